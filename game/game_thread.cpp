@@ -1,0 +1,2 @@
+// The game thread's body.
+void game_thread_main() {}

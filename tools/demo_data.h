@@ -1,0 +1,23 @@
+// The demo data builder: each tools/demo_<area>.cpp registers a step that
+// writes its part of the demo install and disc directories.
+#pragma once
+
+#include <string>
+
+namespace ves::demo {
+
+struct Paths {
+  std::string root;     // the demo directory
+  std::string install;  // root/install: settings, saved games, install-side data
+  std::string disc[3];  // root/disc1 .. root/disc3
+};
+
+using Step = void (*)(const Paths&);
+
+// Steps run in the order of their names.
+bool register_step(const char* name, Step step);
+
+}  // namespace ves::demo
+
+#define DEMO_STEP(ident, name, fn) \
+  static const bool demo_registered_##ident = ves::demo::register_step(name, fn)
