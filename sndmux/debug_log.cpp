@@ -1,0 +1,58 @@
+#include "sndmux/debug_log.h"
+
+#include "platform/os/files.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <thread>
+#include <cstdio>
+
+namespace sndmux {
+
+namespace {
+
+// The tick count of the last line written; -1 before the first.
+int64_t log_clock = -1;
+
+uint32_t thread_id() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+
+}  // namespace
+
+uint32_t tick_count() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+void yield() { std::this_thread::yield(); }
+
+void format_log_line(char* out, size_t size, uint32_t thread, int32_t clock, int32_t elapsed,
+                     const char* message) {
+  std::snprintf(out, size, "THREAD = %08X [%08d %+6dms] %s\n", thread, clock, elapsed, message);
+}
+
+void log_message(const char* format, ...) {
+  if (log_clock == -1) log_clock = tick_count();
+  const uint32_t now = tick_count();
+
+  char message[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+
+  char line[512];
+  format_log_line(line, sizeof line, thread_id(), static_cast<int32_t>(log_clock),
+                  static_cast<int32_t>(now - static_cast<uint32_t>(log_clock)), message);
+  log_clock = now;
+
+  if (std::FILE* f = ves::files::open("debug.txt", "a")) {
+    std::fputs(line, f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace sndmux
