@@ -1,0 +1,15 @@
+// Writes "Def!" chunk data (engine/inflate_chunk.h) with zlib.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ves::tools {
+
+// The 12-byte header and a zlib stream of data at the given level (0-9).
+std::vector<uint8_t> deflate_chunk(const std::vector<uint8_t>& data, int level = 9);
+
+// The zlib stream alone.
+std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data, int level = 9);
+
+}  // namespace ves::tools
