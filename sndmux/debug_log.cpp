@@ -1,13 +1,12 @@
 #include "sndmux/debug_log.h"
 
+#include "platform/os/clock.h"
 #include "platform/os/files.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdarg>
-#include <thread>
 #include <cstdio>
 
 namespace sndmux {
@@ -21,22 +20,14 @@ uint32_t thread_id() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
 
 }  // namespace
 
-uint32_t tick_count() {
-  using namespace std::chrono;
-  static const auto start = steady_clock::now();
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
-}
-
-void yield() { std::this_thread::yield(); }
-
 void format_log_line(char* out, size_t size, uint32_t thread, int32_t clock, int32_t elapsed,
                      const char* message) {
   std::snprintf(out, size, "THREAD = %08X [%08d %+6dms] %s\n", thread, clock, elapsed, message);
 }
 
 void log_message(const char* format, ...) {
-  if (log_clock == -1) log_clock = tick_count();
-  const uint32_t now = tick_count();
+  if (log_clock == -1) log_clock = ves::os::tick_count();
+  const uint32_t now = ves::os::tick_count();
 
   char message[512];
   va_list args;

@@ -6,10 +6,6 @@
 
 namespace sndmux {
 
-// The tick count in milliseconds, and a yield of the time slice.
-uint32_t tick_count();
-void yield();
-
 // Builds one log line into out (bounded by size, always terminated):
 // "THREAD = %08X [%08d %+6dms] %s\n" with the thread, the log clock, the
 // milliseconds since it and the message.

@@ -5,6 +5,7 @@
 #include "sndmux/sound_api.h"
 #include "sndmux/sound_functions.h"
 
+#include "platform/os/clock.h"
 #include "platform/os/files.h"
 
 #include <dlfcn.h>
@@ -141,7 +142,7 @@ void AIL_end_sample(AIL_SAMPLE* sample) { call_void(table.AIL_end_sample, sample
 
 // Gives up the rest of the time slice before asking.
 uint32_t AIL_sample_status(AIL_SAMPLE* sample) {
-  sndmux::yield();
+  ves::os::sleep_ms(0);
   return call(table.AIL_sample_status, uint32_t(AIL_SAMPLE_DONE), sample);
 }
 int32_t AIL_sample_volume(AIL_SAMPLE* sample) {

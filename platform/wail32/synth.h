@@ -1,0 +1,30 @@
+// The General MIDI synthesiser: FluidSynth with a SoundFont from the
+// system's packages, made once per process and kept for its whole life, so
+// that reopening MIDI does not load the SoundFont again.
+#pragma once
+
+#include "platform/wail32/sequencer.h"
+
+#include <string>
+
+namespace wail32 {
+
+class SYNTH : public MIDI_SINK {
+ public:
+  virtual ~SYNTH() = default;
+  // Adds frames of interleaved stereo output (scaled to 16 bits) to out.
+  virtual void render(int32_t* out, int frames) = 0;
+  // Silences every voice and returns every channel to its reset state.
+  virtual void reset() = 0;
+};
+
+// The first SoundFont found among the system's General MIDI ones; empty
+// when there is none.
+std::string find_soundfont();
+
+// The process's synthesiser at the given rate, made at the first call; null
+// when FluidSynth or the SoundFont cannot be loaded (and at every later
+// call).
+SYNTH* process_synth(int32_t rate);
+
+}  // namespace wail32
