@@ -22,7 +22,11 @@ uint32_t thread_id() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
 
 void format_log_line(char* out, size_t size, uint32_t thread, int32_t clock, int32_t elapsed,
                      const char* message) {
-  std::snprintf(out, size, "THREAD = %08X [%08d %+6dms] %s\n", thread, clock, elapsed, message);
+  if (size == 0) return;
+  const int n = std::snprintf(out, size, "THREAD = %08X [%08d %+6dms] %s\n", thread, clock, elapsed,
+                              message);
+  // A line cut to the buffer still ends the line.
+  if (n >= static_cast<int>(size) && size >= 2) out[size - 2] = '\n';
 }
 
 void log_message(const char* format, ...) {
