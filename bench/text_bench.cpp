@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/memory.h"
 #include "engine/text.h"
 #include "tools/font_writer.h"
 
@@ -35,7 +36,9 @@ TEXT_FONT* bench_font() {
     std::fprintf(stderr, "text_bench: DejaVuSansMono.ttf not found\n");
     std::exit(1);
   }
-  auto* p = static_cast<uint8_t*>(std::malloc(bytes->size()));
+  static const int heaps = mem_init();
+  (void)heaps;
+  auto* p = static_cast<uint8_t*>(mem_alloc(bytes->size()));
   std::memcpy(p, bytes->data(), bytes->size());
   return make_text_font(FONT_DATA{p, uint32_t(bytes->size())});
 }

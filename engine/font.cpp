@@ -1,8 +1,8 @@
 // Font handles: checking a font chunk, the cached widths, measuring text.
-#include <cstdlib>
 #include <new>
 
 #include "engine/byte_order.h"
+#include "engine/memory.h"
 #include "engine/text.h"
 
 namespace {
@@ -31,8 +31,9 @@ bool font_data_valid(const uint8_t* bytes, uint32_t size) {
 
 TEXT_FONT* make_text_font(const FONT_DATA& font) {
   if (!font_data_valid(font.m_pBytes, font.m_Size)) return nullptr;
-  TEXT_FONT* handle = new (std::nothrow) TEXT_FONT;
-  if (handle == nullptr) return nullptr;
+  void* memory = mem_alloc(sizeof(TEXT_FONT));
+  if (memory == nullptr) return nullptr;
+  TEXT_FONT* handle = new (memory) TEXT_FONT;
   handle->m_Font = font;
   for (uint32_t c = 0; c < 256; ++c) handle->m_Widths[c] = uint16_t(glyph_width(&font, c));
   return handle;
@@ -40,8 +41,9 @@ TEXT_FONT* make_text_font(const FONT_DATA& font) {
 
 void free_text_font(TEXT_FONT* font) {
   if (font == nullptr) return;
-  std::free(font->m_Font.m_pBytes);
-  delete font;
+  mem_free(font->m_Font.m_pBytes);
+  font->~TEXT_FONT();
+  mem_free(font);
 }
 
 uint32_t glyph_width(const FONT_DATA* font, uint32_t n) {

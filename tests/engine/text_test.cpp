@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/byte_order.h"
 #include "engine/canvas.h"
+#include "engine/memory.h"
 #include "tools/font_writer.h"
 
 namespace {
@@ -22,9 +22,17 @@ void reset_draw_log() {
 }
 using ves::tools::FontGlyph;
 
+// The engine heaps hold the fonts; their leak check runs at the end.
+class EngineHeaps : public ::testing::Environment {
+ public:
+  void SetUp() override { mem_init(); }
+  void TearDown() override { mem_shutdown(); }
+};
+const auto* const heaps = ::testing::AddGlobalTestEnvironment(new EngineHeaps);
+
 // Font bytes on the heap the handle frees them from.
 FONT_DATA font_bytes(const Bytes& bytes) {
-  auto* p = static_cast<uint8_t*>(std::malloc(bytes.size()));
+  auto* p = static_cast<uint8_t*>(mem_alloc(bytes.size()));
   std::memcpy(p, bytes.data(), bytes.size());
   return FONT_DATA{p, uint32_t(bytes.size())};
 }
@@ -32,7 +40,7 @@ FONT_DATA font_bytes(const Bytes& bytes) {
 TEXT_FONT* make_font(const Bytes& bytes) {
   FONT_DATA data = font_bytes(bytes);
   TEXT_FONT* font = make_text_font(data);
-  if (font == nullptr) std::free(data.m_pBytes);
+  if (font == nullptr) mem_free(data.m_pBytes);
   return font;
 }
 
@@ -351,7 +359,7 @@ TEST(FontCheck, RefusesMalformedFonts) {
     EXPECT_FALSE(font_data_valid(c.bytes.data(), uint32_t(c.bytes.size()))) << c.name;
     FONT_DATA data = font_bytes(c.bytes);
     EXPECT_EQ(make_text_font(data), nullptr) << c.name;
-    std::free(data.m_pBytes);
+    mem_free(data.m_pBytes);
   }
   // A font without glyphs is fine and measures everything as 0.
   Bytes empty(16, 0);

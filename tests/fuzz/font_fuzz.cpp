@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/memory.h"
 #include "engine/text.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  mem_init();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -15,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
 
-  auto* bytes = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+  auto* bytes = static_cast<uint8_t*>(mem_alloc(size ? size : 1));
   if (size) std::memcpy(bytes, data, size);
   TEXT_FONT* font = make_text_font(FONT_DATA{bytes, uint32_t(size)});
   if (font == nullptr) {
-    std::free(bytes);
+    mem_free(bytes);
     return 0;
   }
 
