@@ -1,7 +1,6 @@
 // Keyboard, mouse and joystick input.
 #include "engine/input.h"
 
-#include "engine/program.h"
 #include "platform/dinput/dinput_api.h"
 #include "platform/joystick/joystick.h"
 #include "platform/os/thread.h"
@@ -41,7 +40,7 @@ bool down(int scan) { return key_state.m_Current[scan].load(std::memory_order_re
 }  // namespace
 
 void start_input(void* instance) {
-  HWND window = main_window_handle();
+  HWND window = nullptr;
   DirectInputCreateA(instance, DIRECTINPUT_VERSION, &direct_input, nullptr);
   if (!direct_input) return;
   direct_input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr);

@@ -47,7 +47,7 @@ void straight(const PEN& pen, bool vertical, int64_t fixed, int64_t a, int64_t b
 }
 
 // The number of minor-axis carries after k steps from the first end point.
-uint64_t carries(uint32_t slope, uint64_t k) { return uint64_t((u128(1) << 31) + u128(slope) * k >> 32); }
+uint64_t carries(uint32_t slope, uint64_t k) { return uint64_t(((u128(1) << 31) + u128(slope) * k) >> 32); }
 
 // The first step after which the carries reach c.
 uint64_t first_step_with(uint32_t slope, uint64_t c) {

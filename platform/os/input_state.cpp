@@ -16,6 +16,9 @@ struct State {
   uint32_t axes[3] = {32767, 32767, 32767};
   uint32_t joy_buttons = 0;
   std::atomic<uint64_t> generation{0};
+  bool focused = true;
+  uint64_t focus_losses = 0;
+  int32_t cursor_x = 0, cursor_y = 0;
 };
 
 State& state() {
@@ -117,6 +120,41 @@ void set_joy_button(int n, bool down) {
   changed(s);
 }
 
+void set_focus(bool active) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.focused && !active) ++s.focus_losses;
+  s.focused = active;
+  changed(s);
+}
+
+bool focused() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.focused;
+}
+
+uint64_t focus_losses() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.focus_losses;
+}
+
+void set_cursor(int32_t x, int32_t y) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.cursor_x = x;
+  s.cursor_y = y;
+  changed(s);
+}
+
+void cursor_position(int32_t& x, int32_t& y) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  x = s.cursor_x;
+  y = s.cursor_y;
+}
+
 uint64_t input_generation() { return state().generation.load(std::memory_order_acquire); }
 
 void reset() {
@@ -128,6 +166,8 @@ void reset() {
   s.joysticks = 0;
   s.axes[0] = s.axes[1] = s.axes[2] = 32767;
   s.joy_buttons = 0;
+  s.focused = true;
+  s.cursor_x = s.cursor_y = 0;
   changed(s);
 }
 

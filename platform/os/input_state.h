@@ -37,6 +37,17 @@ bool read_joystick(JoyRead& out);
 void set_joy_axis(int axis, uint32_t v);
 void set_joy_button(int n, bool down);
 
+// Focus of the game window, told by the window side (true at start).
+// Foreground input devices stop reading when it goes.
+void set_focus(bool active);
+bool focused();
+// How often the focus has gone since the process started.
+uint64_t focus_losses();
+
+// Where the system pointer is, in screen (picture) coordinates.
+void set_cursor(int32_t x, int32_t y);
+void cursor_position(int32_t& x, int32_t& y);
+
 // Bumped on every change; tests wait on it.
 uint64_t input_generation();
 

@@ -107,6 +107,8 @@ const std::vector<CASE> CASES = {
     {"Release counts on the inner device", std::nullopt, 0, 0, {MOUSE_RELEASE}, {"mouse Release"}},
 };
 
+void PrintTo(const CASE& c, std::ostream* os) { *os << c.name; }
+
 class KeymuxCase : public testing::TestWithParam<CASE> {};
 
 TEST_P(KeymuxCase, PassesTheRightCallsOn) {
@@ -198,7 +200,7 @@ TEST(Keymux, FailuresGiveTheErrorAndNoObject) {
   for (const FAILURE& f : failures) {
     SCOPED_TRACE(f.name);
     KEYMUX_COPY copy(f.dinput);
-    if (f.dinput == FAKE_DINPUT_PATH) {
+    if (f.dinput && std::string(f.dinput) == FAKE_DINPUT_PATH) {
       copy.fake()->create_result = f.create_result;
       copy.fake()->device_result = f.device_result;
     }
