@@ -4,6 +4,7 @@
 #include "engine/lines.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/canvas.h"
 
@@ -54,6 +55,20 @@ uint64_t first_step_with(uint32_t slope, uint64_t c) {
   if (c == 0) return 0;
   u128 need = (u128(c) << 32) - (u128(1) << 31);
   return uint64_t((need + slope - 1) / slope);
+}
+
+// Draws count pixels from p, stepping major each time and minor at each carry
+// of the accumulator.
+template <class INK>
+void step_pixels(uint8_t* p, int64_t count, uint32_t acc, uint32_t slope, ptrdiff_t major, ptrdiff_t minor, INK ink) {
+  for (;;) {
+    ink(*p);
+    if (--count == 0) break;  // never a step past the last pixel
+    p += major;
+    uint32_t next = acc + slope;
+    if (next < acc) p += minor;
+    acc = next;
+  }
 }
 
 }  // namespace
@@ -111,16 +126,30 @@ int32_t draw_line_mode(const CANVAS* canvas, int32_t cx0, int32_t cy0, int32_t c
   uint32_t acc = uint32_t((u128(1) << 31) + u128(slope) * uint64_t(k_lo));
   int64_t m = m0 + m_step * k_lo;
   int64_t n = n0 + n_step * int64_t(carries(slope, uint64_t(k_lo)));
-  for (int64_t k = k_lo;; ++k) {
-    if (x_major)
-      pen.plot(m, n);
-    else
-      pen.plot(n, m);
-    if (k == k_hi) break;
-    m += m_step;
-    uint32_t next = acc + slope;
-    if (next < acc) n += n_step;
-    acc = next;
+  int64_t count = k_hi - k_lo + 1;
+  if (mode > LINE_TABLE) {
+    for (int64_t k = 0; k < count; ++k) {
+      if (x_major)
+        pen.plot(m, n);
+      else
+        pen.plot(n, m);
+      m += m_step;
+      uint32_t next = acc + slope;
+      if (next < acc) n += n_step;
+      acc = next;
+    }
+  } else {
+    // Straight through the pixels: the major step and, at each carry, the
+    // minor step as pointer offsets.
+    uint8_t* p = pen.pixels + (x_major ? n * pen.stride + m : m * pen.stride + n);
+    ptrdiff_t major = x_major ? m_step : m_step * pen.stride;
+    ptrdiff_t minor = x_major ? n_step * pen.stride : n_step;
+    if (mode == LINE_TABLE) {
+      if (value.m_pTable) step_pixels(p, count, acc, slope, major, minor, [&](uint8_t& d) { d = value.m_pTable[d]; });
+    } else {
+      uint8_t colour = uint8_t(value.m_Colour);
+      step_pixels(p, count, acc, slope, major, minor, [=](uint8_t& d) { d = colour; });
+    }
   }
   return k_lo > 0 || k_hi < int64_t(m_extent) ? LINE_CUT : LINE_WHOLE;
 }
