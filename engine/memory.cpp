@@ -264,7 +264,7 @@ void mem_shutdown() {
   }
 }
 
-void* mem_alloc(size_t n) {
+void* mem_try_alloc(size_t n) {
   if (mem_pools_enabled && n <= size_t(MEM_SMALL_LIMIT)) {
     if (void* p = mem_pool_alloc(mem_small_pool)) return p;
   }
@@ -274,6 +274,11 @@ void* mem_alloc(size_t n) {
         return mem_heap_alloc(slot.heap, n);
     }
   }
+  return nullptr;
+}
+
+void* mem_alloc(size_t n) {
+  if (void* p = mem_try_alloc(n)) return p;
   mem_assert_failed("0", __LINE__);  // every heap exhausted
 }
 

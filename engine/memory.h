@@ -112,6 +112,8 @@ int32_t mem_pool_block_size(const MEM_POOL* pool);
 int mem_init();
 void mem_shutdown();
 void* mem_alloc(size_t n);
+// As mem_alloc, but null instead of the assertion when no heap can serve n.
+void* mem_try_alloc(size_t n);
 void mem_free(void* p);
 void* mem_alloc_hook(size_t n, int32_t mem_class);  // the "Small" pool's allocate
 void mem_free_hook(void* p);                        // and free functions
