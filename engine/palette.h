@@ -3,6 +3,7 @@
 // set_palette_entry and becomes visible at the next present.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/bitmap.h"
@@ -10,7 +11,7 @@
 struct SHAPE_FILE;
 
 // 256 entries of {r, g, b}, one byte each, 6-bit values 0-63, in index order.
-constexpr int RGB_PALETTE_SIZE = 768;
+constexpr size_t RGB_PALETTE_SIZE = 768;
 using RGB_PALETTE = uint8_t[RGB_PALETTE_SIZE];
 
 // Presents a fade makes.

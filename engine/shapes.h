@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/canvas.h"
+#include "engine/palette.h"
 
 // The bytes of a set; only ever used through pointers.
 struct SHAPE_FILE;
@@ -29,7 +30,6 @@ constexpr char SHAPE_MAGIC[5] = "1.40";
 constexpr size_t SHAPE_SET_HEADER_SIZE = 8;
 constexpr size_t SHAPE_ENTRY_SIZE = 8;
 constexpr size_t SHAPE_HEADER_SIZE = 24;
-constexpr size_t RGB_PALETTE_SIZE = 768;
 constexpr size_t PALETTE_PATCH_RECORD_SIZE = 4;
 
 // Row codes.
