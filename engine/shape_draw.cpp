@@ -10,18 +10,56 @@ using namespace shape_detail;
 
 namespace {
 
-// What a literal run (src) or a repeat run (one pixel p) does to n
-// destination pixels.
+// Runs are short (at most 127 pixels): they are written in 16-, 8- or
+// 4-byte words, the last word ending exactly at the run's end, never past it.
+inline void copy_run(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 16) {
+    for (size_t i = 0; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else {
+    d[0] = s[0];
+    if (n > 1) d[1] = s[1];
+    if (n > 2) d[2] = s[2];
+  }
+}
+
+inline void fill_run(uint8_t* d, uint8_t p, size_t n) {
+  const uint64_t word = p * 0x0101010101010101ull;
+  if (n >= 16) {
+    const uint64_t two[2] = {word, word};
+    for (size_t i = 0; i + 16 <= n; i += 16) std::memcpy(d + i, two, 16);
+    std::memcpy(d + n - 16, two, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, &word, 8);
+    std::memcpy(d + n - 8, &word, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, &word, 4);
+    std::memcpy(d + n - 4, &word, 4);
+  } else {
+    d[0] = p;
+    if (n > 1) d[1] = p;
+    if (n > 2) d[2] = p;
+  }
+}
+
+// What a literal run (src) or a repeat run (one pixel p) does to n (1 or
+// more) destination pixels.
 struct PLAIN_PIXELS {
-  static void literal(uint8_t* d, const uint8_t* s, size_t n) { std::memcpy(d, s, n); }
-  static void repeat(uint8_t* d, uint8_t p, size_t n) { std::memset(d, p, n); }
+  static void literal(uint8_t* d, const uint8_t* s, size_t n) { copy_run(d, s, n); }
+  static void repeat(uint8_t* d, uint8_t p, size_t n) { fill_run(d, p, n); }
 };
 
 struct REMAPPED_PIXELS {
   static void literal(uint8_t* d, const uint8_t* s, size_t n) {
     for (size_t i = 0; i < n; ++i) d[i] = remap_table[s[i]];
   }
-  static void repeat(uint8_t* d, uint8_t p, size_t n) { std::memset(d, remap_table[p], n); }
+  static void repeat(uint8_t* d, uint8_t p, size_t n) { fill_run(d, remap_table[p], n); }
 };
 
 struct TINTED_PIXELS {

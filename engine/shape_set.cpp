@@ -1,9 +1,9 @@
 // Shape set entries, their validation and palette patches.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "engine/iff_file.h"
 #include "engine/shape_entry.h"
 
 using namespace shape_detail;
@@ -19,71 +19,93 @@ std::string format(const char* fmt, long long a, long long b = 0) {
 
 bool sane(int32_t v) { return v >= -32768 && v <= 32767; }
 
-// What is wrong with the shape at `offset`, or "" when it is well formed.
-std::string shape_problem(const uint8_t* bytes, size_t size, size_t offset) {
-  if (offset > size || size - offset < SHAPE_HEADER_SIZE) return "header outside the set";
+// A shape parsed at `offset`: what is wrong with it ("" when well formed),
+// where its rows end, and whether its box is empty.
+struct SHAPE_PARSE {
+  std::string m_Problem;
+  size_t m_End = 0;
+  bool m_Empty = false;
+};
+
+SHAPE_PARSE parse_shape(const uint8_t* bytes, size_t size, size_t offset) {
+  if (offset > size || size - offset < SHAPE_HEADER_SIZE) return {"header outside the set"};
   const SHAPE_BOX box = read_box(bytes + offset);
+  size_t at = offset + SHAPE_HEADER_SIZE;
   // An inverted box is an empty shape: the drawers stop before its rows.
-  if (box.m_Right < box.m_Left || box.m_Bottom < box.m_Top) return "";
+  if (box.m_Right < box.m_Left || box.m_Bottom < box.m_Top) return {"", at, true};
   if (!sane(box.m_Left) || !sane(box.m_Top) || !sane(box.m_Right) || !sane(box.m_Bottom))
-    return "box out of range";
+    return {"box out of range"};
   const int64_t width = int64_t(box.m_Right) - box.m_Left + 1;
   const int64_t rows = int64_t(box.m_Bottom) - box.m_Top + 1;
-  size_t at = offset + SHAPE_HEADER_SIZE;
   for (int64_t row = 0; row < rows; ++row) {
     int64_t x = 0;
     for (;;) {
-      if (at >= size) return format("row %lld runs past the end of the set", row);
+      if (at >= size) return {format("row %lld runs past the end of the set", row)};
       const uint8_t code = bytes[at++];
       if (code == SHAPE_END_ROW) break;
       size_t operands = 1;
       int64_t pixels;
       if (code == SHAPE_SKIP) {
-        if (at >= size) return format("row %lld runs past the end of the set", row);
+        if (at >= size) return {format("row %lld runs past the end of the set", row)};
         pixels = bytes[at];
       } else {
         pixels = code >> 1;
         if (code & 1) operands = size_t(pixels);
       }
-      if (size - at < operands) return format("row %lld runs past the end of the set", row);
+      if (size - at < operands) return {format("row %lld runs past the end of the set", row)};
       at += operands;
       x += pixels;
-      if (x > width) return format("row %lld covers %lld pixels, more than its box", row, x);
+      if (x > width) return {format("row %lld covers %lld pixels, more than its box", row, x)};
     }
   }
-  return "";
+  return {"", at, false};
+}
+
+// The entry table of a set whose header and table were found inside it.
+struct ENTRY_TABLE {
+  const uint8_t* m_pBytes;
+  size_t m_Size;
+  uint64_t m_Count;
+  std::vector<size_t> m_Starts;  // every offset the table names, sorted
+
+  ENTRY_TABLE(const uint8_t* bytes, size_t size) : m_pBytes(bytes), m_Size(size), m_Count(read_le32(bytes + 4)) {
+    m_Starts.reserve(size_t(m_Count) * 2);
+    for (uint64_t n = 0; n < m_Count; ++n) {
+      m_Starts.push_back(data_offset(n));
+      if (patch_offset(n) != 0) m_Starts.push_back(patch_offset(n));
+    }
+    std::sort(m_Starts.begin(), m_Starts.end());
+  }
+  const uint8_t* entry(uint64_t n) const { return m_pBytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * n; }
+  size_t data_offset(uint64_t n) const { return read_le32(entry(n)); }
+  size_t patch_offset(uint64_t n) const { return read_le32(entry(n) + 4); }
+  // Where entry n's data can end: at the next offset the table names, or at
+  // the end of the set.
+  size_t extent(uint64_t n) const {
+    const size_t offset = data_offset(n);
+    const auto next = std::upper_bound(m_Starts.begin(), m_Starts.end(), offset);
+    return (next == m_Starts.end() ? m_Size : *next) - offset;
+  }
+  bool palette_sized(uint64_t n) const { return extent(n) >= RGB_PALETTE_SIZE && extent(n) <= RGB_PALETTE_SIZE + 3; }
+};
+
+bool table_inside(const uint8_t* bytes, size_t size) {
+  return size >= SHAPE_SET_HEADER_SIZE && has_magic(bytes) &&
+         (size - SHAPE_SET_HEADER_SIZE) / SHAPE_ENTRY_SIZE >= read_le32(bytes + 4);
 }
 
 }  // namespace
 
 std::string shape_set_problem(const uint8_t* bytes, size_t size) {
   if (size < SHAPE_SET_HEADER_SIZE || !has_magic(bytes)) return "no \"1.40\" shape set";
-  const uint64_t count = read_le32(bytes + 4);
-  if ((size - SHAPE_SET_HEADER_SIZE) / SHAPE_ENTRY_SIZE < count) return "entry table outside the set";
-
-  // Where each entry's data can end: at the next offset that the table
-  // names, or at the end of the set.
-  std::vector<size_t> starts;
-  starts.reserve(size_t(count) * 2);
-  for (uint64_t n = 0; n < count; ++n) {
-    const uint8_t* entry = bytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * n;
-    starts.push_back(read_le32(entry));
-    if (read_le32(entry + 4) != 0) starts.push_back(read_le32(entry + 4));
-  }
-  std::sort(starts.begin(), starts.end());
-
-  for (uint64_t n = 0; n < count; ++n) {
-    const uint8_t* entry = bytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * n;
-    const size_t offset = read_le32(entry);
+  if (!table_inside(bytes, size)) return "entry table outside the set";
+  const ENTRY_TABLE table(bytes, size);
+  for (uint64_t n = 0; n < table.m_Count; ++n) {
+    const size_t offset = table.data_offset(n);
     if (offset >= size) return format("entry %lld: offset %lld outside the set", (long long)n, (long long)offset);
-    const std::string problem = shape_problem(bytes, size, offset);
-    if (!problem.empty()) {
-      const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
-      const size_t extent = (next == starts.end() ? size : *next) - offset;
-      if (extent < RGB_PALETTE_SIZE || extent > RGB_PALETTE_SIZE + 3)
-        return format("entry %lld: ", (long long)n) + problem;
-    }
-    const size_t patch = read_le32(entry + 4);
+    const SHAPE_PARSE shape = parse_shape(bytes, size, offset);
+    if (!shape.m_Problem.empty() && !table.palette_sized(n)) return format("entry %lld: ", (long long)n) + shape.m_Problem;
+    const size_t patch = table.patch_offset(n);
     if (patch != 0) {
       if (patch > size || size - patch < 4) return format("entry %lld: palette patch outside the set", (long long)n);
       const uint64_t records = read_le32(bytes + patch);
@@ -97,20 +119,35 @@ std::string shape_set_problem(const uint8_t* bytes, size_t size) {
 void shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk) {
   const std::string problem = shape_set_problem(bytes, size);
   if (problem.empty()) return;
-  std::fflush(stdout);
   if (chunk != nullptr && *chunk != '\0')
-    std::printf("Fatal Error - Bad shape set in chunk %s of %s: %s\n", chunk, file, problem.c_str());
-  else
-    std::printf("Fatal Error - Bad shape set %s: %s\n", file, problem.c_str());
-  std::fflush(stdout);
-  std::exit(1);
+    iff_fatal("Bad shape set in chunk %s of %s: %s\n", chunk, file, problem.c_str());
+  iff_fatal("Bad shape set %s: %s\n", file, problem.c_str());
+}
+
+SHAPE_FILE* iff_load_shape_set(IFF_FILE* file) {
+  const size_t size = size_t(std::max(file->m_ChunkSize, 0));
+  auto* bytes = static_cast<uint8_t*>(file->iff_load_chunk());
+  shape_set_require(bytes, size, file->m_Path, iff_id_text(file->m_ChunkId).text);
+  return as_shape_file(bytes);
 }
 
 bool shape_entry_is_shape(const uint8_t* bytes, size_t size, int32_t n) {
-  if (size < SHAPE_SET_HEADER_SIZE || !has_magic(bytes) || n < 0) return false;
-  const uint64_t count = read_le32(bytes + 4);
-  if (uint64_t(n) >= count || (size - SHAPE_SET_HEADER_SIZE) / SHAPE_ENTRY_SIZE < count) return false;
-  return shape_problem(bytes, size, read_le32(bytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * size_t(n))).empty();
+  if (!table_inside(bytes, size) || n < 0 || uint64_t(n) >= read_le32(bytes + 4)) return false;
+  return parse_shape(bytes, size, read_le32(bytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * size_t(n)))
+      .m_Problem.empty();
+}
+
+SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n) {
+  if (!table_inside(bytes, size) || n < 0 || uint64_t(n) >= read_le32(bytes + 4)) return SHAPE_ENTRY_KIND::BAD;
+  const ENTRY_TABLE table(bytes, size);
+  const SHAPE_PARSE shape = parse_shape(bytes, size, table.data_offset(uint64_t(n)));
+  // A palette-sized entry that is no shape, or whose rows (if it reads as
+  // one) leave most of it unused, is a palette.
+  const size_t offset = table.data_offset(uint64_t(n));
+  if (table.palette_sized(uint64_t(n)) && (!shape.m_Problem.empty() || shape.m_End + 3 < offset + table.extent(uint64_t(n))))
+    return SHAPE_ENTRY_KIND::PALETTE;
+  if (!shape.m_Problem.empty()) return SHAPE_ENTRY_KIND::BAD;
+  return shape.m_Empty ? SHAPE_ENTRY_KIND::EMPTY_SHAPE : SHAPE_ENTRY_KIND::SHAPE;
 }
 
 const uint8_t* shape_data(const SHAPE_FILE* set, int32_t n) { return entry_data(set, n); }

@@ -47,8 +47,18 @@ std::string shape_set_problem(const uint8_t* bytes, size_t size);
 // Ends the program through the file object's fatal exit, naming the file
 // and the chunk (empty for a whole .SHP file), when the set is bad.
 void shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk);
-// Whether entry n of a set of `size` bytes is a well-formed shape.
+// Loads the file's current chunk whole (iff_load_chunk) as a shape set and
+// checks it as above. A packed chunk is unpacked by its reader and then
+// checked with shape_set_require.
+class IFF_FILE;
+SHAPE_FILE* iff_load_shape_set(IFF_FILE* file);
+// Whether entry n of a set of `size` bytes is a well-formed shape (safe to
+// draw).
 bool shape_entry_is_shape(const uint8_t* bytes, size_t size, int32_t n);
+// What entry n most likely holds, for tools that list sets: a palette is a
+// palette-sized entry that is no shape or leaves most of its bytes unused.
+enum class SHAPE_ENTRY_KIND { SHAPE, EMPTY_SHAPE, PALETTE, BAD };
+SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n);
 
 // The drawers place the shape's draw point at x, y (relative to the canvas).
 // Each refuses a null set, a set without the magic and an index outside 0 to

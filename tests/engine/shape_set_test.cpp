@@ -1,9 +1,14 @@
 // Validation of shape sets as they are loaded: one corrupt fixture for each
 // fault that is refused.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/byte_order.h"
+#include "engine/iff_file.h"
+#include "engine/memory.h"
 #include "tests/engine/shape_support.h"
+#include "tools/iff_writer.h"
+#include "tools/scratch_dir.h"
 
 using ves::tools::Bytes;
 
@@ -74,6 +79,20 @@ TEST(ShapeSet, PalettesAreEntriesOfExactly768Bytes) {
   EXPECT_EQ(shape_set_problem(set.data(), set.size()), "");
   EXPECT_FALSE(shape_entry_is_shape(set.data(), set.size(), 0));
   EXPECT_TRUE(shape_entry_is_shape(set.data(), set.size(), 1));
+  EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 0), SHAPE_ENTRY_KIND::PALETTE);
+  EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 1), SHAPE_ENTRY_KIND::SHAPE);
+  // A black palette reads as a well-formed shape of one pixel, yet leaves
+  // most of its bytes unused.
+  ves::tools::ShapeSetWriter black;
+  black.add_palette({});
+  black.add_shape(test::picture({".", "A"}), 0, 0, 0);
+  black.add_encoded(test::raw_shape(1, 0, 0, 0, {}));
+  const Bytes black_set = black.finish();
+  EXPECT_TRUE(shape_entry_is_shape(black_set.data(), black_set.size(), 0));
+  EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 0), SHAPE_ENTRY_KIND::PALETTE);
+  EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 1), SHAPE_ENTRY_KIND::SHAPE);
+  EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 2), SHAPE_ENTRY_KIND::EMPTY_SHAPE);
+  EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 3), SHAPE_ENTRY_KIND::BAD);
   // Cut short, the last one is neither a palette nor a shape.
   EXPECT_EQ(shape_set_problem(set.data(), set.size() - 1), "entry 2: row 0 covers 2 pixels, more than its box");
   // A bad shape with 768 bytes behind it that belong to another entry is
@@ -95,9 +114,37 @@ TEST(ShapeSet, EmptyShapesNeedNoRows) {
 
 TEST(ShapeSetDeathTest, ABadSetEndsThroughTheFileObjectsExit) {
   const Bytes bad = shape_set(0, 0, 2, 0, {8, 1, 0});
-  EXPECT_EXIT(shape_set_require(bad.data(), bad.size(), "GAMEFLOW.IFF", "MSCR"), testing::ExitedWithCode(1), "");
-  testing::internal::CaptureStdout();
+  // The exit prints on the standard output, sent to the error output here.
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        shape_set_require(bad.data(), bad.size(), "INSERT.SHP", "");
+      },
+      testing::ExitedWithCode(1), "Fatal Error - Bad shape set INSERT.SHP: entry 0: row 0 covers 4 pixels");
   const Bytes good = good_set();
-  shape_set_require(good.data(), good.size(), "GAMEFLOW.IFF", "MSCR");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  shape_set_require(good.data(), good.size(), "INSERT.SHP", "");
+
+  // Loaded from a chunk: a good set comes back, a bad one names the file
+  // and the chunk.
+  ves::tools::ScratchDir dir;
+  ves::tools::IffWriter w;
+  w.begin_form("INIT").chunk("MSCR", good).chunk("BAD!", bad).end_form();
+  dir.write("gameflow.iff", w.finish());
+  mem_init();
+  IFF_FILE file;
+  file.iff_open_read("GAMEFLOW.IFF");
+  ASSERT_TRUE(file.iff_find_form(ves::make_id("INIT"), 0));
+  ASSERT_TRUE(file.iff_find_chunk(ves::make_id("MSCR"), 0));
+  SHAPE_FILE* set = iff_load_shape_set(&file);
+  test::Surface s(4, 2);
+  EXPECT_EQ(draw_shape(&s.canvas, set, 0, 0, 0), GFX_DONE);
+  mem_free(set);
+  ASSERT_TRUE(file.iff_find_chunk(ves::make_id("BAD!"), 0));
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        iff_load_shape_set(&file);
+      },
+      testing::ExitedWithCode(1), "Fatal Error - Bad shape set in chunk BAD! of GAMEFLOW.IFF: entry 0: row 0 covers");
+  file.iff_close();
 }
