@@ -1,0 +1,44 @@
+// Names of data as vdata takes them:
+//   FILE               a file, walked or read whole
+//   FILE@OFFSET        the chunk whose header starts at OFFSET (decimal, as
+//                      the iff listing prints it) inside an IFF file
+//   ARCHIVE:MEMBER     a member of a BIGF archive, then treated like a file
+//   ARCHIVE:MEMBER@OFFSET
+// A name that is an existing file is always taken whole.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/iff_file.h"
+#include "tools/byte_writer.h"
+
+namespace ves::tools {
+
+struct DataName {
+  std::string file;    // host path of the file or archive
+  std::string member;  // the archive member; empty for a plain file
+  std::optional<int64_t> offset;
+};
+
+// Splits a name into its parts; empty with a reason in error when malformed.
+std::optional<DataName> parse_data_name(const std::string& name, std::string* error = nullptr);
+
+// Opens the file or archive member of a name in f through the file layer
+// (the file's directory becomes current). A missing file or member ends the
+// program as the game would ("Open failed on file: ...", exit code 1).
+// Builds the engine's heaps on first use.
+void open_data(IFF_FILE& f, const DataName& name);
+
+// Moves f to the chunk whose header starts at offset and stands at its data
+// (a FORM's data starts with its type). False when no chunk starts there.
+bool seek_chunk(IFF_FILE& f, int64_t offset);
+
+// The bytes a name stands for: the chunk's data, or the whole file or
+// member. A chunk that claims more bytes than the file holds ends like the
+// game's chunk loads; one cut short by the end of the data is zero-filled.
+// Ends with a message and exit code 1 when the offset names no chunk.
+Bytes load_data(const std::string& name);
+
+}  // namespace ves::tools
