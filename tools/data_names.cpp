@@ -78,9 +78,12 @@ std::optional<DataName> parse_data_name(const std::string& name, std::string* er
   return out;
 }
 
+void data_memory() {
+  if (!mem_pools_enabled) mem_init();
+}
+
 void open_data(IFF_FILE& f, const DataName& name) {
-  static const bool memory = mem_init();
-  (void)memory;
+  data_memory();
   const std::string file = enter_dir_of(name.file);
   if (!name.member.empty()) {
     open_archive_member(f, file, name.member);
@@ -98,23 +101,23 @@ bool seek_chunk(IFF_FILE& f, int64_t offset) {
   return true;
 }
 
-Bytes load_data(const std::string& text) {
-  std::string error;
-  const auto name = parse_data_name(text, &error);
-  if (!name) {
-    std::fprintf(stderr, "vdata: bad name %s: %s\n", text.c_str(), error.c_str());
-    std::exit(2);
-  }
+std::optional<Bytes> load_data(const std::string& text, std::string* error) {
+  const auto name = parse_data_name(text, error);
+  if (!name) return std::nullopt;
   IFF_FILE f;
   open_data(f, *name);
   Bytes out;
   if (name->offset) {
     if (!seek_chunk(f, *name->offset)) {
-      std::fprintf(stderr, "vdata: no chunk starts at offset %lld of %s\n", (long long)*name->offset,
-                   name->file.c_str());
-      std::exit(1);
+      f.iff_close();
+      if (error) *error = "no chunk starts at offset " + std::to_string(*name->offset) + " of " + name->file;
+      return std::nullopt;
     }
     // As the game loads a chunk: checked against the file, zero-filled.
+    if (f.m_ChunkSize == 0) {
+      f.iff_close();
+      return Bytes{};
+    }
     auto* data = static_cast<uint8_t*>(f.iff_load_chunk());
     out.assign(data, data + f.m_ChunkSize);
     mem_free(data);

@@ -36,9 +36,14 @@ void open_data(IFF_FILE& f, const DataName& name);
 bool seek_chunk(IFF_FILE& f, int64_t offset);
 
 // The bytes a name stands for: the chunk's data, or the whole file or
-// member. A chunk that claims more bytes than the file holds ends like the
-// game's chunk loads; one cut short by the end of the data is zero-filled.
-// Ends with a message and exit code 1 when the offset names no chunk.
-Bytes load_data(const std::string& name);
+// member. Empty, with the reason in *error, when the name is malformed or no
+// chunk starts at its offset. A missing file, or a chunk that claims more
+// bytes than the file holds, ends as the game's loads do; a chunk cut short
+// by the end of the data is zero-filled.
+std::optional<Bytes> load_data(const std::string& name, std::string* error);
+
+// Builds the engine's heaps unless they are built: the file object and the
+// engine's loaders allocate from them.
+void data_memory();
 
 }  // namespace ves::tools

@@ -12,7 +12,7 @@
 #include "engine/canvas.h"
 #include "engine/memory.h"
 #include "engine/text.h"
-#include "tools/named_data.h"
+#include "tools/data_names.h"
 #include "tools/png_image.h"
 #include "tools/vdata_command.h"
 
@@ -41,7 +41,7 @@ int run_text(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  auto bytes = ves::tools::load_named(argv[1], &error);
+  auto bytes = ves::tools::load_data(argv[1], &error);
   if (!bytes) {
     std::fprintf(stderr, "vdata text: %s\n", error.c_str());
     return 1;
@@ -51,7 +51,7 @@ int run_text(int argc, char** argv) {
     return 1;
   }
 
-  mem_init();
+  ves::tools::data_memory();
   auto* copy = static_cast<uint8_t*>(mem_alloc(bytes->size()));
   std::memcpy(copy, bytes->data(), bytes->size());
   TEXT_FONT* font = make_text_font(FONT_DATA{copy, uint32_t(bytes->size())});
