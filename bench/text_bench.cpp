@@ -3,13 +3,13 @@
 // The text's time is reported as a ratio to the copy measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "engine/canvas.h"
 #include "engine/memory.h"
 #include "engine/text.h"
@@ -20,14 +20,6 @@ namespace {
 constexpr int WIDTH = 640, HEIGHT = 480, COLUMNS = 80, LINES = 40;
 
 double copy_ns = 0;
-
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-}
 
 TEXT_FONT* bench_font() {
   const std::string path = ves::tools::find_system_font("DejaVuSansMono.ttf");
@@ -45,7 +37,7 @@ TEXT_FONT* bench_font() {
 
 void BM_CopyScreen(benchmark::State& state) {
   std::vector<uint8_t> src(WIDTH * HEIGHT, 3), dst(WIDTH * HEIGHT);
-  copy_ns = timed(state, [&] {
+  copy_ns = ves::bench::timed_ns(state, [&] {
     std::memcpy(dst.data(), src.data(), dst.size());
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
@@ -65,7 +57,7 @@ void BM_ScreenOfText(benchmark::State& state) {
   for (int l = 0; l < LINES; ++l)
     for (int c = 0; c < COLUMNS; ++c) lines[l] += char(33 + (l * COLUMNS + c) % 94);
   draw_log.m_Enabled = 0;
-  const double ns = timed(state, [&] {
+  const double ns = ves::bench::timed_ns(state, [&] {
     for (int l = 0; l < LINES; ++l) draw_text(&canvas, 0, l * 12, font, lines[l].c_str(), map, ALIGN_LEFT);
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
