@@ -17,7 +17,7 @@
 #include "tools/file_bytes.h"
 #include "tools/json_text.h"
 #include "tools/json_text.h"
-#include "tools/named_data.h"
+#include "tools/data_names.h"
 #include "tools/png_image.h"
 #include "tools/vdata_command.h"
 
@@ -114,7 +114,7 @@ int run_shapes(int argc, char** argv) {
   const std::string& name = args[0];
   const std::string dir = args[1];
   std::string error;
-  auto loaded = ves::tools::load_named(name, &error);
+  auto loaded = ves::tools::load_data(name, &error);
   if (!loaded) {
     std::fprintf(stderr, "vdata shapes: %s\n", error.c_str());
     return 1;
