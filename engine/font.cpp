@@ -31,7 +31,7 @@ bool font_data_valid(const uint8_t* bytes, uint32_t size) {
 
 TEXT_FONT* make_text_font(const FONT_DATA& font) {
   if (!font_data_valid(font.m_pBytes, font.m_Size)) return nullptr;
-  void* memory = mem_alloc(sizeof(TEXT_FONT));
+  void* memory = mem_try_alloc(sizeof(TEXT_FONT));
   if (memory == nullptr) return nullptr;
   TEXT_FONT* handle = new (memory) TEXT_FONT;
   handle->m_Font = font;
