@@ -1,0 +1,74 @@
+// Decoding IMA ADPCM against copying the same number of PCM bytes: one
+// voice's buffer, 2048 packed bytes to 8192 output bytes. The decode reports
+// its time as a ratio to the copy measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/adpcm.h"
+#include "tools/adpcm_encoder.h"
+
+namespace {
+
+constexpr size_t PACKED = 2048;
+constexpr size_t OUT_SAMPLES = PACKED * 2;
+
+double copy_ns_per_buffer = 0;
+
+std::vector<uint8_t> packed_tone() {
+  std::vector<int16_t> pcm(OUT_SAMPLES);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(15000 * std::sin(double(i) / 7.3));
+  return ves::tools::encode_ima_mono(pcm.data(), pcm.size());
+}
+
+template <typename F>
+double timed(benchmark::State& state, F body) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) body();
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
+}
+
+void BM_CopyPcm(benchmark::State& state) {
+  std::vector<int16_t> src(OUT_SAMPLES, 3), dst(OUT_SAMPLES);
+  copy_ns_per_buffer = timed(state, [&] {
+    std::memcpy(dst.data(), src.data(), OUT_SAMPLES * 2);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  });
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OUT_SAMPLES * 2));
+}
+BENCHMARK(BM_CopyPcm);
+
+void BM_DecodeAdpcmMono(benchmark::State& state) {
+  const std::vector<uint8_t> packed = packed_tone();
+  std::vector<int16_t> out(OUT_SAMPLES);
+  const double ns = timed(state, [&] {
+    IMA_STATE s;
+    decode_ima_mono(packed.data(), PACKED, out.data(), s);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  });
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OUT_SAMPLES * 2));
+  if (copy_ns_per_buffer > 0) state.counters["x_copy"] = ns / copy_ns_per_buffer;
+}
+BENCHMARK(BM_DecodeAdpcmMono);
+
+void BM_DecodeAdpcmStereo(benchmark::State& state) {
+  const std::vector<uint8_t> packed = packed_tone();
+  std::vector<int16_t> out(OUT_SAMPLES);
+  const double ns = timed(state, [&] {
+    IMA_STATE l, r;
+    decode_ima_stereo(packed.data(), PACKED, out.data(), l, r);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  });
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OUT_SAMPLES * 2));
+  if (copy_ns_per_buffer > 0) state.counters["x_copy"] = ns / copy_ns_per_buffer;
+}
+BENCHMARK(BM_DecodeAdpcmStereo);
+
+}  // namespace
