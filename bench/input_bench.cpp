@@ -4,25 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_timing.h"
 #include "keymux/keymux.h"
 #include "platform/dinput/dinput_api.h"
 
 namespace {
 
 double direct_ns[2] = {0, 0};  // keyboard, mouse
-
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-}
 
 // The dinput library's own entry, from beside keymux.
 DIRECTINPUTCREATEA direct_entry() {
@@ -60,7 +52,7 @@ void read_loop(benchmark::State& state, bool through_keymux, int kind) {
   IDirectInputDeviceA* device = make_device(through_keymux ? &DirectInputCreateA : direct_entry(), kind);
   uint8_t buffer[256];
   const uint32_t size = kind ? 16 : 256;
-  const double ns = timed(state, [&] {
+  const double ns = ves::bench::timed_ns(state, [&] {
     benchmark::DoNotOptimize(device->GetDeviceState(size, buffer));
     benchmark::ClobberMemory();
   });

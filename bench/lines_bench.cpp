@@ -2,10 +2,10 @@
 // clip, against a fill of the screen measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "engine/lines.h"
 
 namespace {
@@ -14,17 +14,9 @@ constexpr int WIDTH = 640, HEIGHT = 480, LINES = 10000;
 
 double fill_ns = 0;
 
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-}
-
 void BM_FillScreen(benchmark::State& state) {
   std::vector<uint8_t> pixels(WIDTH * HEIGHT);
-  fill_ns = timed(state, [&] {
+  fill_ns = ves::bench::timed_ns(state, [&] {
     std::memset(pixels.data(), 7, pixels.size());
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
@@ -46,7 +38,7 @@ void BM_TenThousandLines(benchmark::State& state) {
     return int32_t((seed >> 16) & 0x7FFF) % range - 40;
   };
   for (LINE& l : lines) l = {next(WIDTH + 80), next(HEIGHT + 80), next(WIDTH + 80), next(HEIGHT + 80)};
-  const double ns = timed(state, [&] {
+  const double ns = ves::bench::timed_ns(state, [&] {
     int colour = 0;
     for (const LINE& l : lines) draw_line_mode(&canvas, l.x0, l.y0, l.x1, l.y1, LINE_COLOUR, ++colour);
     benchmark::DoNotOptimize(pixels.data());
