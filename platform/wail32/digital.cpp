@@ -178,7 +178,12 @@ AIL_EXPORT void AIL_set_sample_loop_count(AIL_SAMPLE* sample, int32_t loops) {
 }
 
 AIL_EXPORT void AIL_start_sample(AIL_SAMPLE* sample) {
-  with_sample(sample, 0, [](AIL_SAMPLE& s) { return start_sample(s.m_state), 0; });
+  const int32_t delay = output::frames_into_block();
+  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
+    start_sample(s.m_state);
+    delay_start(s.m_state, delay);
+    return 0;
+  });
 }
 
 AIL_EXPORT void AIL_stop_sample(AIL_SAMPLE* sample) {
@@ -186,7 +191,13 @@ AIL_EXPORT void AIL_stop_sample(AIL_SAMPLE* sample) {
 }
 
 AIL_EXPORT void AIL_resume_sample(AIL_SAMPLE* sample) {
-  with_sample(sample, 0, [](AIL_SAMPLE& s) { return resume_sample(s.m_state), 0; });
+  const int32_t delay = output::frames_into_block();
+  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
+    if (s.m_state.m_status != STATUS_STOPPED) return 0;
+    resume_sample(s.m_state);
+    delay_start(s.m_state, delay);
+    return 0;
+  });
 }
 
 AIL_EXPORT void AIL_end_sample(AIL_SAMPLE* sample) {
@@ -219,7 +230,13 @@ AIL_EXPORT int32_t AIL_sample_buffer_ready(AIL_SAMPLE* sample) {
 
 AIL_EXPORT void AIL_load_sample_buffer(AIL_SAMPLE* sample, uint32_t buffer, const void* data,
                                        uint32_t bytes) {
-  with_sample(sample, 0, [&](AIL_SAMPLE& s) { return load_buffer(s.m_state, buffer, data, bytes), 0; });
+  const int32_t delay = output::frames_into_block();
+  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
+    const bool starts = s.m_state.m_status == STATUS_DONE;
+    load_buffer(s.m_state, buffer, data, bytes);
+    if (starts) delay_start(s.m_state, delay);
+    return 0;
+  });
 }
 
 AIL_EXPORT int32_t AIL_minimum_sample_buffer_size(AIL_DIGITAL_DRIVER* driver, int32_t hertz,

@@ -66,6 +66,9 @@ void close_all();
 namespace output {
 bool hold();
 void release();
+// Frames of the block now being played that have already gone by: where a
+// sample started now begins in it (0 for a device that plays ahead).
+int32_t frames_into_block();
 // True on the output's own thread (where sample callbacks run).
 bool on_output_thread();
 }  // namespace output

@@ -60,12 +60,13 @@ RUN run_for(const SAMPLE_STATE& s) {
   return runs[(s.m_16bit ? 4 : 0) + (s.m_stereo ? 2 : 0) + (s.m_signed ? 1 : 0)];
 }
 
-// Left and right gains in 1/32768 from volume and pan.
+// Left and right gains in 1/32768 from volume and pan: full volume at the
+// centre passes the data unchanged.
 void gains(const SAMPLE_STATE& s, int32_t& left, int32_t& right) {
-  const int32_t volume = s.m_volume * 32767 / 127;
+  const int32_t volume = s.m_volume * 32768 / 127;
   const int32_t pan = s.m_pan;
-  const int32_t pan_l = pan <= 64 ? 32767 : (127 - pan) * 32767 / 63;
-  const int32_t pan_r = pan >= 64 ? 32767 : pan * 32767 / 64;
+  const int32_t pan_l = pan <= 64 ? 32768 : (127 - pan) * 32768 / 63;
+  const int32_t pan_r = pan >= 64 ? 32768 : pan * 32768 / 64;
   left = (volume * pan_l) >> 15;
   right = (volume * pan_r) >> 15;
 }
@@ -151,6 +152,10 @@ void end_sample(SAMPLE_STATE& s) {
   s.m_buffer[0].m_loaded = s.m_buffer[1].m_loaded = false;
 }
 
+void delay_start(SAMPLE_STATE& s, int32_t frames) {
+  if (s.m_status == STATUS_PLAYING) s.m_delay = std::max(frames, 0);
+}
+
 int32_t free_buffer(const SAMPLE_STATE& s) {
   if (!s.m_queued) return 0;
   const int other = s.m_current ^ 1;
@@ -185,6 +190,12 @@ void mix_sample(SAMPLE_STATE& s, int32_t* out, int frames, int32_t out_rate) {
   gains(s, gain_l, gain_r);
   const RUN run = run_for(s);
   uint64_t left = static_cast<uint64_t>(frames);
+  if (s.m_delay > 0) {
+    const int32_t skip = std::min(s.m_delay, frames);
+    s.m_delay -= skip;
+    out += 2 * skip;
+    left -= static_cast<uint64_t>(skip);
+  }
   // A pass shorter than one output step still moves the position on.
   int empty_passes = 0;
   while (left > 0) {

@@ -32,6 +32,7 @@ struct SAMPLE_STATE {
   int m_current = 0;  // buffer playing in the queue
 
   uint64_t m_position = 0;  // frames into the current data, 32.32 fixed point
+  int32_t m_delay = 0;      // output frames of the next mix before play begins
   uint32_t m_status = STATUS_DONE;
 
   // Events the last mix produced, taken by the caller.
@@ -59,6 +60,10 @@ void load_buffer(SAMPLE_STATE& s, uint32_t buffer, const void* data, uint32_t by
 
 // Bytes one frame of the sample's data takes.
 uint32_t frame_bytes(const SAMPLE_STATE& s);
+
+// Play that starts or resumes now begins this many frames into the next
+// mix, the time already gone in the block being mixed.
+void delay_start(SAMPLE_STATE& s, int32_t frames);
 
 // Mixes a playing sample into out (interleaved stereo, frames long) at the
 // output rate, moving its position, loops and queue on. Buffers finished and

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +29,10 @@ int g_holders = 0;
 ves::os::Thread g_thread;
 std::atomic<bool> g_quit{false};
 thread_local bool t_on_output = false;
+// The clock-paced output's time line: its start and the frames mixed so far
+// (start -1 while a device plays, or no output runs).
+std::atomic<int64_t> g_start{-1};
+std::atomic<int64_t> g_frames{0};
 WAV_FILE g_wav;
 bool g_wav_tried = false;
 
@@ -70,6 +75,8 @@ void output_main() {
   const SDL_AudioDeviceID device = headless ? 0 : open_device();
   int64_t start = ves::os::now_us();
   int64_t frames = 0;
+  g_frames = 0;
+  g_start = device ? -1 : start;
   if (g_wav.is_open()) g_wav.write_silence(start * OUTPUT_RATE / 1000000 - g_wav.frames());
   int16_t pcm[2 * BLOCK_FRAMES];
   while (!g_quit) {
@@ -86,7 +93,10 @@ void output_main() {
         wake().wait_us(due - now);
         continue;
       }
-      if (!headless && now - due > MAX_LAG_US) start = now - frames_to_us(frames + BLOCK_FRAMES);
+      if (!headless && now - due > MAX_LAG_US) {
+        start = now - frames_to_us(frames + BLOCK_FRAMES);
+        g_start = start;
+      }
     }
     mix_block(pcm);
     if (device)
@@ -94,8 +104,10 @@ void output_main() {
     else if (g_wav.is_open())
       g_wav.write(pcm, BLOCK_FRAMES);
     frames += BLOCK_FRAMES;
+    g_frames = frames;
     digital::run_callbacks();
   }
+  g_start = -1;
   if (device) SDL_CloseAudioDevice(device);
   t_on_output = false;
 }
@@ -139,6 +151,14 @@ void release() {
   ves::os::Thread t = std::move(g_thread);
   lock.unlock();
   t.join();
+}
+
+int32_t frames_into_block() {
+  const int64_t start = g_start;
+  if (start < 0) return 0;
+  const int64_t block_start = start + frames_to_us(g_frames);
+  const int64_t gone = (ves::os::now_us() - block_start) * OUTPUT_RATE / 1000000;
+  return static_cast<int32_t>(std::clamp<int64_t>(gone, 0, BLOCK_FRAMES - 1));
 }
 
 bool on_output_thread() { return t_on_output; }
