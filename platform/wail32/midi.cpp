@@ -4,7 +4,6 @@
 #include "platform/wail32/synth.h"
 
 #include <algorithm>
-#include <limits>
 
 using namespace wail32;
 
@@ -43,21 +42,10 @@ namespace wail32::midi {
 void render(int32_t* out, int frames) {
   std::lock_guard lock(g_mutex);
   if (!g_synth) return;
-  int done = 0;
-  int idle_steps = 0;
-  while (done < frames) {
-    int64_t step = frames - done;
-    for (const auto& d : g_drivers)
-      for (const auto& s : d->m_sequences) step = std::min(step, frames_to_next(s->m_state));
-    // Events are sent at their own frame; a sequence that cannot move on is
-    // given a frame so the block always ends.
-    if (step == 0 && ++idle_steps > 64) step = 1;
-    if (step > 0) idle_steps = 0;
-    g_synth->render(out + 2 * done, static_cast<int>(step));
-    for (const auto& d : g_drivers)
-      for (const auto& s : d->m_sequences) advance_sequence(s->m_state, *g_synth, step);
-    done += static_cast<int>(step);
-  }
+  std::vector<SEQUENCE_STATE*> sequences;
+  for (const auto& d : g_drivers)
+    for (const auto& s : d->m_sequences) sequences.push_back(&s->m_state);
+  render_sequences(*g_synth, sequences.data(), sequences.size(), out, frames);
 }
 
 void close_all() {

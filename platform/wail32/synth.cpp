@@ -62,6 +62,22 @@ void quiet_log(int level, const char* message, void*) {
 
 }  // namespace
 
+void render_sequences(SYNTH& synth, SEQUENCE_STATE* const* sequences, size_t count, int32_t* out,
+                      int frames) {
+  int done = 0;
+  int idle_steps = 0;
+  while (done < frames) {
+    int64_t step = frames - done;
+    for (size_t i = 0; i < count; ++i) step = std::min(step, frames_to_next(*sequences[i]));
+    // A sequence that cannot move on is given a frame, so the block ends.
+    if (step == 0 && ++idle_steps > 64) step = 1;
+    if (step > 0) idle_steps = 0;
+    synth.render(out + 2 * done, static_cast<int>(step));
+    for (size_t i = 0; i < count; ++i) advance_sequence(*sequences[i], synth, step);
+    done += static_cast<int>(step);
+  }
+}
+
 std::string find_soundfont() {
   static const char* const candidates[] = {
       "/usr/share/sounds/sf2/default-GM.sf2",

@@ -18,6 +18,11 @@ class SYNTH : public MIDI_SINK {
   virtual void reset() = 0;
 };
 
+// Plays the sequences on by frames, sending each event at its own frame,
+// and adds the synthesiser's output to out (interleaved stereo).
+void render_sequences(SYNTH& synth, SEQUENCE_STATE* const* sequences, size_t count, int32_t* out,
+                      int frames);
+
 // The first SoundFont found among the system's General MIDI ones; empty
 // when there is none.
 std::string find_soundfont();
