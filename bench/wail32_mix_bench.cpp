@@ -4,9 +4,10 @@
 // copy measured in the same run.
 #include "platform/wail32/mixer.h"
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -18,24 +19,10 @@ constexpr int VOICES = 8;
 
 double copy_ns = 0;
 
-// Nanoseconds of this thread's processor time an iteration (the machine may
-// be shared, so wall time would count other work).
-double cpu_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const double t0 = cpu_ns();
-  for (auto _ : state) body();
-  return (cpu_ns() - t0) / double(state.iterations());
-}
 
 void BM_CopyOutputSecond(benchmark::State& state) {
   std::vector<int16_t> src(2 * RATE, 7), dst(2 * RATE);
-  copy_ns = timed(state, [&] {
+  copy_ns = ves::bench::cpu_timed_ns(state, [&] {
     std::memcpy(dst.data(), src.data(), dst.size() * sizeof dst[0]);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
@@ -63,7 +50,7 @@ void BM_MixOutputSecond(benchmark::State& state) {
   }
   std::vector<int32_t> mix(2 * BLOCK);
   std::vector<int16_t> out(2 * BLOCK);
-  const double ns = timed(state, [&] {
+  const double ns = ves::bench::cpu_timed_ns(state, [&] {
     for (int done = 0; done < RATE; done += BLOCK) {
       const int n = std::min(BLOCK, RATE - done);
       std::fill(mix.begin(), mix.end(), 0);

@@ -4,9 +4,10 @@
 // notes. Reported as a share of one core and as a ratio to the silent one.
 #include "platform/wail32/synth.h"
 
+#include "bench/bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,20 +19,6 @@ constexpr int BLOCK = 1024;
 
 double silent_ns = 0;
 
-// Nanoseconds of this thread's processor time an iteration (the machine may
-// be shared, so wall time would count other work).
-double cpu_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const double t0 = cpu_ns();
-  for (auto _ : state) body();
-  return (cpu_ns() - t0) / double(state.iterations());
-}
 
 wail32::SYNTH& synth() {
   wail32::SYNTH* s = wail32::process_synth(RATE);
@@ -81,7 +68,7 @@ void BM_SynthSilentSecond(benchmark::State& state) {
   wail32::SYNTH& s = synth();
   s.reset();
   std::vector<int32_t> mix(2 * BLOCK);
-  silent_ns = timed(state, [&] { render_second(s, nullptr, mix); });
+  silent_ns = ves::bench::cpu_timed_ns(state, [&] { render_second(s, nullptr, mix); });
 }
 BENCHMARK(BM_SynthSilentSecond)->Unit(benchmark::kMillisecond);
 
@@ -93,7 +80,7 @@ void BM_TuneSecond(benchmark::State& state) {
   wail32::set_sequence_loops(sequence, 0);
   wail32::start_sequence(sequence, s);
   std::vector<int32_t> mix(2 * BLOCK);
-  const double ns = timed(state, [&] { render_second(s, &sequence, mix); });
+  const double ns = ves::bench::cpu_timed_ns(state, [&] { render_second(s, &sequence, mix); });
   state.counters["core_percent"] = ns / 1e9 * 100;
   if (silent_ns > 0) state.counters["x_silent"] = ns / silent_ns;
 }
