@@ -3,11 +3,13 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
+#include "tools/midi_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +264,85 @@ TEST_F(FileTest, WriteThenReadBack) {
   std::string back(bytes.size(), '\0');
   EXPECT_NE(api().FILE_read("out.bin", back.data()), nullptr);
   EXPECT_EQ(back, bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// The loudest sample of the output between two virtual times.
+int peak(int64_t from_us, int64_t to_us) {
+  std::vector<int16_t> left, right;
+  read_audio_out(frame_at_us(from_us), left, right);
+  const size_t n = std::min<size_t>(left.size(), static_cast<size_t>(frame_at_us(to_us - from_us)));
+  int p = 0;
+  for (size_t i = 0; i < n; ++i) p = std::max({p, std::abs(int(left[i])), std::abs(int(right[i]))});
+  return p;
+}
+
+// A bar of notes on channel 3 (a quarter each at 120 a minute), with its
+// volume controller set to 110.
+std::vector<uint8_t> bar() {
+  ves::tools::MIDI_TRACK t;
+  t.program(0, 2, 0);
+  t.control(0, 2, 7, 110);
+  for (int i = 0; i < 4; ++i) t.note(uint32_t(i * 96), 2, 60 + 2 * i, 110, 90);
+  return ves::tools::write_midi_file({t}, 96);
+}
+
+TEST(Wail32, SequencePlaysThroughTheSynthesiserIntoTheOutput) {
+  AIL_MIDI_DRIVER* midi = nullptr;
+  ASSERT_EQ(api().AIL_midiOutOpen(&midi, nullptr, -1), 0) << "no General MIDI SoundFont?";
+  AIL_SEQUENCE* seq = api().AIL_allocate_sequence_handle(midi);
+  ASSERT_NE(seq, nullptr);
+  const auto file = bar();
+  ASSERT_NE(api().AIL_init_sequence(seq, file.data(), 0), 0);
+  api().AIL_set_sequence_loop_count(seq, 0);
+  api().AIL_set_sequence_volume(seq, 127, 0);
+  EXPECT_EQ(api().AIL_active_sequence_count(midi), 0);
+  const int64_t start = ves::os::now_us();
+  api().AIL_start_sequence(seq);
+  EXPECT_EQ(api().AIL_active_sequence_count(midi), 1);
+  ves::os::sleep_ms(2500);  // past the end of the bar: it loops
+  EXPECT_EQ(api().AIL_controller_value(seq, 3, 7), 110);
+  api().AIL_send_channel_voice_message(midi, seq, 0xB2, 1, 33);
+  EXPECT_EQ(api().AIL_controller_value(seq, 3, 1), 33);
+  api().AIL_stop_sequence(seq);
+  const int64_t stopped = ves::os::now_us();
+  EXPECT_EQ(api().AIL_active_sequence_count(midi), 0);
+  ves::os::sleep_ms(2000);
+  api().AIL_resume_sequence(seq);
+  const int64_t resumed = ves::os::now_us();
+  ves::os::sleep_ms(1000);
+  api().AIL_midiOutClose(midi);
+  EXPECT_EQ(api().AIL_controller_value(seq, 3, 7), 0) << "a closed driver's sequences are gone";
+
+  EXPECT_GT(peak(start, start + 2000000), 1000) << "music while playing";
+  EXPECT_GT(peak(start + 2000000, start + 2500000), 1000) << "and after the loop";
+  EXPECT_LT(peak(stopped + 1500000, stopped + 2000000), 50) << "silence while stopped";
+  EXPECT_GT(peak(resumed, resumed + 1000000), 1000) << "music again after the resume";
+
+  // The synthesiser is kept: a new driver plays at once.
+  ASSERT_EQ(api().AIL_midiOutOpen(&midi, nullptr, -1), 0);
+  seq = api().AIL_allocate_sequence_handle(midi);
+  ASSERT_NE(api().AIL_init_sequence(seq, file.data(), 0), 0);
+  const int64_t again = ves::os::now_us();
+  api().AIL_start_sequence(seq);
+  ves::os::sleep_ms(500);
+  api().AIL_midiOutClose(midi);
+  EXPECT_GT(peak(again, again + 500000), 1000);
+}
+
+TEST(Wail32, SequenceInitRefusesWhatIsNoMidiFile) {
+  AIL_MIDI_DRIVER* midi = nullptr;
+  ASSERT_EQ(api().AIL_midiOutOpen(&midi, nullptr, -1), 0);
+  AIL_SEQUENCE* seq = api().AIL_allocate_sequence_handle(midi);
+  const char junk[64] = "MThd but not really";
+  EXPECT_EQ(api().AIL_init_sequence(seq, junk, 0), 0);
+  EXPECT_EQ(api().AIL_init_sequence(seq, nullptr, 0), 0);
+  api().AIL_start_sequence(seq);
+  EXPECT_EQ(api().AIL_active_sequence_count(midi), 0);
+  api().AIL_midiOutClose(midi);
 }
 
 }  // namespace

@@ -67,10 +67,10 @@ TEST(Smf, RunningStatusAndSystemExclusiveAndMetaEvents) {
   t.message(40, {0xFF, 0x01, 0x02, 'h', 'i'});  // a text event
   t.message(50, {0xC3, 7});
   t.message(60, {8});                          // running status of a one-byte message
-  const auto song = read(ves::tools::write_midi_file({t}, 441));  // 100 frames a tick
+  const auto song = read(ves::tools::write_midi_file({t}, 441));  // 50 frames a tick
   ASSERT_TRUE(song);
-  EXPECT_EQ(texts(*song), (std::vector<std::string>{"0 90 60 100", "1000 90 64 100", "3000 90 67 0",
-                                                     "5000 C3 7 0", "6000 C3 8 0"}));
+  EXPECT_EQ(texts(*song), (std::vector<std::string>{"0 90 60 100", "500 90 64 100", "1500 90 67 0",
+                                                     "2500 C3 7 0", "3000 C3 8 0"}));
 }
 
 TEST(Smf, FormatTwoPlaysTheTrackAskedFor) {
