@@ -1,5 +1,9 @@
 #include "engine/huffman_strings.h"
 
+#include <utility>
+
+#include "engine/byte_order.h"
+
 namespace ves {
 
 const char* huffman_status_text(HUFFMAN_STATUS status) {
@@ -15,15 +19,16 @@ const char* huffman_status_text(HUFFMAN_STATUS status) {
   return "unknown";
 }
 
+void huffman_read_nodes(const uint8_t* bytes, uint32_t internal, int32_t* nodes) {
+  for (size_t k = 0; k < size_t(internal) * 2; ++k) nodes[k] = read_le32s(bytes + k * 4);
+}
+
 HUFFMAN_STATUS huffman_check_tree(const HUFFMAN_TREE& tree) {
   if (tree.m_NodeCount < HUFFMAN_LEAVES) return HUFFMAN_STATUS::BAD_TREE;
   if (tree.m_Root >= tree.m_NodeCount) return HUFFMAN_STATUS::BAD_NODE;
-  const uint32_t internal = tree.m_NodeCount - HUFFMAN_LEAVES;
-  for (uint32_t k = 0; k < internal; ++k) {
-    const uint8_t* entry = tree.m_pNodes + size_t(k) * HUFFMAN_NODE_SIZE;
-    if (read_le32(entry) >= tree.m_NodeCount || read_le32(entry + 4) >= tree.m_NodeCount)
-      return HUFFMAN_STATUS::BAD_NODE;
-  }
+  const size_t values = size_t(tree.m_NodeCount - HUFFMAN_LEAVES) * 2;
+  for (size_t k = 0; k < values; ++k)
+    if (uint32_t(tree.m_pNodes[k]) >= tree.m_NodeCount) return HUFFMAN_STATUS::BAD_NODE;
   return HUFFMAN_STATUS::OK;
 }
 
@@ -33,24 +38,34 @@ bool huffman_entry_ok(uint32_t byte_offset, uint32_t bit_offset, size_t size) {
 }
 
 HUFFMAN_STATUS huffman_open_table(const uint8_t* data, size_t size, HUFFMAN_TABLE* table) {
-  *table = HUFFMAN_TABLE{};
+  table->m_pData = nullptr;
+  table->m_Size = 0;
+  table->m_Count = 0;
+  table->m_Nodes.clear();
+  table->m_Tree = HUFFMAN_TREE{};
   if (!data || size < HUFFMAN_HEADER_SIZE) return HUFFMAN_STATUS::SHORT_TABLE;
   const uint64_t tree_offset = read_le32(data);
   const uint64_t count = read_le32(data + 4);
   if (HUFFMAN_HEADER_SIZE + count * HUFFMAN_ENTRY_SIZE > size) return HUFFMAN_STATUS::SHORT_TABLE;
   if (tree_offset + HUFFMAN_TREE_HEADER_SIZE > size) return HUFFMAN_STATUS::BAD_TREE;
   const uint8_t* tree = data + tree_offset;
-  HUFFMAN_TREE t{tree + HUFFMAN_TREE_HEADER_SIZE, read_le32(tree + 4), read_le32(tree + 8)};
-  if (t.m_NodeCount < HUFFMAN_LEAVES ||
-      uint64_t(t.m_NodeCount - HUFFMAN_LEAVES) * HUFFMAN_NODE_SIZE >
-          size - tree_offset - HUFFMAN_TREE_HEADER_SIZE)
+  const uint32_t nodes = read_le32(tree + 4), root = read_le32(tree + 8);
+  if (nodes < HUFFMAN_LEAVES ||
+      uint64_t(nodes - HUFFMAN_LEAVES) * HUFFMAN_NODE_SIZE > size - tree_offset - HUFFMAN_TREE_HEADER_SIZE)
     return HUFFMAN_STATUS::BAD_TREE;
-  if (HUFFMAN_STATUS s = huffman_check_tree(t); s != HUFFMAN_STATUS::OK) return s;
   for (uint64_t k = 0; k < count; ++k) {
     const uint8_t* entry = data + HUFFMAN_HEADER_SIZE + k * HUFFMAN_ENTRY_SIZE;
     if (!huffman_entry_ok(read_le32(entry), read_le32(entry + 4), size)) return HUFFMAN_STATUS::BAD_ENTRY;
   }
-  *table = HUFFMAN_TABLE{data, size, uint32_t(count), t};
+  std::vector<int32_t> values(size_t(nodes - HUFFMAN_LEAVES) * 2);
+  huffman_read_nodes(tree + HUFFMAN_TREE_HEADER_SIZE, nodes - HUFFMAN_LEAVES, values.data());
+  HUFFMAN_TREE t{values.data(), nodes, root};
+  if (HUFFMAN_STATUS s = huffman_check_tree(t); s != HUFFMAN_STATUS::OK) return s;
+  table->m_pData = data;
+  table->m_Size = size;
+  table->m_Count = uint32_t(count);
+  table->m_Nodes = std::move(values);
+  table->m_Tree = HUFFMAN_TREE{table->m_Nodes.data(), nodes, root};
   return HUFFMAN_STATUS::OK;
 }
 

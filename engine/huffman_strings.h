@@ -18,8 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
-
-#include "engine/byte_order.h"
+#include <vector>
 
 namespace ves {
 
@@ -43,14 +42,19 @@ enum class HUFFMAN_STATUS {
 
 const char* huffman_status_text(HUFFMAN_STATUS status);
 
-// The decoding tree: nodes points at the (node count - 256) 8-byte entries.
+// The decoding tree: nodes holds the internal nodes' children as pairs
+// {child for a 1 bit, child for a 0 bit}, (node count - 256) pairs.
 struct HUFFMAN_TREE {
-  const uint8_t* m_pNodes = nullptr;
+  const int32_t* m_pNodes = nullptr;
   uint32_t m_NodeCount = 0;
   uint32_t m_Root = 0;
 };
 
-// Checks the root and every child against the node count.
+// Reads the internal nodes from their file bytes ((node count - 256) x 8)
+// into nodes (2 values each).
+void huffman_read_nodes(const uint8_t* bytes, uint32_t internal, int32_t* nodes);
+
+// Checks the node count, the root and every child.
 HUFFMAN_STATUS huffman_check_tree(const HUFFMAN_TREE& tree);
 
 // The bit position of a string being decoded: bits used of the byte in the
@@ -87,8 +91,8 @@ HUFFMAN_STATUS huffman_decode(const HUFFMAN_TREE& tree, HUFFMAN_BITS& bits, Next
         bits.m_BitBuffer = uint32_t(byte);
         bits.m_BitsUsed = 0;
       }
-      const uint8_t* entry = tree.m_pNodes + size_t(node - HUFFMAN_LEAVES) * HUFFMAN_NODE_SIZE;
-      node = read_le32((bits.m_BitBuffer & 0x80) ? entry : entry + 4);
+      const int32_t* entry = tree.m_pNodes + size_t(node - HUFFMAN_LEAVES) * 2;
+      node = uint32_t((bits.m_BitBuffer & 0x80) ? entry[0] : entry[1]);
       bits.m_BitBuffer = (bits.m_BitBuffer << 1) & 0xFF;
       ++bits.m_BitsUsed;
     }
@@ -101,11 +105,16 @@ HUFFMAN_STATUS huffman_decode(const HUFFMAN_TREE& tree, HUFFMAN_BITS& bits, Next
   return status;
 }
 
-// A whole table in memory, validated.
+// A whole table in memory, validated, with its nodes read out.
 struct HUFFMAN_TABLE {
+  HUFFMAN_TABLE() = default;
+  HUFFMAN_TABLE(const HUFFMAN_TABLE&) = delete;  // the tree points into m_Nodes
+  HUFFMAN_TABLE& operator=(const HUFFMAN_TABLE&) = delete;
+
   const uint8_t* m_pData = nullptr;
   size_t m_Size = 0;
   uint32_t m_Count = 0;
+  std::vector<int32_t> m_Nodes;
   HUFFMAN_TREE m_Tree;
 };
 

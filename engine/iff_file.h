@@ -20,6 +20,8 @@
 
 #include "engine/byte_order.h"
 
+struct BIGF_ENTRY;
+
 // A chunk identifier: its four bytes in file order as a big-endian number,
 // so that make_id("FORM") == ID_FORM.
 using IFF_ID = uint32_t;
@@ -123,6 +125,7 @@ class IFF_FILE {
   int64_t m_MemberOffset = 0;
   int64_t m_MemberSize = 0;
   int32_t m_nEntries = 0;
+  BIGF_ENTRY* m_pEntries = nullptr;  // the directory's entries, checked when attached
 
   IFF_FORM_NODE* m_pForms = nullptr;  // innermost entered FORM, null at the top
 
