@@ -430,12 +430,8 @@ TEST_F(IffTest, ArchiveMembersReadLikeFiles) {
   const Bytes member = w.finish();
   const Bytes archive = ves::tools::bigf_archive(
       {{"first.iff", Bytes{9, 9}}, {"Scene.IFF", member}, {"SCENE.IFF", Bytes{7}}});
-  open(archive, "arc.big");
-  const int32_t length = int32_t(ves::read_be32(&archive[12]));
-  f.m_pDirectory = static_cast<uint8_t*>(mem_alloc(size_t(length)));
-  std::memcpy(f.m_pDirectory, archive.data(), size_t(length));
-  f.m_DirectoryLength = length;
-  f.m_ArchiveMode = 1;
+  dir.write("arc.big", archive);
+  ASSERT_EQ(f.iff_open_archive("arc.big"), 1);
 
   ASSERT_EQ(f.iff_open_read("scene.iff"), 1);  // names match without regard to case; the first wins
   EXPECT_EQ(f.m_Size, int64_t(member.size()));
@@ -451,11 +447,7 @@ TEST_F(IffTest, ArchiveMembersReadLikeFiles) {
   EXPECT_EQ(f.iff_read_u16(), 0x0909);
   f.iff_close();
   EXPECT_EQ(f.iff_open("none.iff", "rb", 0), 0);
-
-  mem_free(f.m_pDirectory);
-  f.m_pDirectory = nullptr;
-  f.m_ArchiveMode = 0;
-  f.iff_close_stream();
+  f.iff_close_archive();
 }
 
 TEST(IffNumberId, FourDigits) {
