@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/bigfile.h"
 #include "engine/memory.h"
 #include "platform/os/files.h"
 #include "tools/iff_tree.h"
@@ -31,22 +32,24 @@ bool parse_offset(const std::string& text, int64_t* out) {
   return true;
 }
 
-// Makes the directory of a host path current and returns the file's name.
+// ARCHIVE:MEMBER: the archive is attached to f and the member opened in it.
+// An archive that cannot be attached ends like a missing file, or with the
+// reason its directory was refused.
+void open_archive_member(IFF_FILE& f, const std::string& archive, const std::string& member) {
+  if (!f.iff_open_archive(archive.c_str())) {
+    if (f.m_ArchiveStatus == BIGF_CANNOT_OPEN) iff_fatal("Open failed on file: %s\n", f.m_Path);
+    iff_fatal("Bad archive (status %d): %s\n", f.m_ArchiveStatus, f.m_Path);
+  }
+  f.iff_open_read(member.c_str());
+}
+
+}  // namespace
+
 std::string enter_dir_of(const std::string& path) {
   const fs::path p = fs::absolute(path);
   files::set_current_dir(p.parent_path().string());
   return p.filename().string();
 }
-
-// ARCHIVE:MEMBER: the archive is attached to f and the member opened in it.
-void open_archive_member(IFF_FILE& f, const std::string& archive, const std::string& member) {
-  (void)f;
-  std::fprintf(stderr, "vdata: cannot open %s:%s: archive members are not readable yet\n", archive.c_str(),
-               member.c_str());
-  std::exit(2);
-}
-
-}  // namespace
 
 std::optional<DataName> parse_data_name(const std::string& name, std::string* error) {
   auto fail = [&](const char* why) -> std::optional<DataName> {
@@ -101,6 +104,21 @@ bool seek_chunk(IFF_FILE& f, int64_t offset) {
   return true;
 }
 
+bool open_data_chunk(IFF_FILE& f, const DataName& name, std::string* error) {
+  open_data(f, name);
+  if (name.offset) {
+    if (seek_chunk(f, *name.offset)) return true;
+    if (error) *error = "no chunk starts at offset " + std::to_string(*name.offset) + " of " + name.file;
+    return false;
+  }
+  // The whole file: a chunk whose data starts at 0 and runs to the end.
+  f.m_ChunkId = 0;
+  f.m_ChunkStart = -8;
+  f.m_ChunkSize = int32_t(std::min<int64_t>(f.m_Size, INT32_MAX));
+  f.m_Logical = 0;
+  return true;
+}
+
 std::optional<Bytes> load_data(const std::string& text, std::string* error) {
   const auto name = parse_data_name(text, error);
   if (!name) return std::nullopt;
@@ -130,6 +148,7 @@ std::optional<Bytes> load_data(const std::string& text, std::string* error) {
     }
   }
   f.iff_close();
+  if (f.m_ArchiveMode) f.iff_close_archive();
   return out;
 }
 

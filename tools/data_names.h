@@ -35,12 +35,21 @@ void open_data(IFF_FILE& f, const DataName& name);
 // (a FORM's data starts with its type). False when no chunk starts there.
 bool seek_chunk(IFF_FILE& f, int64_t offset);
 
+// Opens a name in f and stands at the data it stands for, as the current
+// chunk: the chunk at its offset, or the whole file or member as one chunk
+// (ID 0). False, with the reason in *error, when no chunk starts at the
+// offset.
+bool open_data_chunk(IFF_FILE& f, const DataName& name, std::string* error);
+
 // The bytes a name stands for: the chunk's data, or the whole file or
 // member. Empty, with the reason in *error, when the name is malformed or no
 // chunk starts at its offset. A missing file, or a chunk that claims more
 // bytes than the file holds, ends as the game's loads do; a chunk cut short
 // by the end of the data is zero-filled.
 std::optional<Bytes> load_data(const std::string& name, std::string* error);
+
+// Makes the directory of a host path current and returns the file's name.
+std::string enter_dir_of(const std::string& path);
 
 // Builds the engine's heaps unless they are built: the file object and the
 // engine's loaders allocate from them.
