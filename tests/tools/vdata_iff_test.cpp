@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/tools/vdata_run_support.h"
 #include "tools/byte_writer.h"
 #include "tools/iff_writer.h"
 #include "tools/scratch_dir.h"
@@ -13,23 +14,8 @@ using ves::tools::Bytes;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result vdata(const std::string& args) {
-  const std::string command = std::string(VES_OUT_DIR) + "/vdata " + args + " 2>&1";
-  Result r{-1, ""};
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+// The built vdata, run with these arguments.
+ves::test::VDATA_RUN vdata(const std::string& args) { return ves::test::run_vdata(args); }
 
 class VdataIff : public testing::Test {
  protected:
