@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/os/input_script.h"
+
 namespace ves::os::input {
 namespace {
 
@@ -83,6 +85,7 @@ void set_joystick_count(int n) {
 }
 
 int joystick_count() {
+  load_input_script();  // a script may bring a joystick
   State& s = state();
   std::lock_guard lock(s.mutex);
   return s.joysticks;

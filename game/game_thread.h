@@ -1,0 +1,4 @@
+// The game thread: it runs the whole game.
+#pragma once
+
+void game_thread_main();

@@ -1,0 +1,201 @@
+#include "run_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <png.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+}
+
+fs::path golden_dir() { return fs::path(VES_SOURCE_DIR) / "tests" / "e2e" / "golden"; }
+
+bool update_golden() {
+  const char* v = std::getenv("VESSARION_UPDATE_GOLDEN");
+  return v && std::strcmp(v, "1") == 0;
+}
+
+int g_counter = 0;
+
+}  // namespace
+
+TempDir::TempDir(const std::string& tag) {
+  m_Path = fs::temp_directory_path() /
+           ("ves_e2e_" + tag + "_" + std::to_string(getpid()) + "_" + std::to_string(g_counter++));
+  fs::remove_all(m_Path);
+  fs::create_directories(m_Path);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(m_Path, ec);
+}
+
+Install::Install(bool with_settings) : m_Root("install") {
+  m_Install = m_Root.path() / "install";
+  const fs::path disc = m_Root.path() / "disc1";
+  fs::create_directories(m_Install);
+  fs::create_directories(disc);
+  if (!with_settings) return;
+  std::string text = disc.string() + "\n" + m_Install.string() + "\n";
+  text += "JoyOn 0\nThrottleOn 0\nJoy 0\nJoy Dead 0.100000\nJoy cx 0\nJoy cy 0\nJoy lx 0\nJoy ly 0\n"
+          "Joy rx 0\nJoy ry 0\nJoy2 0\nJoy2 cy 0\nJoy2 ly 0\nJoy2 ry 0\n";
+  for (const char* key : {"vid trans", "anim trans", "global sound", "planet music", "space music", "space sfx",
+                          "booth sfx", "comp speech", "engine noise", "graphic detail", "control method",
+                          "orientation", "invulnerability"})
+    text += std::string(key) + (std::strcmp(key, "invulnerability") == 0 ? " 0\n" : " 1\n");
+  spit(m_Install / "GLOM.FIX", text);
+}
+
+bool Result::has_shot(const std::string& name) const { return fs::exists(shots / (name + ".png")); }
+
+Running start(const Launch& run) {
+  Running r;
+  r.work = std::make_shared<TempDir>("run");
+  const fs::path dir = r.work->path();
+  fs::create_directories(dir / "shots");
+  fs::path lock = run.lock_dir.empty() ? dir / "lock" : run.lock_dir;
+  fs::create_directories(lock);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "VESSARION_", 10) != 0) env.emplace_back(*e);
+  env.push_back("VESSARION_HEADLESS=1");
+  env.push_back("VESSARION_SHOTS=" + (dir / "shots").string());
+  env.push_back("VESSARION_LOCKDIR=" + lock.string());
+  if (!run.script.empty()) {
+    spit(dir / "input.txt", run.script);
+    env.push_back("VESSARION_INPUT=" + (dir / "input.txt").string());
+  }
+  for (const auto& [k, v] : run.env) env.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  const std::string program = std::string(VES_OUT_DIR) + "/vessarion";
+  const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+  const std::string cwd = run.cwd.string();
+
+  r.pid = fork();
+  if (r.pid == 0) {
+    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = ::open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || in < 0 || (!cwd.empty() && chdir(cwd.c_str()) != 0)) _exit(127);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  return r;
+}
+
+void kill_and_wait(Running& running) {
+  if (running.pid <= 0) return;
+  ::kill(running.pid, SIGKILL);
+  int status;
+  waitpid(running.pid, &status, 0);
+  running.pid = -1;
+}
+
+Result run_program(const Launch& options) {
+  Running r = start(options);
+  Result result;
+  result.work = r.work;
+  result.shots = r.work->path() / "shots";
+  if (r.pid < 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_s);
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(r.pid, &status, WNOHANG);
+    if (done == r.pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      result.timed_out = true;
+      kill_and_wait(r);
+      status = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.out = slurp(r.work->path() / "stdout");
+  result.err = slurp(r.work->path() / "stderr");
+  return result;
+}
+
+bool read_png(const fs::path& file, std::vector<uint8_t>& rgb, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
+
+bool write_png(const fs::path& file, const std::vector<uint8_t>& rgb, int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+std::string check_golden_picture(const std::string& name, const fs::path& shot) {
+  std::vector<uint8_t> got, want;
+  int gw, gh, ww, wh;
+  if (!read_png(shot, got, gw, gh)) return "no picture in " + shot.string();
+  const fs::path golden = golden_dir() / name;
+  if (update_golden()) {
+    write_png(golden, got, gw, gh);
+    return "";
+  }
+  if (!read_png(golden, want, ww, wh)) return "no golden " + golden.string() + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
+  if (gw != ww || gh != wh) return "size differs from " + golden.string();
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i]) {
+      const size_t p = i / 3;
+      return "pixel (" + std::to_string(p % gw) + ", " + std::to_string(p / gw) + ") differs from " +
+             golden.string();
+    }
+  return "";
+}
+
+std::string check_golden_text(const std::string& name, const std::string& text) {
+  const fs::path golden = golden_dir() / name;
+  if (update_golden()) {
+    spit(golden, text);
+    return "";
+  }
+  if (!fs::exists(golden)) return "no golden " + golden.string() + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
+  const std::string want = slurp(golden);
+  if (want != text) return "text differs from " + golden.string() + ":\n" + text;
+  return "";
+}
+
+}  // namespace e2e

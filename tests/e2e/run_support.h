@@ -1,0 +1,80 @@
+// Runs the real vessarion program headless, as a player's machine would,
+// and collects what it leaves: exit code, standard output and error, shots.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// A temporary directory removed at the end of the test.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return m_Path; }
+
+ private:
+  fs::path m_Path;
+};
+
+// An install directory with a GLOM.FIX (29 lines) whose paths point at it
+// and at a disc directory beside it.
+class Install {
+ public:
+  explicit Install(bool with_settings = true);
+  const fs::path& dir() const { return m_Install; }
+
+ private:
+  TempDir m_Root;
+  fs::path m_Install;
+};
+
+struct Launch {
+  fs::path cwd;                              // the directory it starts in
+  std::string script;                        // VESSARION_INPUT, when not empty
+  std::map<std::string, std::string> env;    // more variables
+  fs::path lock_dir;                         // VESSARION_LOCKDIR (default: a private one)
+  int timeout_s = 60;
+};
+
+struct Result {
+  int exit_code = -1;  // -1 when killed or timed out
+  bool timed_out = false;
+  std::string out, err;
+  fs::path shots;  // where the shots went (inside the result's own directory)
+  std::shared_ptr<TempDir> work;
+  bool has_shot(const std::string& name) const;
+};
+
+// Runs build/bin/vessarion with VESSARION_HEADLESS=1, the script, a shots
+// directory and a lock directory; every other VESSARION_ variable of the
+// test's own environment is removed.
+Result run_program(const Launch& run);
+
+// A started program that the test ends itself.
+struct Running {
+  int pid = -1;
+  std::shared_ptr<TempDir> work;
+};
+Running start(const Launch& run);
+void kill_and_wait(Running& running);
+
+// Decodes an 8-bit RGB or RGBA PNG into RGB.
+bool read_png(const fs::path& file, std::vector<uint8_t>& rgb, int& width, int& height);
+bool write_png(const fs::path& file, const std::vector<uint8_t>& rgb, int width, int height);
+
+// Compares with tests/e2e/golden/NAME. With VESSARION_UPDATE_GOLDEN=1 the
+// golden is rewritten instead (and the check passes). Empty when equal, else
+// what differs.
+std::string check_golden_picture(const std::string& name, const fs::path& shot);
+std::string check_golden_text(const std::string& name, const std::string& text);
+
+}  // namespace e2e
