@@ -106,7 +106,7 @@ SYNTH* process_synth(int32_t rate) {
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return;
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
-    fluid_settings_setnum(settings, "synth.gain", 0.4);
+    fluid_settings_setnum(settings, "synth.gain", 0.5);
     fluid_settings_setint(settings, "synth.polyphony", 128);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_synth_t* fs = new_fluid_synth(settings);
