@@ -13,20 +13,22 @@ using namespace wail32;
 namespace {
 
 std::mutex g_mutex;
-std::vector<std::unique_ptr<AIL_DIGITAL_DRIVER>> g_drivers;
+// Never destroyed: the output thread may still run while the process ends.
+std::vector<std::unique_ptr<AIL_DIGITAL_DRIVER>>& g_drivers =
+    *new std::vector<std::unique_ptr<AIL_DIGITAL_DRIVER>>;
 
 struct PENDING {
   AIL_SAMPLE* m_sample;
   bool m_end;  // end of sample, else end of buffer
 };
-std::vector<PENDING> g_pending;  // the output thread's own
+std::vector<PENDING>& g_pending = *new std::vector<PENDING>;  // the output thread's own
 
 // The driver whose callback runs now, and the signal each callback's end
 // gives to a close waiting for it.
 std::atomic<AIL_DIGITAL_DRIVER*> g_in_callback{nullptr};
 ves::os::Signal& callback_done() {
-  static ves::os::Signal signal;
-  return signal;
+  static auto* signal = new ves::os::Signal;  // outlives the library's threads
+  return *signal;
 }
 
 bool live(const AIL_DIGITAL_DRIVER* d) {
@@ -46,6 +48,20 @@ R with_sample(AIL_SAMPLE* s, R fail, F f) {
   std::lock_guard lock(g_mutex);
   if (!live(s)) return fail;
   return f(*s);
+}
+
+// Applies a change that may set the sample playing: play that begins now
+// starts where the output's block has got to (always on a start, which
+// begins again; otherwise only when it was not playing already).
+template <typename F>
+void begin_play(AIL_SAMPLE* sample, bool restarts, F change) {
+  const int32_t delay = output::frames_into_block();
+  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
+    const bool was_playing = s.m_state.m_status == STATUS_PLAYING;
+    change(s.m_state);
+    if (restarts || !was_playing) delay_start(s.m_state, delay);
+    return 0;
+  });
 }
 
 bool format_playable(const AIL_PCM_FORMAT* f) {
@@ -177,28 +193,13 @@ AIL_EXPORT void AIL_set_sample_loop_count(AIL_SAMPLE* sample, int32_t loops) {
   with_sample(sample, 0, [&](AIL_SAMPLE& s) { return set_sample_loops(s.m_state, loops), 0; });
 }
 
-AIL_EXPORT void AIL_start_sample(AIL_SAMPLE* sample) {
-  const int32_t delay = output::frames_into_block();
-  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
-    start_sample(s.m_state);
-    delay_start(s.m_state, delay);
-    return 0;
-  });
-}
+AIL_EXPORT void AIL_start_sample(AIL_SAMPLE* sample) { begin_play(sample, true, start_sample); }
 
 AIL_EXPORT void AIL_stop_sample(AIL_SAMPLE* sample) {
   with_sample(sample, 0, [](AIL_SAMPLE& s) { return stop_sample(s.m_state), 0; });
 }
 
-AIL_EXPORT void AIL_resume_sample(AIL_SAMPLE* sample) {
-  const int32_t delay = output::frames_into_block();
-  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
-    if (s.m_state.m_status != STATUS_STOPPED) return 0;
-    resume_sample(s.m_state);
-    delay_start(s.m_state, delay);
-    return 0;
-  });
-}
+AIL_EXPORT void AIL_resume_sample(AIL_SAMPLE* sample) { begin_play(sample, false, resume_sample); }
 
 AIL_EXPORT void AIL_end_sample(AIL_SAMPLE* sample) {
   with_sample(sample, 0, [](AIL_SAMPLE& s) { return end_sample(s.m_state), 0; });
@@ -230,13 +231,7 @@ AIL_EXPORT int32_t AIL_sample_buffer_ready(AIL_SAMPLE* sample) {
 
 AIL_EXPORT void AIL_load_sample_buffer(AIL_SAMPLE* sample, uint32_t buffer, const void* data,
                                        uint32_t bytes) {
-  const int32_t delay = output::frames_into_block();
-  with_sample(sample, 0, [&](AIL_SAMPLE& s) {
-    const bool starts = s.m_state.m_status == STATUS_DONE;
-    load_buffer(s.m_state, buffer, data, bytes);
-    if (starts) delay_start(s.m_state, delay);
-    return 0;
-  });
+  begin_play(sample, false, [&](SAMPLE_STATE& s) { load_buffer(s, buffer, data, bytes); });
 }
 
 AIL_EXPORT int32_t AIL_minimum_sample_buffer_size(AIL_DIGITAL_DRIVER* driver, int32_t hertz,

@@ -14,7 +14,8 @@ constexpr size_t MAX_SEQUENCES = 16;
 constexpr size_t MAX_FILE_BYTES = size_t(64) << 20;
 
 std::mutex g_mutex;
-std::vector<std::unique_ptr<AIL_MIDI_DRIVER>> g_drivers;
+// Never destroyed: the output thread may still run while the process ends.
+std::vector<std::unique_ptr<AIL_MIDI_DRIVER>>& g_drivers = *new std::vector<std::unique_ptr<AIL_MIDI_DRIVER>>;
 SYNTH* g_synth = nullptr;  // while a MIDI output is open
 
 bool live(const AIL_MIDI_DRIVER* d) {

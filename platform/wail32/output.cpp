@@ -33,12 +33,14 @@ thread_local bool t_on_output = false;
 // (start -1 while a device plays, or no output runs).
 std::atomic<int64_t> g_start{-1};
 std::atomic<int64_t> g_frames{0};
-WAV_FILE g_wav;
+// Never destroyed: written after every block, so it is whole whenever the
+// process ends, and the output thread may still run then.
+WAV_FILE& g_wav = *new WAV_FILE;
 bool g_wav_tried = false;
 
 ves::os::Signal& wake() {
-  static ves::os::Signal signal;
-  return signal;
+  static auto* signal = new ves::os::Signal;  // outlives the library's threads
+  return *signal;
 }
 
 int64_t frames_to_us(int64_t frames) { return frames * 1000000 / OUTPUT_RATE; }

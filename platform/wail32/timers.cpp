@@ -31,12 +31,12 @@ AIL_TIMER g_in_callback = -1;
 thread_local bool t_on_timer = false;
 
 ves::os::Signal& wake() {
-  static ves::os::Signal signal;
-  return signal;
+  static auto* signal = new ves::os::Signal;  // outlives the library's threads
+  return *signal;
 }
 ves::os::Signal& callback_done() {
-  static ves::os::Signal signal;
-  return signal;
+  static auto* signal = new ves::os::Signal;  // outlives the library's threads
+  return *signal;
 }
 
 int64_t deadline(const TIMER& t) {
