@@ -2,7 +2,7 @@
 // run: a full-screen shape of mixed runs as a painted picture has them (goal:
 // at most 3 times the copy) and one of short runs only, 200 small clipped
 // sprites a frame, and one turned and stretched 128x128 shape. Each reports
-// its time as a ratio to the copy.
+// its time (processor time of the thread) as a ratio to the copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "engine/shapes.h"
 #include "tools/shape_writer.h"
 
@@ -18,14 +19,6 @@ namespace {
 constexpr int WIDTH = 640, HEIGHT = 480;
 
 double copy_ns = 0;
-
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-}
 
 // A fixed pseudo-random sequence.
 struct Sequence {
@@ -81,7 +74,7 @@ void report(benchmark::State& state, double ns) {
 
 void BM_CopyScreen(benchmark::State& state) {
   std::vector<uint8_t> src(WIDTH * HEIGHT, 3), dst(WIDTH * HEIGHT);
-  copy_ns = timed(state, [&] {
+  copy_ns = ves::bench::cpu_timed_ns(state, [&] {
     std::memcpy(dst.data(), src.data(), dst.size());
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
@@ -95,7 +88,7 @@ void full_screen(benchmark::State& state, const RUN_MIX& mix) {
   const ves::tools::Bytes set = writer.finish();
   Screen screen;
   draw_log.m_Enabled = 0;
-  report(state, timed(state, [&] {
+  report(state, ves::bench::cpu_timed_ns(state, [&] {
            draw_shape(&screen.canvas, as_shape_file(set.data()), 0, 0, 0);
            benchmark::ClobberMemory();
          }));
@@ -124,7 +117,7 @@ void BM_200ClippedSprites(benchmark::State& state) {
     ys[i] = int32_t(s.next(420));
   }
   draw_log.m_Enabled = 0;
-  report(state, timed(state, [&] {
+  report(state, ves::bench::cpu_timed_ns(state, [&] {
            for (int i = 0; i < 200; ++i) draw_shape(&clip, as_shape_file(set.data()), i & 7, xs[i], ys[i]);
            benchmark::ClobberMemory();
          }));
@@ -139,7 +132,7 @@ void BM_RotatedScaled128(benchmark::State& state) {
   Screen screen;
   std::vector<uint8_t> scratch(128 * 128);
   draw_log.m_Enabled = 0;
-  report(state, timed(state, [&] {
+  report(state, ves::bench::cpu_timed_ns(state, [&] {
            draw_shape_rotated(&screen.canvas, as_shape_file(set.data()), 0, 320, 240, scratch.data(), scratch.size(),
                               300, 3 * 65536 / 2, 3 * 65536 / 2, 0);
            benchmark::ClobberMemory();

@@ -10,17 +10,6 @@ using ves::tools::Bytes;
 
 namespace {
 
-// Resets the draw log around a test.
-struct CleanLog {
-  CleanLog() { reset(); }
-  ~CleanLog() { reset(); }
-  static void reset() {
-    draw_log.m_Count = 0;
-    draw_log.m_Overflow = 0;
-    draw_log.m_Enabled = 1;
-  }
-};
-
 // A shape with skips, literals and repeats crossing every column, and
 // pixels of value 0.
 const ves::tools::IndexedImage& mixed_picture() {
@@ -39,7 +28,7 @@ using Drawer = int32_t (*)(const CANVAS*, const SHAPE_FILE*, int32_t, int32_t, i
 }  // namespace
 
 TEST(ShapeDraw, ClippingAtEveryEdgeMatchesTheUnclippedShape) {
-  CleanLog log;
+  test::CleanLog log;
   const Bytes set = test::one_shape_set(mixed_picture(), 3, 2);
   const Drawer drawers[] = {draw_shape, draw_shape_remapped, draw_shape_tinted, draw_shape_shaded};
   for (int i = 0; i < 256; ++i) remap_table[i] = uint8_t(i ^ 0x20);
@@ -73,7 +62,7 @@ TEST(ShapeDraw, ClippingAtEveryEdgeMatchesTheUnclippedShape) {
 }
 
 TEST(ShapeDraw, ClipPartlyOutsideTheBitmapCountsFromTheUnclampedCorner) {
-  CleanLog log;
+  test::CleanLog log;
   const Bytes set = test::one_shape_set(test::picture({"AB", "CD"}));
   test::Surface s(4, 4);
   const CANVAS c{&s.bitmap, -1, -1, 10, 10};
@@ -99,7 +88,7 @@ TEST(ShapeDraw, MembersPixelRules) {
       {draw_shape_shaded, "-7---AA"},  // '-' + 10 = '7', '-' + 20 = 'A'
   };
   for (const Case& k : cases) {
-    CleanLog log;
+    test::CleanLog log;
     test::Surface s(7, 1);
     ASSERT_EQ(k.draw(&s.canvas, test::set_of(set), 0, 0, 0), GFX_DONE);
     EXPECT_EQ(std::string(s.pixels.begin(), s.pixels.end()), std::string(k.want, 7));
@@ -139,7 +128,7 @@ TEST(ShapeDraw, ResultCodesAndTheDrawLog) {
   for (const Case& k : cases) {
     const SHAPE_FILE* set = k.set ? test::set_of(*k.set) : nullptr;
     for (Drawer draw : logging) {
-      CleanLog log;
+      test::CleanLog log;
       EXPECT_EQ(draw(k.canvas, set, k.n, k.x, k.y), k.rc) << k.name;
       ASSERT_EQ(draw_log.m_Count, k.logged ? 1 : 0) << k.name;
       if (k.logged) {
@@ -149,14 +138,14 @@ TEST(ShapeDraw, ResultCodesAndTheDrawLog) {
             << k.name;
       }
     }
-    CleanLog log;
+    test::CleanLog log;
     EXPECT_EQ(draw_shape_tinted(k.canvas, set, k.n, k.x, k.y), k.rc) << k.name;
     EXPECT_EQ(draw_log.m_Count, 0) << k.name;
   }
 }
 
 TEST(ShapeDraw, TheEightHundredAndFirstBoxOverflows) {
-  CleanLog log;
+  test::CleanLog log;
   const Bytes set = test::one_shape_set(test::picture({"A"}));
   test::Surface s(4, 4);
   for (int i = 0; i < 801; ++i) draw_shape(&s.canvas, test::set_of(set), 0, i % 4, 0);

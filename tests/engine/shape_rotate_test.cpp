@@ -9,16 +9,6 @@ using ves::tools::Bytes;
 
 namespace {
 
-struct CleanLog {
-  CleanLog() { reset(); }
-  ~CleanLog() { reset(); }
-  static void reset() {
-    draw_log.m_Count = 0;
-    draw_log.m_Overflow = 0;
-    draw_log.m_Enabled = 1;
-  }
-};
-
 constexpr int32_t ONE = 65536;
 
 // "ABC" over "DEF", its draw point on A.
@@ -52,7 +42,7 @@ TEST(ShapeRotate, HandComputedTurnsAndStretches) {
       {"upside down", 2, 2, 0, ONE, -ONE, {"-------", "--DEF--", "--ABC--", "-------"}},
   };
   for (const Case& k : cases) {
-    CleanLog log;
+    test::CleanLog log;
     int32_t rc = 0;
     EXPECT_EQ(rotated(abc_set(), 7, 4, k.x, k.y, k.angle, k.xs, k.ys, &rc), k.want) << k.name;
     EXPECT_EQ(rc, GFX_DONE) << k.name;
@@ -64,7 +54,7 @@ TEST(ShapeRotate, NoTurnAndUnitScaleIsThePlainDrawer) {
   const Bytes set = test::one_shape_set(test::picture({"AB\xff", ".CD"}), 1, 0);
   for (int i = 0; i < 256; ++i) remap_table[i] = uint8_t(i == 'A' ? 'Z' : i);
   for (uint32_t flags : {0u, ROTATE_REMAPPED}) {
-    CleanLog log;
+    test::CleanLog log;
     test::Surface a(6, 4), b(6, 4);
     uint8_t scratch[16];
     EXPECT_EQ(draw_shape_rotated(&a.canvas, test::set_of(set), 0, 2, 1, scratch, 0, 0, ONE, ONE, flags), GFX_DONE);
@@ -84,7 +74,7 @@ TEST(ShapeRotate, PixelsOf255AreTransparentOnTheTurnedPath) {
 }
 
 TEST(ShapeRotate, ScratchTooSmallDrawsNothing) {
-  CleanLog log;
+  test::CleanLog log;
   test::Surface s(8, 8);
   uint8_t scratch[6];
   EXPECT_EQ(draw_shape_rotated(&s.canvas, test::set_of(abc_set()), 0, 3, 3, scratch, 5, 0, -ONE, ONE, 0), GFX_EMPTY_SOURCE);
@@ -105,7 +95,7 @@ TEST(ShapeRotate, ReadyScratchIsUsedAsItIs) {
 }
 
 TEST(ShapeRotate, LogsTheBoxOfTheCornersOverTheRowsDrawn) {
-  CleanLog log;
+  test::CleanLog log;
   test::Surface s(10, 10);
   const CANVAS c{&s.bitmap, 1, 2, 9, 3};  // two rows
   uint8_t scratch[6];

@@ -28,6 +28,17 @@ struct Surface {
   std::vector<std::string> rows() const;
 };
 
+// An empty, enabled draw log for the life of a test.
+struct CleanLog {
+  CleanLog() { reset(); }
+  ~CleanLog() { reset(); }
+  static void reset() {
+    draw_log.m_Count = 0;
+    draw_log.m_Overflow = 0;
+    draw_log.m_Enabled = 1;
+  }
+};
+
 // A one-shape set made by the encoder from a picture.
 ves::tools::Bytes one_shape_set(const ves::tools::IndexedImage& image, int32_t anchor_x = 0, int32_t anchor_y = 0);
 
