@@ -1,8 +1,7 @@
 // Kept apart from the other list operations so that only programs that
 // present a list need the display.
 #include "engine/canvas.h"
-
-void present_rect(const CANVAS* canvas);
+#include "engine/display.h"
 
 void rect_list_present(const RECT_LIST* list) {
   for (int32_t i = 0; i < list->m_Count; ++i) {
