@@ -16,7 +16,6 @@
 #include "engine/shapes.h"
 #include "tools/file_bytes.h"
 #include "tools/json_text.h"
-#include "tools/json_text.h"
 #include "tools/data_names.h"
 #include "tools/png_image.h"
 #include "tools/vdata_command.h"
