@@ -30,7 +30,8 @@ static AIL_PCM_FORMAT pcm_format(uint32_t rate, uint16_t bits, uint16_t channels
   return f;
 }
 
-static void open_wave_output() {
+// Opens a wave output in the first format that works.
+static AIL_DIGITAL_DRIVER* open_wave_output(AIL_PCM_FORMAT& format) {
   static const AIL_PCM_FORMAT formats[] = {
       pcm_format(22050, 16, 2), pcm_format(11025, 16, 2), pcm_format(11025, 8, 2),
       pcm_format(11025, 8, 2),  pcm_format(11025, 8, 1),  pcm_format(11025, 8, 1),
@@ -38,11 +39,11 @@ static void open_wave_output() {
   for (const AIL_PCM_FORMAT& f : formats) {
     AIL_DIGITAL_DRIVER* driver = nullptr;
     if (AIL_waveOutOpen(&driver, nullptr, AIL_ANY_DEVICE, &f) == 0 && driver) {
-      g_audio.m_pWave = driver;
-      g_audio.m_Format = f;
-      return;
+      format = f;
+      return driver;
     }
   }
+  return nullptr;
 }
 
 static void free_voice_tables() {
@@ -54,31 +55,33 @@ static void free_voice_tables() {
   g_audio.m_Loops.shrink_to_fit();
 }
 
-static int allocate_voices(int voices) {
-  g_audio.m_Voices.assign(size_t(voices), VOICE{});
-  for (VOICE& v : g_audio.m_Voices) {
-    v.m_hSample = AIL_allocate_sample_handle(g_audio.m_pWave);
-    if (!v.m_hSample) return AUDIO_NO_MEMORY;
+// A voice table with a sample handle for each voice; empty when one cannot
+// be had.
+static std::vector<VOICE> allocate_voices(AIL_DIGITAL_DRIVER* driver, int count) {
+  std::vector<VOICE> voices(static_cast<size_t>(count));
+  for (VOICE& v : voices) {
+    v.m_hSample = AIL_allocate_sample_handle(driver);
+    if (!v.m_hSample) return {};
   }
-  g_audio.m_Streams.resize(size_t(voices));
-  g_audio.m_Loops.assign(size_t(voices), VOICE_LOOP{});
-  for (int i = 0; i < voices; ++i) {
-    g_audio.m_Streams[size_t(i)].m_hSample = g_audio.m_Voices[size_t(i)].m_hSample;
-    g_audio.m_Streams[size_t(i)].m_State = STREAM_IDLE;
-  }
-  return AUDIO_OK;
+  return voices;
 }
 
+// Opening runs on the game thread, the only one that opens or closes. The
+// library's opens may wait on the platform, so they are made without the
+// lock, and what they give is published under it.
 int audio_open(const char* /*path*/, int midi, int voices, int streams) {
-  std::lock_guard<std::mutex> hold(audio_lock());
-  if (g_audio.m_OpenCount) return AUDIO_ALREADY_OPEN;
+  {
+    std::lock_guard<std::mutex> hold(audio_lock());
+    if (g_audio.m_OpenCount) return AUDIO_ALREADY_OPEN;
+    g_audio.m_DigitalReady = false;
+    g_audio.m_MidiReady = false;
+  }
   int code = AUDIO_OK;
-  g_audio.m_DigitalReady = false;
-  g_audio.m_MidiReady = false;
   if (voices < 0 || voices > MAX_VOICES) voices = MAX_VOICES;
-  g_audio.m_VoiceCount = voices;
 
-  if (!g_audio.m_pWave) open_wave_output();
+  AIL_DIGITAL_DRIVER* wave = g_audio.m_pWave;
+  AIL_PCM_FORMAT format = g_audio.m_Format;
+  if (!wave) wave = open_wave_output(format);
 
   AIL_set_preference(0, voices + streams);
   AIL_set_preference(1, 120);
@@ -86,46 +89,71 @@ int audio_open(const char* /*path*/, int midi, int voices, int streams) {
   AIL_set_preference(5, 8);
   AIL_set_preference(6, 70);
 
+  std::string music_dir = g_audio.m_MusicDir;
+  AIL_MIDI_DRIVER* midi_driver = nullptr;
+  bool no_volume = false;
   if (midi) {
-    g_audio.m_MusicDir = ves::files::current_dir();
-    AIL_MIDI_DRIVER* driver = nullptr;
-    if (midi_output_device_count() > 0 && AIL_midiOutOpen(&driver, nullptr, AIL_ANY_DEVICE) == 0 &&
-        driver) {
-      g_audio.m_pMidi = driver;
-      g_audio.m_MidiNoVolume = !midi_output_has_volume(0);
-      g_audio.m_MidiReady = true;
-    }
+    music_dir = ves::files::current_dir();
+    if (midi_output_device_count() <= 0 ||
+        AIL_midiOutOpen(&midi_driver, nullptr, AIL_ANY_DEVICE) != 0)
+      midi_driver = nullptr;
+    else
+      no_volume = !midi_output_has_volume(0);
   }
 
+  bool digital = false;
   if (voices || streams) {
-    if (g_audio.m_pWave)
-      g_audio.m_DigitalReady = true;
+    if (wave)
+      digital = true;
     else
       code = AUDIO_NO_WAVE_OUTPUT;
   }
-
-  if (g_audio.m_DigitalReady) {
-    if (allocate_voices(voices) != AUDIO_OK) {
-      free_voice_tables();
-      g_audio.m_DigitalReady = false;
+  std::vector<VOICE> table;
+  if (digital) {
+    table = allocate_voices(wave, voices);
+    if (table.size() != size_t(voices)) {
+      digital = false;
       code = AUDIO_NO_MEMORY;
     }
   }
 
-  if (g_audio.m_DigitalReady) {
-    g_audio.m_Timer = AIL_register_timer(audio_timer_callback);
-    if (g_audio.m_Timer < 0) {
-      code = AUDIO_NO_TIMER;
-    } else {
-      timer_ticks.store(0);
-      g_audio.m_LastFadeTick = 0;
-      AIL_set_timer_frequency(g_audio.m_Timer, 100);
-      AIL_start_timer(g_audio.m_Timer);
+  {
+    std::lock_guard<std::mutex> hold(audio_lock());
+    g_audio.m_pWave = wave;
+    g_audio.m_Format = format;
+    g_audio.m_VoiceCount = voices;
+    g_audio.m_pMidi = midi_driver;
+    g_audio.m_MidiReady = midi_driver != nullptr;
+    g_audio.m_MidiNoVolume = no_volume;
+    g_audio.m_MusicDir = music_dir;
+    if (digital) {
+      g_audio.m_Voices = std::move(table);
+      g_audio.m_Streams = std::vector<ADPCM_STREAM>(size_t(voices));
+      g_audio.m_Loops.assign(size_t(voices), VOICE_LOOP{});
+      for (int i = 0; i < voices; ++i)
+        g_audio.m_Streams[size_t(i)].m_hSample = g_audio.m_Voices[size_t(i)].m_hSample;
+      g_audio.m_DigitalReady = true;
     }
   }
 
-  if (g_audio.m_MidiReady && !open_music_slots(g_audio.m_pMidi)) code = AUDIO_NO_SEQUENCES;
+  if (digital) {
+    const AIL_TIMER timer = AIL_register_timer(audio_timer_callback);
+    if (timer < 0) {
+      code = AUDIO_NO_TIMER;
+    } else {
+      {
+        std::lock_guard<std::mutex> hold(audio_lock());
+        g_audio.m_Timer = timer;
+        timer_ticks.store(0);
+        g_audio.m_LastFadeTick = 0;
+      }
+      AIL_set_timer_frequency(timer, 100);
+      AIL_start_timer(timer);
+    }
+  }
 
+  std::lock_guard<std::mutex> hold(audio_lock());
+  if (g_audio.m_MidiReady && !open_music_slots(g_audio.m_pMidi)) code = AUDIO_NO_SEQUENCES;
   g_audio.m_OpenCount = 1;
   return code;
 }
@@ -163,9 +191,11 @@ int audio_close() {
 
 void audio_timer_callback() {
   advance_game_clock();
-  std::lock_guard<std::mutex> hold(audio_lock());
-  if (!g_audio.m_DigitalReady) return;
-  if (timer_ticks.load() - 5 <= g_audio.m_LastFadeTick) return;
-  g_audio.m_LastFadeTick = timer_ticks.load();
-  step_fades_locked();
+  {
+    std::lock_guard<std::mutex> hold(audio_lock());
+    if (!g_audio.m_DigitalReady) return;
+    if (timer_ticks.load() - 5 <= g_audio.m_LastFadeTick) return;
+    g_audio.m_LastFadeTick = timer_ticks.load();
+  }
+  step_fades();
 }

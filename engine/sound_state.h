@@ -1,6 +1,7 @@
 // The state shared by the sound modules (voices, streams, the timer and the
 // music slots). The voice and stream tables are shared by the game thread, the
-// timer callback and the buffer callbacks under audio_lock().
+// timer callback and the buffer callbacks under audio_lock(). No platform wait
+// happens under it: AIL_sample_status, which yields, is called outside it.
 #pragma once
 
 #include <cstdint>
@@ -62,9 +63,10 @@ struct AUDIO_STATE {
 extern AUDIO_STATE g_audio;
 std::mutex& audio_lock();
 
-// Voice internals, called with audio_lock() held.
+// Voice internals: the first with audio_lock() held, the second without (it
+// takes it).
 void stop_voice_locked(int voice);
-void step_fades_locked();
+void step_fades();
 
 // The music slots' sequences (music.cpp): allocated when MIDI opens (false when
 // one cannot be had), released before it closes.

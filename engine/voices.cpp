@@ -29,6 +29,35 @@ bool voice_valid(int v) {
   return g_audio.m_DigitalReady && v >= 0 && v < int(g_audio.m_Voices.size());
 }
 
+// The voices' samples and their statuses. The library's status call gives up
+// the thread's time slice (a gate point on the game thread), so it is never
+// made with the lock held: the handles are taken under it, the statuses after.
+struct VOICE_STATUSES {
+  int m_Count = 0;
+  AIL_SAMPLE* m_hSample[MAX_VOICES] = {};
+  uint32_t m_Status[MAX_VOICES] = {};
+};
+
+VOICE_STATUSES voice_statuses() {
+  VOICE_STATUSES st;
+  {
+    Lock hold(audio_lock());
+    if (!g_audio.m_DigitalReady) return st;
+    st.m_Count = int(std::min(g_audio.m_Voices.size(), size_t(MAX_VOICES)));
+    for (int v = 0; v < st.m_Count; ++v) st.m_hSample[v] = g_audio.m_Voices[size_t(v)].m_hSample;
+  }
+  for (int v = 0; v < st.m_Count; ++v) st.m_Status[v] = AIL_sample_status(st.m_hSample[v]);
+  return st;
+}
+
+// True when the statuses were read from the voice table as it is now.
+bool statuses_current(const VOICE_STATUSES& st) {
+  if (!g_audio.m_DigitalReady || st.m_Count != int(g_audio.m_Voices.size())) return false;
+  for (int v = 0; v < st.m_Count; ++v)
+    if (st.m_hSample[v] != g_audio.m_Voices[size_t(v)].m_hSample) return false;
+  return true;
+}
+
 int32_t pitched_rate(int32_t base, int pitch) {
   return int32_t(double(base) * double(pitch_factor(pitch)));
 }
@@ -151,11 +180,12 @@ void adpcm_buffer_callback(AIL_SAMPLE* sample) {
 }
 
 void adpcm_end_callback(AIL_SAMPLE* sample) {
+  const uint32_t status = AIL_sample_status(sample);
   Lock hold(audio_lock());
   const int v = voice_of_sample(sample);
   if (v < 0) return;
   ADPCM_STREAM& st = g_audio.m_Streams[size_t(v)];
-  if (st.m_Position < st.m_PackedBytes || AIL_sample_status(sample) == AIL_SAMPLE_PLAYING) return;
+  if (st.m_Position < st.m_PackedBytes || status == AIL_SAMPLE_PLAYING) return;
   AIL_end_sample(sample);
   g_audio.m_Loops[size_t(v)].m_LoopCount = 1;
   unhook_stream(v);
@@ -180,18 +210,36 @@ void stop_voice_locked(int v) {
   AIL_end_sample(voice.m_hSample);
 }
 
-void step_fades_locked() {
-  for (size_t v = 0; v < g_audio.m_Voices.size(); ++v) {
-    VOICE& voice = g_audio.m_Voices[v];
-    if (!voice.m_Fading) continue;
-    if (AIL_sample_status(voice.m_hSample) == AIL_SAMPLE_DONE) {
+void step_fades() {
+  struct FADE {
+    int m_Voice;
+    AIL_SAMPLE* m_hSample;
+    uint32_t m_Status;
+  };
+  FADE fades[MAX_VOICES];
+  int n = 0;
+  {
+    Lock hold(audio_lock());
+    if (!g_audio.m_DigitalReady) return;
+    for (size_t v = 0; v < g_audio.m_Voices.size() && n < MAX_VOICES; ++v)
+      if (g_audio.m_Voices[v].m_Fading) fades[n++] = {int(v), g_audio.m_Voices[v].m_hSample, 0};
+  }
+  for (int i = 0; i < n; ++i) fades[i].m_Status = AIL_sample_status(fades[i].m_hSample);
+  Lock hold(audio_lock());
+  if (!g_audio.m_DigitalReady) return;
+  for (int i = 0; i < n; ++i) {
+    const int v = fades[i].m_Voice;
+    if (size_t(v) >= g_audio.m_Voices.size()) continue;
+    VOICE& voice = g_audio.m_Voices[size_t(v)];
+    if (!voice.m_Fading || voice.m_hSample != fades[i].m_hSample) continue;
+    if (fades[i].m_Status == AIL_SAMPLE_DONE) {
       voice.m_Fading = 0;
       continue;
     }
     int32_t volume = AIL_sample_volume(voice.m_hSample) - voice.m_FadeStep;
     if (volume <= 0) {
       // Ended like stop_voice, so that an ADPCM voice's stream goes idle too.
-      stop_voice_locked(int(v));
+      stop_voice_locked(v);
       volume = 0;
     }
     AIL_set_sample_volume(voice.m_hSample, volume);
@@ -199,9 +247,11 @@ void step_fades_locked() {
 }
 
 int play_sound(const SOUND_BANK* bank, int n, int volume, int loops, int pan, int pitch) {
-  Lock hold(audio_lock());
   SOUND_ENTRY e;
-  if (!g_audio.m_DigitalReady || !usable_entry(bank, n, e)) return -1;
+  if (!usable_entry(bank, n, e)) return -1;
+  const VOICE_STATUSES status = voice_statuses();
+  Lock hold(audio_lock());
+  if (!statuses_current(status)) return -1;
   const int count = int(g_audio.m_Voices.size());
   auto start = [&](int v) {
     if (e.adpcm())
@@ -212,7 +262,7 @@ int play_sound(const SOUND_BANK* bank, int n, int volume, int loops, int pan, in
   };
   for (const uint32_t free_status : {uint32_t(AIL_SAMPLE_DONE), uint32_t(AIL_SAMPLE_STOPPED)}) {
     for (int v = 0; v < count; ++v) {
-      if (AIL_sample_status(g_audio.m_Voices[size_t(v)].m_hSample) != free_status) continue;
+      if (status.m_Status[v] != free_status) continue;
       if (e.adpcm() && g_audio.m_Streams[size_t(v)].m_State != STREAM_IDLE) continue;
       return start(v);
     }
@@ -230,12 +280,13 @@ int play_sound(const SOUND_BANK* bank, int n, int volume, int loops, int pan, in
 
 int play_sound_on_voice(const SOUND_BANK* bank, int v, int n, int volume, int loops, int pan,
                         int pitch) {
-  Lock hold(audio_lock());
   SOUND_ENTRY e;
-  if (!voice_valid(v) || !usable_entry(bank, n, e)) return -1;
+  if (!usable_entry(bank, n, e)) return -1;
+  const VOICE_STATUSES status = voice_statuses();
+  Lock hold(audio_lock());
+  if (!statuses_current(status) || !voice_valid(v)) return -1;
   // An ADPCM entry always starts on a stopped voice, so it never plays as PCM.
-  if (e.adpcm() || AIL_sample_status(g_audio.m_Voices[size_t(v)].m_hSample) != AIL_SAMPLE_DONE)
-    stop_voice_locked(v);
+  if (e.adpcm() || status.m_Status[v] != AIL_SAMPLE_DONE) stop_voice_locked(v);
   if (e.adpcm())
     start_adpcm(*bank, e, v, volume, loops, pan, pitch);
   else
@@ -244,11 +295,15 @@ int play_sound_on_voice(const SOUND_BANK* bank, int v, int n, int volume, int lo
 }
 
 int voice_is_playing(int v) {
-  Lock hold(audio_lock());
-  if (!voice_valid(v)) return 0;
-  if (g_audio.m_Voices[size_t(v)].m_Adpcm)
-    return g_audio.m_Streams[size_t(v)].m_State == STREAM_RUNNING ? 1 : 0;
-  return AIL_sample_status(g_audio.m_Voices[size_t(v)].m_hSample) == AIL_SAMPLE_PLAYING ? 1 : 0;
+  AIL_SAMPLE* sample;
+  {
+    Lock hold(audio_lock());
+    if (!voice_valid(v)) return 0;
+    if (g_audio.m_Voices[size_t(v)].m_Adpcm)
+      return g_audio.m_Streams[size_t(v)].m_State == STREAM_RUNNING ? 1 : 0;
+    sample = g_audio.m_Voices[size_t(v)].m_hSample;
+  }
+  return AIL_sample_status(sample) == AIL_SAMPLE_PLAYING ? 1 : 0;
 }
 
 void set_voice_pitch(int v, int pitch) {
@@ -278,18 +333,18 @@ void stop_all_voices() {
   for (size_t v = 0; v < g_audio.m_Voices.size(); ++v) stop_voice_locked(int(v));
 }
 
+// Pause and resume run on the main thread; the library checks every handle,
+// so one that a close on the game thread has just freed does nothing.
 void pause_voices() {
-  Lock hold(audio_lock());
-  if (!g_audio.m_DigitalReady) return;
-  for (const VOICE& voice : g_audio.m_Voices)
-    if (AIL_sample_status(voice.m_hSample) == AIL_SAMPLE_PLAYING) AIL_stop_sample(voice.m_hSample);
+  const VOICE_STATUSES status = voice_statuses();
+  for (int v = 0; v < status.m_Count; ++v)
+    if (status.m_Status[v] == AIL_SAMPLE_PLAYING) AIL_stop_sample(status.m_hSample[v]);
 }
 
 void resume_voices() {
-  Lock hold(audio_lock());
-  if (!g_audio.m_DigitalReady) return;
-  for (const VOICE& voice : g_audio.m_Voices)
-    if (AIL_sample_status(voice.m_hSample) == AIL_SAMPLE_STOPPED) AIL_resume_sample(voice.m_hSample);
+  const VOICE_STATUSES status = voice_statuses();
+  for (int v = 0; v < status.m_Count; ++v)
+    if (status.m_Status[v] == AIL_SAMPLE_STOPPED) AIL_resume_sample(status.m_hSample[v]);
 }
 
 int no_pitch_shift() { return 0; }
