@@ -3,11 +3,11 @@
 // its time as a ratio to the copy measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "engine/adpcm.h"
 #include "tools/adpcm_encoder.h"
 
@@ -24,17 +24,9 @@ std::vector<uint8_t> packed_tone() {
   return ves::tools::encode_ima_mono(pcm.data(), pcm.size());
 }
 
-template <typename F>
-double timed(benchmark::State& state, F body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  const auto t1 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(t1 - t0).count() / double(state.iterations());
-}
-
 void BM_CopyPcm(benchmark::State& state) {
   std::vector<int16_t> src(OUT_SAMPLES, 3), dst(OUT_SAMPLES);
-  copy_ns_per_buffer = timed(state, [&] {
+  copy_ns_per_buffer = ves::bench::timed_ns(state, [&] {
     std::memcpy(dst.data(), src.data(), OUT_SAMPLES * 2);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
@@ -46,7 +38,7 @@ BENCHMARK(BM_CopyPcm);
 void BM_DecodeAdpcmMono(benchmark::State& state) {
   const std::vector<uint8_t> packed = packed_tone();
   std::vector<int16_t> out(OUT_SAMPLES);
-  const double ns = timed(state, [&] {
+  const double ns = ves::bench::timed_ns(state, [&] {
     IMA_STATE s;
     decode_ima_mono(packed.data(), PACKED, out.data(), s);
     benchmark::DoNotOptimize(out.data());
@@ -60,7 +52,7 @@ BENCHMARK(BM_DecodeAdpcmMono);
 void BM_DecodeAdpcmStereo(benchmark::State& state) {
   const std::vector<uint8_t> packed = packed_tone();
   std::vector<int16_t> out(OUT_SAMPLES);
-  const double ns = timed(state, [&] {
+  const double ns = ves::bench::timed_ns(state, [&] {
     IMA_STATE l, r;
     decode_ima_stereo(packed.data(), PACKED, out.data(), l, r);
     benchmark::DoNotOptimize(out.data());
