@@ -4,6 +4,7 @@
 #include "platform/dinput/dinput_api.h"
 #include "platform/joystick/joystick.h"
 #include "platform/os/thread.h"
+#include "platform/os/window.h"
 
 KEY_STATE key_state{};
 uint32_t joystick_count = 0;
@@ -40,7 +41,7 @@ bool down(int scan) { return key_state.m_Current[scan].load(std::memory_order_re
 }  // namespace
 
 void start_input(void* instance) {
-  HWND window = nullptr;
+  HWND window = ves::os::main_platform_window();  // main_window
   DirectInputCreateA(instance, DIRECTINPUT_VERSION, &direct_input, nullptr);
   if (!direct_input) return;
   direct_input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr);

@@ -8,7 +8,7 @@
 #include "game/game_thread.h"
 #include "movie/movie_control.h"
 #include "platform/os/clock.h"
-#include "platform/os/input_state.h"
+#include "platform/joystick/joystick.h"
 #include "platform/os/process.h"
 
 std::atomic<int32_t> quit_flag{0};
@@ -113,7 +113,7 @@ int win_main() {
   // 1. One copy only.
   if (!ves::os::acquire_instance_lock(INSTANCE_NAME)) return 0;
   // 2. The joysticks.
-  joystick_count = static_cast<uint32_t>(ves::os::input::joystick_count());
+  joystick_count = joyGetNumDevs();
   // 3. The settings.
   if (read_settings() == 0) fatal_error("You must run 'install.exe' to install Vessarion 2 to your hard-disk.");
   // 4-5. The window.

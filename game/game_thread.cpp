@@ -1,15 +1,23 @@
 // Until the game lands, the game thread shows a test picture: four palette
 // ramps (grey, red, green, blue), presented every vertical blank until the
-// program ends.
+// program ends. It answers input so that tests can see it arrive: once the
+// mouse has moved, a white cross marks the pointer; key presses and mouse
+// clicks are reported on standard output.
 #include "game/game_thread.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/display.h"
 #include "engine/fatal_error.h"
+#include "engine/input.h"
+#include "engine/lines.h"
+#include "engine/mouse.h"
 #include "engine/program.h"
 
 namespace {
+
+uint8_t test_pixel(int x, int y) { return static_cast<uint8_t>((y / 120) * 64 + x * 64 / SCREEN_WIDTH); }
 
 void draw_test_picture() {
   for (int i = 0; i < 256; ++i) {
@@ -22,7 +30,45 @@ void draw_test_picture() {
   commit_palette();
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 0; x < SCREEN_WIDTH; ++x)
-      FRAME_BUFFER[y * SCREEN_WIDTH + x] = static_cast<uint8_t>((y / 120) * 64 + x * 64 / SCREEN_WIDTH);
+      FRAME_BUFFER[y * SCREEN_WIDTH + x] = test_pixel(x, y);
+}
+
+constexpr int32_t MARKER_COLOUR = 63;  // white
+constexpr int MARKER_ARM = 2;
+
+struct POINTER_MARKER {
+  bool shown = false;
+  int16_t x = 320, y = 240;  // where the mouse starts
+};
+
+void echo_input(POINTER_MARKER& marker) {
+  int16_t x = 0, y = 0;
+  mouse_position(&x, &y);
+  if (x != marker.x || y != marker.y) {
+    if (marker.shown)
+      for (int dy = -MARKER_ARM; dy <= MARKER_ARM; ++dy)
+        for (int dx = -MARKER_ARM; dx <= MARKER_ARM; ++dx) {
+          const int px = marker.x + dx, py = marker.y + dy;
+          if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT)
+            FRAME_BUFFER[py * SCREEN_WIDTH + px] = test_pixel(px, py);
+        }
+    CANVAS screen{&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    draw_line_mode(&screen, x - MARKER_ARM, y, x + MARKER_ARM, y, LINE_COLOUR, MARKER_COLOUR);
+    draw_line_mode(&screen, x, y - MARKER_ARM, x, y + MARKER_ARM, LINE_COLOUR, MARKER_COLOUR);
+    marker = {true, x, y};
+  }
+  for (int scan = 1; scan < 256; ++scan) {
+    if (!key_pressed(scan, KEY_PLAIN, KEY_EDGE)) continue;
+    if (scan_char_table[scan])
+      std::printf("key %d %c\n", scan, scan_char_table[scan]);
+    else
+      std::printf("key %d\n", scan);
+  }
+  int16_t left = 0, right = 0;
+  mouse_clicks(&left, &right);
+  if (left) std::printf("click left %d,%d\n", x, y);
+  if (right) std::printf("click right %d,%d\n", x, y);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -35,7 +81,11 @@ void game_thread_main() {
   if (const char* text = std::getenv("VESSARION_TEST_FATAL")) fatal_error("%s", text);
   draw_test_picture();
   present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
-  while (quit_flag.load() == 0) present_frame_vsync();
+  POINTER_MARKER marker;
+  while (quit_flag.load() == 0) {
+    echo_input(marker);
+    present_frame_vsync();
+  }
   game_thread_hook();
   quit_flag.exchange(1);
 }

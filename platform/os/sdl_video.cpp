@@ -90,7 +90,10 @@ void gather_events() {
         if (!e.key.repeat)
           if (uint8_t code = set1_code(e.key.keysym.scancode)) input::set_key(code, e.type == SDL_KEYDOWN);
         break;
-      case SDL_MOUSEMOTION: input::add_mouse_motion(e.motion.xrel, e.motion.yrel); break;
+      case SDL_MOUSEMOTION:
+        input::add_mouse_motion(e.motion.xrel, e.motion.yrel);
+        input::set_cursor(e.motion.x, e.motion.y);
+        break;
       case SDL_MOUSEWHEEL: input::add_mouse_wheel(e.wheel.y); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
