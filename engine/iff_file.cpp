@@ -1,6 +1,7 @@
 #include "engine/iff_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <unistd.h>
@@ -75,6 +76,8 @@ int IFF_FILE::iff_open(const char* name, const char* mode, int report) {
   int64_t size = 0;
   if (fseeko(m_pStream, 0, SEEK_END) == 0) size = ftello(m_pStream);
   if (size < 0 || fseeko(m_pStream, 0, SEEK_SET) != 0) iff_fatal("Seek failed on file: %s\n", m_Path);
+  m_CacheStart = 0;
+  m_CacheLength = 0;
   m_Base = 0;
   m_Physical = 0;
   m_Logical = 0;
@@ -92,6 +95,7 @@ void IFF_FILE::iff_close() {
 void IFF_FILE::iff_close_stream() {
   std::FILE* stream = m_pStream;
   m_pStream = nullptr;
+  m_CacheLength = 0;
   m_fOpen = 0;
   if (stream && std::fclose(stream) != 0) iff_fatal("Close failed on file: %s\n", m_Path);
 }
@@ -103,20 +107,54 @@ int32_t IFF_FILE::iff_read(void* buffer, int32_t n) {
   const int64_t remaining = m_Logical < 0 ? 0 : m_Size - m_Logical;
   n = int32_t(std::clamp<int64_t>(std::min<int64_t>(n, remaining), 0, INT32_MAX));
   if (n == 0) return 0;
-  if (m_Base + m_Logical != m_Physical) {
-    if (fseeko(m_pStream, m_Base + m_Logical, SEEK_SET) != 0)
-      iff_fatal("Seek failed on file: %s\n", m_Path);
-    m_Physical = ftello(m_pStream);
+  const int64_t at = m_Base + m_Logical;
+  if (at != m_Physical) {
+    if (at < 0) iff_fatal("Seek failed on file: %s\n", m_Path);
+    m_Physical = at;
   }
-  const size_t got = std::fread(buffer, 1, size_t(n), m_pStream);
-  if (got < size_t(n)) {
-    if (std::feof(m_pStream)) std::puts("Error - Big Time");
-    std::printf("\nBytes wanted %d, bytes read = %d\n", n, int(got));
+  bool at_end = false;
+  const int32_t got = read_stream(static_cast<uint8_t*>(buffer), n, &at_end);
+  if (got < n) {
+    if (at_end) std::puts("Error - Big Time");
+    std::printf("\nBytes wanted %d, bytes read = %d\n", n, got);
     iff_fatal("Read failed on file: %s\n", m_Path);
   }
   m_Physical += n;
   m_Logical += n;
   return n;
+}
+
+// Reads n bytes at m_Physical, through the cache for short reads. Positioned
+// reads never move the stream, so a jump costs nothing until bytes outside
+// the cache are needed.
+int32_t IFF_FILE::read_stream(uint8_t* out, int32_t n, bool* at_end) {
+  const int fd = fileno(m_pStream);
+  int32_t done = 0;
+  while (done < n) {
+    const int64_t at = m_Physical + done;
+    if (at >= m_CacheStart && at < m_CacheStart + m_CacheLength) {
+      const int32_t k = int32_t(std::min<int64_t>(n - done, m_CacheStart + m_CacheLength - at));
+      std::memcpy(out + done, m_Cache + (at - m_CacheStart), size_t(k));
+      done += k;
+      continue;
+    }
+    uint8_t* dst = n - done >= int32_t(sizeof m_Cache) ? out + done : m_Cache;
+    const size_t want = dst == m_Cache ? sizeof m_Cache : size_t(n - done);
+    ssize_t r;
+    do r = ::pread(fd, dst, want, at);
+    while (r < 0 && errno == EINTR);
+    if (r <= 0) {
+      *at_end = r == 0;
+      break;
+    }
+    if (dst == m_Cache) {
+      m_CacheStart = at;
+      m_CacheLength = int32_t(r);
+    } else {
+      done += int32_t(r);
+    }
+  }
+  return done;
 }
 
 // Typed reads move the position by their width even past the end of the

@@ -147,6 +147,11 @@ class IFF_FILE {
 
  private:
   void free_forms();
+  int32_t read_stream(uint8_t* out, int32_t n, bool* at_end);
+  // The bytes of the stream from m_CacheStart, as last read.
+  int64_t m_CacheStart = 0;
+  int32_t m_CacheLength = 0;
+  uint8_t m_Cache[8192];
   int walk_search(IFF_ID id, bool form, int cont);
 };
 

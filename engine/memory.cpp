@@ -68,6 +68,8 @@ MEM_HEAP* mem_heap_init(MEM_HEAP* heap, void* memory, size_t size, const char* n
   heap->m_pFirst = first;
   heap->m_pRover = first;
   heap->m_nAllocations = 0;
+  heap->m_LargestFree = first->size;
+  heap->m_fLargestKnown = true;
   return heap;
 }
 
@@ -93,6 +95,7 @@ void* mem_heap_alloc(MEM_HEAP* heap, size_t n) {
   for (MEM_BLOCK* b = heap->m_pRover; b; b = b->next) {
     MEM_ASSERT(b->magic == MEM_MAGIC, "pBlock->magic == MEM_MAGIC");
     if (b->flags != 0) continue;
+    const bool largest = b->size == heap->m_LargestFree;
     if (b->size >= want) {
       auto* rest = new (reinterpret_cast<uint8_t*>(b) + want)
           MEM_BLOCK{MEM_MAGIC, 0, b->size - want, b->next};
@@ -109,6 +112,7 @@ void* mem_heap_alloc(MEM_HEAP* heap, size_t n) {
     } else {
       continue;
     }
+    if (largest) heap->m_fLargestKnown = false;
     heap->m_nAllocations++;
     heap->m_pLastAddress = data_of(b);
     return data_of(b);
@@ -150,6 +154,7 @@ int mem_heap_free(MEM_HEAP* heap, void* p) {
       cur->next = n->next;
       n->magic = 0;
     }
+    heap->m_LargestFree = std::max(heap->m_LargestFree, cur->size);
     return 1;
   }
   return 0;
@@ -158,9 +163,12 @@ int mem_heap_free(MEM_HEAP* heap, void* p) {
 int32_t mem_heap_free_bytes(const MEM_HEAP* heap) { return heap->m_FreeSize; }
 
 int32_t mem_heap_largest_free(const MEM_HEAP* heap) {
+  if (heap->m_fLargestKnown) return heap->m_LargestFree;
   int32_t largest = 0;
   for (const MEM_BLOCK* b = heap->m_pFirst; b; b = b->next)
     if (b->flags == 0 && b->size > largest) largest = b->size;
+  heap->m_LargestFree = largest;
+  heap->m_fLargestKnown = true;
   return largest;
 }
 

@@ -42,6 +42,9 @@ struct alignas(MEM_ALIGN) MEM_HEAP {
   int32_t m_nBlocks;       // blocks, free and in use
   MEM_BLOCK* m_pFirst;     // first block
   MEM_BLOCK* m_pRover;     // next search starts here; no free block lies before it
+  // The largest free block's size, while known (mem_heap_largest_free).
+  mutable int32_t m_LargestFree;
+  mutable bool m_fLargestKnown;
 };
 
 using MEM_ALLOC_FN = void* (*)(size_t bytes, int32_t mem_class);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,6 +156,44 @@ TEST(MemHeap, FragmentedHeapReturnsNull) {
   ASSERT_GT(h.heap->m_FreeSize, 400);
   EXPECT_EQ(mem_heap_alloc(h.heap, 400), nullptr);
   EXPECT_EQ(mem_heap_largest_free(h.heap), need(200) - H);
+}
+
+// The heap's bookkeeping agrees with its blocks through any sequence.
+TEST(MemHeap, CountsMatchTheBlocksThroughRandomUse) {
+  Heap h(0x10000);
+  std::vector<void*> live;
+  uint32_t seed = 1;
+  auto rnd = [&] { return (seed = seed * 214013 + 2531011) >> 16 & 0x7FFF; };
+  for (int step = 0; step < 3000; ++step) {
+    if (!live.empty() && (rnd() % 3 == 0 || mem_heap_largest_free(h.heap) < 2100)) {
+      const size_t i = rnd() % live.size();
+      ASSERT_EQ(mem_heap_free(h.heap, live[i]), 1);
+      live.erase(live.begin() + long(i));
+    } else {
+      live.push_back(mem_heap_alloc(h.heap, 1 + rnd() % 2000));
+      ASSERT_NE(live.back(), nullptr);
+    }
+    int32_t free_bytes = 0, largest = 0, blocks = 0;
+    bool free_seen = false;
+    for (MEM_BLOCK* b = h.heap->m_pFirst; b; b = b->next) {
+      ++blocks;
+      ASSERT_EQ(b->magic, MEM_MAGIC);
+      if (b == h.heap->m_pRover) {
+        ASSERT_FALSE(free_seen) << "a free block before the rover";
+      }
+      if (b->flags == 0) {
+        free_bytes += b->size;
+        largest = std::max(largest, b->size);
+        free_seen = true;
+        if (b->next) {
+          ASSERT_NE(b->next->flags, 0u) << "two free neighbours";
+        }
+      }
+    }
+    ASSERT_EQ(h.heap->m_FreeSize, free_bytes);
+    ASSERT_EQ(h.heap->m_nBlocks, blocks);
+    ASSERT_EQ(mem_heap_largest_free(h.heap), largest);
+  }
 }
 
 TEST(MemHeapDeath, AssertionsNameConditionSourceAndLine) {
