@@ -38,9 +38,14 @@ bool live(const AIL_DIGITAL_DRIVER* d) {
   return false;
 }
 
-bool live(const AIL_SAMPLE* s) { return s && live(s->m_driver) &&
-  std::any_of(s->m_driver->m_samples.begin(), s->m_driver->m_samples.end(),
-              [&](const auto& p) { return p.get() == s; }); }
+// Found among the open drivers' samples without touching it: a handle of a
+// closed driver may be passed.
+bool live(const AIL_SAMPLE* s) {
+  for (const auto& d : g_drivers)
+    for (const auto& p : d->m_samples)
+      if (p.get() == s) return s != nullptr;
+  return false;
+}
 
 // Runs f on a live sample's state under the lock; fail when it is no handle.
 template <typename R, typename F>

@@ -23,10 +23,13 @@ bool live(const AIL_MIDI_DRIVER* d) {
                           [&](const auto& p) { return p.get() == d; });
 }
 
+// Found among the open drivers' sequences without touching it: a handle of
+// a closed driver may be passed.
 bool live(const AIL_SEQUENCE* s) {
-  return s && live(s->m_driver) &&
-         std::any_of(s->m_driver->m_sequences.begin(), s->m_driver->m_sequences.end(),
-                     [&](const auto& p) { return p.get() == s; });
+  for (const auto& d : g_drivers)
+    for (const auto& p : d->m_sequences)
+      if (p.get() == s) return s != nullptr;
+  return false;
 }
 
 template <typename R, typename F>

@@ -10,6 +10,8 @@
 #include "platform/os/thread.h"
 
 #include <SDL.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +30,9 @@ std::mutex g_mutex;
 int g_holders = 0;
 ves::os::Thread g_thread;
 std::atomic<bool> g_quit{false};
-thread_local bool t_on_output = false;
+// The library's own thread, by its system id (no thread_local: this library
+// is loaded at run time, where dynamic TLS upsets the leak checker).
+std::atomic<pid_t> g_output_thread{0};
 // The clock-paced output's time line: its start and the frames mixed so far
 // (start -1 while a device plays, or no output runs).
 std::atomic<int64_t> g_start{-1};
@@ -72,7 +76,7 @@ void mix_block(int16_t* pcm) {
 }
 
 void output_main() {
-  t_on_output = true;
+  g_output_thread = static_cast<pid_t>(::syscall(SYS_gettid));
   const bool headless = ves::os::headless();
   const SDL_AudioDeviceID device = headless ? 0 : open_device();
   int64_t start = ves::os::now_us();
@@ -111,7 +115,7 @@ void output_main() {
   }
   g_start = -1;
   if (device) SDL_CloseAudioDevice(device);
-  t_on_output = false;
+  g_output_thread = 0;
 }
 
 }  // namespace
@@ -149,7 +153,7 @@ void release() {
   if (g_holders == 0 || --g_holders > 0) return;
   g_quit = true;
   wake().notify();
-  if (t_on_output) return;  // the thread ends after this callback; the next hold joins it
+  if (on_output_thread()) return;  // the thread ends after this callback; the next hold joins it
   ves::os::Thread t = std::move(g_thread);
   lock.unlock();
   t.join();
@@ -163,6 +167,6 @@ int32_t frames_into_block() {
   return static_cast<int32_t>(std::clamp<int64_t>(gone, 0, BLOCK_FRAMES - 1));
 }
 
-bool on_output_thread() { return t_on_output; }
+bool on_output_thread() { return g_output_thread.load() == static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 }  // namespace wail32::output

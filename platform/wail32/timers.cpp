@@ -5,6 +5,9 @@
 #include "platform/os/clock.h"
 #include "platform/os/thread.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 
@@ -28,7 +31,10 @@ std::array<TIMER, MAX_TIMERS> g_timers;
 ves::os::Thread g_thread;
 bool g_quit = false;
 AIL_TIMER g_in_callback = -1;
-thread_local bool t_on_timer = false;
+// The library's own thread, by its system id (no thread_local: this library
+// is loaded at run time, where dynamic TLS upsets the leak checker).
+std::atomic<pid_t> g_timer_thread{0};
+bool on_timer_thread() { return g_timer_thread.load() == static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 ves::os::Signal& wake() {
   static auto* signal = new ves::os::Signal;  // outlives the library's threads
@@ -44,7 +50,7 @@ int64_t deadline(const TIMER& t) {
 }
 
 void timer_main() {
-  t_on_timer = true;
+  g_timer_thread = static_cast<pid_t>(::syscall(SYS_gettid));
   std::unique_lock lock(g_mutex);
   while (!g_quit) {
     int due = -1;
@@ -73,7 +79,7 @@ void timer_main() {
     g_in_callback = -1;
     callback_done().notify();
   }
-  t_on_timer = false;
+  g_timer_thread = 0;
 }
 
 bool valid(AIL_TIMER timer) {
@@ -83,7 +89,7 @@ bool valid(AIL_TIMER timer) {
 // Waits until the timer's callback is not running, unless the caller is
 // that callback.
 void wait_for_callback(std::unique_lock<std::mutex>& lock, AIL_TIMER timer) {
-  while (!t_on_timer && g_in_callback == timer) {
+  while (!on_timer_thread() && g_in_callback == timer) {
     lock.unlock();
     callback_done().wait_us(1000);
     lock.lock();
@@ -103,7 +109,7 @@ void stop_thread() {
     t = std::move(g_thread);
   }
   wake().notify();
-  if (t.joinable() && !t_on_timer) t.join();
+  if (t.joinable() && !on_timer_thread()) t.join();
 }
 
 }  // namespace wail32::timers
