@@ -4,7 +4,7 @@
 
 const int32_t SAMPLE_RATES[SAMPLE_RATE_COUNT] = {11025, 22050, 44100, 16537, 33075};
 
-bool read_sound_entry(const SOUND_BANK& bank, int n, SOUND_ENTRY& out) {
+bool read_sound_record(const SOUND_BANK& bank, int n, SOUND_ENTRY& out) {
   if (!bank.m_pData || n < 0) return false;
   const uint64_t at = SOUND_BANK_HEADER_SIZE + uint64_t(SOUND_ENTRY_SIZE) * uint64_t(n);
   if (at + SOUND_ENTRY_SIZE > bank.m_Size) return false;
@@ -17,7 +17,13 @@ bool read_sound_entry(const SOUND_BANK& bank, int n, SOUND_ENTRY& out) {
   e.m_Stereo = p[13];
   e.m_Signed = p[14];
   e.m_RateIndex = p[15];
-  if (e.m_RateIndex >= SAMPLE_RATE_COUNT) return false;
+  out = e;
+  return true;
+}
+
+bool read_sound_entry(const SOUND_BANK& bank, int n, SOUND_ENTRY& out) {
+  SOUND_ENTRY e;
+  if (!read_sound_record(bank, n, e) || e.m_RateIndex >= SAMPLE_RATE_COUNT) return false;
   if (uint64_t(e.m_Offset) + e.data_bytes() > bank.m_Size) return false;
   out = e;
   return true;

@@ -42,7 +42,10 @@ struct SOUND_ENTRY {
   uint32_t data_bytes() const { return adpcm() ? sample_bytes() / 4 : sample_bytes(); }
 };
 
-// Reads entry n of a bank. False when the record or its data lie outside the
+// Reads entry n's record as stored. False when it lies outside the bank.
+bool read_sound_record(const SOUND_BANK& bank, int n, SOUND_ENTRY& out);
+
+// Reads entry n of a bank for playing. False when the record or its data lie outside the
 // bank or its rate index is outside SAMPLE_RATES.
 bool read_sound_entry(const SOUND_BANK& bank, int n, SOUND_ENTRY& out);
 
