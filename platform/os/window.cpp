@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/os/clock.h"
 #include "platform/os/input_script.h"
 #include "platform/os/sdl_video.h"
 #include "platform/os/thread.h"
@@ -45,6 +46,7 @@ bool register_window_class(const char* class_name, WINDOW_PROC proc) {
 
 WINDOW create_window(const char* class_name, const char* title) {
   if (g_class.empty() || !class_name || g_class != class_name || g_window) return nullptr;
+  headless();  // the backend is chosen before the first window
   auto* w = new WINDOW_REC;
   w->title = title ? title : "";
   w->proc = g_proc;
