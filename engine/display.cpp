@@ -16,6 +16,7 @@ ves::dd::Surface* back_buffer = nullptr;
 PIXEL_FORMAT pixel_format;
 uint8_t* FRAME_BUFFER = nullptr;
 GFX_BITMAP screen_bitmap;
+CANVAS screen_canvas;
 PALETTE_COPIES PALETTE;
 uint32_t COLOUR_TABLE[256];
 

@@ -41,6 +41,8 @@ extern uint8_t* FRAME_BUFFER;
 // The bitmap over FRAME_BUFFER; the game thread sets it up at its start and
 // it is empty until then.
 extern GFX_BITMAP screen_bitmap;
+// The full-screen canvas over screen_bitmap, set up with it.
+extern CANVAS screen_canvas;
 
 // The two copies of the display palette.
 struct PALETTE_COPIES {

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/disc_prompt.h"
 #include "engine/display.h"
 #include "engine/fatal_error.h"
 #include "engine/input.h"
 #include "engine/lines.h"
+#include "engine/memory.h"
 #include "engine/mouse.h"
 #include "engine/program.h"
 
@@ -52,9 +54,8 @@ void echo_input(POINTER_MARKER& marker) {
           if (px >= 0 && px < SCREEN_WIDTH && py >= 0 && py < SCREEN_HEIGHT)
             FRAME_BUFFER[py * SCREEN_WIDTH + px] = test_pixel(px, py);
         }
-    CANVAS screen{&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
-    draw_line_mode(&screen, x - MARKER_ARM, y, x + MARKER_ARM, y, LINE_COLOUR, MARKER_COLOUR);
-    draw_line_mode(&screen, x, y - MARKER_ARM, x, y + MARKER_ARM, LINE_COLOUR, MARKER_COLOUR);
+    draw_line_mode(&screen_canvas, x - MARKER_ARM, y, x + MARKER_ARM, y, LINE_COLOUR, MARKER_COLOUR);
+    draw_line_mode(&screen_canvas, x, y - MARKER_ARM, x, y + MARKER_ARM, LINE_COLOUR, MARKER_COLOUR);
     marker = {true, x, y};
   }
   for (int scan = 1; scan < 256; ++scan) {
@@ -76,6 +77,12 @@ void echo_input(POINTER_MARKER& marker) {
 void game_thread_main() {
   game_thread_hook();
   screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+  screen_canvas = CANVAS{&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+  mem_init();
+  current_disc = int16_t(disc_in_drive());
+  // Test only: VESSARION_TEST_DISC=N asks for disc N with the disc prompt
+  // before the test picture shows.
+  if (const char* disc = std::getenv("VESSARION_TEST_DISC")) prompt_for_disc(int16_t(std::atoi(disc)));
   // Test only: VESSARION_TEST_FATAL=TEXT ends the program through the fatal
   // exit with TEXT, so that tests can check the exit.
   if (const char* text = std::getenv("VESSARION_TEST_FATAL")) fatal_error("%s", text);

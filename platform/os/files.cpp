@@ -135,13 +135,12 @@ std::optional<std::string> resolve_host(std::string_view path, bool must_exist) 
 }
 
 bool set_current_dir(std::string_view path) {
+  // The path is kept as named, links not followed: a drive whose disc is
+  // changed shows the new disc's files.
   auto r = resolve_host(path, true);
   if (!r || !is_dir(*r)) return false;
-  char* real = realpath(r->c_str(), nullptr);
-  std::string dir = real ? real : *r;
-  std::free(real);
   std::lock_guard<std::mutex> g(g_lock);
-  g_current = dir;
+  g_current = *r;
   return true;
 }
 
@@ -185,6 +184,19 @@ bool write_atomic(std::string_view name, std::string_view bytes) {
   if (ok && std::rename(tmp.c_str(), r->c_str()) != 0) ok = false;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+bool insert_disc(int n) {
+  const char* drive = std::getenv("VESSARION_DRIVE");
+  if (!drive || !*drive) return false;
+  std::string path = drive;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  ::unlink(path.c_str());
+  if (n <= 0) return true;
+  size_t cut = path.find_last_of('/');
+  std::string target = "disc" + std::to_string(n);
+  if (cut != std::string::npos) target = path.substr(0, cut + 1) + target;
+  return ::symlink(target.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace ves::files

@@ -47,4 +47,10 @@ std::FILE* open(std::string_view name, const char* mode);
 // the old file is untouched.
 bool write_atomic(std::string_view name, std::string_view bytes);
 
+// The disc drive of tests: VESSARION_DRIVE names a directory that stands for
+// the drive (the settings' cd_path points at it). Inserting disc n makes it a
+// link to the directory "disc<n>" beside it; 0 leaves the drive empty. False
+// when VESSARION_DRIVE is not set or the link cannot be made.
+bool insert_disc(int n);
+
 }  // namespace ves::files

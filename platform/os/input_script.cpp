@@ -9,6 +9,7 @@
 
 #include "platform/display/faults.h"
 #include "platform/os/clock.h"
+#include "platform/os/files.h"
 #include "platform/os/input_state.h"
 #include "platform/os/process.h"
 #include "platform/os/thread.h"
@@ -96,6 +97,10 @@ bool parse_event(const std::vector<std::string>& w, SCRIPT_EVENT& e) {
   if (v == "fail" && n == 3 && w[1] == "restore" && w[2] == "back") { e.kind = K::FailRestoreBack; return true; }
   if (v == "fail" && n == 2 && w[1] == "display") { e.kind = K::FailDisplay; return true; }
   if (v == "lose" && n == 2 && w[1] == "surfaces") { e.kind = K::LoseSurfaces; return true; }
+  if (v == "disc" && n == 2) {
+    e.kind = K::Disc;
+    return in_range(w[1], 0, 9, e.a);
+  }
   return false;
 }
 
@@ -158,6 +163,7 @@ void apply_script_event(const SCRIPT_EVENT& e) {
     case K::FailRestoreBack: dd::inject_fault(dd::Fault::RestoreBack); break;
     case K::FailDisplay: dd::inject_fault(dd::Fault::Display); break;
     case K::LoseSurfaces: dd::inject_fault(dd::Fault::LoseSurfaces); break;
+    case K::Disc: files::insert_disc(e.a); break;
   }
 }
 
