@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/display.h"
 #include "engine/huffman_strings.h"
 #include "engine/inflate_chunk.h"
 #include "engine/lz_unpack.h"
@@ -123,6 +124,11 @@ uint32_t iff_unpack_lz_chunk(IFF_FILE* file, uint8_t* buffer, size_t capacity) {
   ves::LZ_RESULT r = ves::lz_unpack_in_place(buffer, capacity, at, size_t(n));
   if (r.m_Status != ves::LZ_STATUS::OK) bad_chunk(file, ves::lz_status_text(r.m_Status));
   return r.m_Size;
+}
+
+uint32_t iff_unpack_lz_screen(IFF_FILE* file) {
+  if (!FRAME_BUFFER) bad_chunk(file, "no frame buffer");
+  return iff_unpack_lz_chunk(file, FRAME_BUFFER, FRAME_BUFFER_SIZE);
 }
 
 void* iff_load_lz_chunk(IFF_FILE* file) {

@@ -46,6 +46,11 @@ void* iff_load_lz_chunk(IFF_FILE* file);
 // its start. Returns the unpacked size.
 uint32_t iff_unpack_lz_chunk(IFF_FILE* file, uint8_t* buffer, size_t capacity);
 
+// A full-screen picture: the current chunk unpacked in place into
+// FRAME_BUFFER, its pixels and the spare bytes behind them. Returns the
+// unpacked size.
+uint32_t iff_unpack_lz_screen(IFF_FILE* file);
+
 // Decodes string n of the Huffman-coded table in the current chunk into a
 // new mem_alloc buffer, NUL included. The position is left unchanged. An n
 // at or beyond the count gives the empty string.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/display.h"
 #include "engine/memory.h"
 #include "tests/engine/sample_data_support.h"
 #include "tools/byte_writer.h"
@@ -100,6 +101,15 @@ TEST_F(IffPackedTest, FullScreenPictureUnpacksInPlace) {
   open_at(f, "SCENE.IFF", "PICT");
   EXPECT_EQ(iff_unpack_lz_chunk(&f, frame.data(), frame.size()), picture.size());
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), frame.begin()));
+
+  // The same into the frame buffer itself.
+  std::vector<uint8_t> screen(FRAME_BUFFER_SIZE);
+  uint8_t* saved = FRAME_BUFFER;
+  FRAME_BUFFER = screen.data();
+  ASSERT_EQ(f.iff_find_chunk(id_of("PICT"), 0), 1);
+  EXPECT_EQ(iff_unpack_lz_screen(&f), uint32_t(FRAME_PIXELS));
+  FRAME_BUFFER = saved;
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), screen.begin()));
 }
 
 TEST_F(IffPackedTest, HuffmanStringsThroughTheFile) {
