@@ -67,4 +67,28 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
   for (int d = -2; d <= 2; ++d) EXPECT_EQ(corner.at(360 + d, 210), still.at(360 + d, 210)) << d;
 }
 
+// The mouse is lost with the focus: motion while the game is away is dropped,
+// and the mouse works again when it comes back.
+TEST(Input, TheMouseComesBackWithTheFocus) {
+  Install install;
+  Result r = run_program(Launch{install.dir(),
+                                "100 mouse move 10 10\n"
+                                "200 focus lost\n"
+                                "250 mouse move 50 50\n"
+                                "300 focus gained\n"
+                                "400 mouse move 5 5\n"
+                                "500 shot back\n"
+                                "600 mouse down 0\n"
+                                "650 mouse up 0\n"
+                                "700 close\n",
+                                {},
+                                {}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "click left 335,255\n");
+  ASSERT_TRUE(r.has_shot("back"));
+  PICTURE back(r.shots / "back.png");
+  EXPECT_EQ(back.at(335, 255), WHITE);
+}
+
 }  // namespace

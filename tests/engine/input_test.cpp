@@ -12,6 +12,7 @@
 #include "engine/mouse.h"
 #include "platform/joystick/joystick.h"
 #include "platform/os/input_state.h"
+#include "platform/os/window.h"
 
 namespace {
 
@@ -19,12 +20,21 @@ namespace os_input = ves::os::input;
 
 class Input : public testing::Test {
  protected:
-  static void SetUpTestSuite() { start_input(nullptr); }
+  // Input as the program starts it: on the game's window.
+  static void SetUpTestSuite() {
+    ves::os::register_window_class("input test", [](ves::os::WINDOW, uint32_t, uintptr_t, intptr_t) -> intptr_t {
+      return 0;
+    });
+    ves::os::create_window("input test", "input test");
+    start_input(nullptr);
+  }
   static void TearDownTestSuite() { stop_input(); }
   void SetUp() override {
     os_input::reset();
     poll_keyboard();
     clear_keys();
+    int16_t x, y, left, right;
+    poll_mouse(&x, &y, &left, &right);  // regains a mouse an earlier test lost
     set_mouse_position(320, 240);
   }
 };
@@ -129,6 +139,38 @@ TEST_F(Input, MouseMotionAccumulatesFromTheSetPosition) {
   EXPECT_EQ(m.y, 247);
   EXPECT_EQ(m.left, 1);
   EXPECT_EQ(m.right, 0);
+}
+
+// keymux makes the mouse exclusive and foreground, so it is lost with the
+// focus. A read that fails changes nothing: no motion is applied, not even
+// from the fresh data keymux's second read leaves, and the outputs keep
+// their values.
+TEST_F(Input, AFailedMouseReadChangesNothing) {
+  os_input::add_mouse_motion(5, 5);
+  os_input::set_mouse_button(0, true);
+  MOUSE_READ m = read_mouse();
+  EXPECT_EQ(m.x, 325);
+  EXPECT_EQ(m.left, 1);
+  os_input::set_focus(false);
+  os_input::add_mouse_motion(7, 7);
+  m = read_mouse();  // input lost
+  EXPECT_EQ(m.x, -1);
+  EXPECT_EQ(m.y, -1);
+  EXPECT_EQ(m.left, -1);
+  os_input::set_focus(true);
+  os_input::add_mouse_motion(3, 0);
+  m = read_mouse();  // not acquired; keymux acquires and reads again, which takes the motion
+  EXPECT_EQ(m.x, -1);
+  os_input::add_mouse_motion(1, 1);
+  m = read_mouse();
+  EXPECT_EQ(m.x, 326) << "only motion read well is applied";
+  EXPECT_EQ(m.y, 246);
+  int16_t x = 0, y = 0;
+  os_input::set_focus(false);
+  mouse_position(&x, &y);
+  EXPECT_EQ(x, 326) << "the helpers keep the last position";
+  EXPECT_EQ(y, 246);
+  os_input::set_focus(true);
 }
 
 TEST_F(Input, MousePositionIsTheLow16BitsOfTheSum) {
