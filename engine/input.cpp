@@ -41,7 +41,7 @@ bool down(int scan) { return key_state.m_Current[scan].load(std::memory_order_re
 }  // namespace
 
 void start_input(void* instance) {
-  HWND window = ves::os::main_platform_window();  // main_window
+  HWND window = ves::os::main_platform_window();  // the program's main_window
   DirectInputCreateA(instance, DIRECTINPUT_VERSION, &direct_input, nullptr);
   if (!direct_input) return;
   direct_input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr);

@@ -35,18 +35,79 @@ HRESULT DevicePassthrough::Initialize(HINSTANCE instance, uint32_t version, cons
   return m_pInner->Initialize(instance, version, guid);
 }
 
-// The mouse.
+// The operations of each wrapper's own.
 
-HRESULT DIMousePassthrough::GetCapabilities(DIDEVCAPS* caps) {
-  trace("DIMousePassthrough::GetCapabilities(%08X)\r\n", low32(caps));
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::GetCapabilities(DIDEVCAPS* caps) {
+  trace("%s::GetCapabilities(%08X)\r\n", NAME, low32(caps));
   return m_pInner->GetCapabilities(caps);
 }
 
-HRESULT DIMousePassthrough::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context, uint32_t flags) {
-  trace("DIMousePassthrough::EnumObjects(%08X, %08X, %08X)\r\n", low32(reinterpret_cast<const void*>(callback)),
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context,
+                                                uint32_t flags) {
+  trace("%s::EnumObjects(%08X, %08X, %08X)\r\n", NAME, low32(reinterpret_cast<const void*>(callback)),
         low32(context), flags);
   return m_pInner->EnumObjects(callback, context, flags);
 }
+
+// Every state read pauses first.
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::GetDeviceState(uint32_t size, void* data) {
+  trace("%s::GetDeviceState(%08X, %08X)\r\n", NAME, size, low32(data));
+  pause_before_read();
+  return m_pInner->GetDeviceState(size, data);
+}
+
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::GetDeviceData(uint32_t object_size, DIDEVICEOBJECTDATA* data, uint32_t* count,
+                                                  uint32_t flags) {
+  trace("%s::GetDeviceData(%08X, %08X, %08X, %08X)\r\n", NAME, object_size, low32(data), low32(count), flags);
+  return m_pInner->GetDeviceData(object_size, data, count, flags);
+}
+
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::SetDataFormat(const DIDATAFORMAT* format) {
+  trace("%s::SetDataFormat(%08X)\r\n", NAME, low32(format));
+  return m_pInner->SetDataFormat(format);
+}
+
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::SetEventNotification(void* event) {
+  trace("%s::SetEventNotification(%08X)\r\n", NAME, low32(event));
+  return m_pInner->SetEventNotification(event);
+}
+
+// The window is kept; the level goes on unchanged.
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::SetCooperativeLevel(HWND window, uint32_t flags) {
+  trace("%s::SetCooperativeLevel(%08X, %08X)\r\n", NAME, low32(window), flags);
+  m_hWindow = window;
+  return m_pInner->SetCooperativeLevel(window, flags);
+}
+
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::GetObjectInfo(DIDEVICEOBJECTINSTANCEA* info, uint32_t object, uint32_t how) {
+  trace("%s::GetObjectInfo(%08X, %08X, %08X)\r\n", NAME, low32(info), object, how);
+  return m_pInner->GetObjectInfo(info, object, how);
+}
+
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::GetDeviceInfo(DIDEVICEINSTANCEA* info) {
+  trace("%s::GetDeviceInfo(%08X)\r\n", NAME, low32(info));
+  return m_pInner->GetDeviceInfo(info);
+}
+
+template <const char* NAME>
+HRESULT DeviceOwnPassthrough<NAME>::RunControlPanel(HWND owner, uint32_t flags) {
+  trace("%s::RunControlPanel(%08X, %08X)\r\n", NAME, low32(owner), flags);
+  return m_pInner->RunControlPanel(owner, flags);
+}
+
+template class DeviceOwnPassthrough<MOUSE_CLASS>;
+template class DeviceOwnPassthrough<KEYBOARD_CLASS>;
+
+// The mouse's own versions.
 
 // A failed read gets one more try, after acquiring the device again, once a
 // window is known and the cursor lies inside the renderer area (or no area
@@ -67,100 +128,11 @@ HRESULT DIMousePassthrough::GetDeviceState(uint32_t size, void* data) {
   return r;
 }
 
-HRESULT DIMousePassthrough::GetDeviceData(uint32_t object_size, DIDEVICEOBJECTDATA* data, uint32_t* count,
-                                          uint32_t flags) {
-  trace("DIMousePassthrough::GetDeviceData(%08X, %08X, %08X, %08X)\r\n", object_size, low32(data), low32(count),
-        flags);
-  return m_pInner->GetDeviceData(object_size, data, count, flags);
-}
-
-HRESULT DIMousePassthrough::SetDataFormat(const DIDATAFORMAT* format) {
-  trace("DIMousePassthrough::SetDataFormat(%08X)\r\n", low32(format));
-  return m_pInner->SetDataFormat(format);
-}
-
-HRESULT DIMousePassthrough::SetEventNotification(void* event) {
-  trace("DIMousePassthrough::SetEventNotification(%08X)\r\n", low32(event));
-  return m_pInner->SetEventNotification(event);
-}
-
 // Whatever the game asks for, the mouse is exclusive and foreground.
 HRESULT DIMousePassthrough::SetCooperativeLevel(HWND window, uint32_t flags) {
   trace("DIMousePassthrough::SetCooperativeLevel(%08X, %08X)\r\n", low32(window), flags);
   m_hWindow = window;
   return m_pInner->SetCooperativeLevel(window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
-}
-
-HRESULT DIMousePassthrough::GetObjectInfo(DIDEVICEOBJECTINSTANCEA* info, uint32_t object, uint32_t how) {
-  trace("DIMousePassthrough::GetObjectInfo(%08X, %08X, %08X)\r\n", low32(info), object, how);
-  return m_pInner->GetObjectInfo(info, object, how);
-}
-
-HRESULT DIMousePassthrough::GetDeviceInfo(DIDEVICEINSTANCEA* info) {
-  trace("DIMousePassthrough::GetDeviceInfo(%08X)\r\n", low32(info));
-  return m_pInner->GetDeviceInfo(info);
-}
-
-HRESULT DIMousePassthrough::RunControlPanel(HWND owner, uint32_t flags) {
-  trace("DIMousePassthrough::RunControlPanel(%08X, %08X)\r\n", low32(owner), flags);
-  return m_pInner->RunControlPanel(owner, flags);
-}
-
-// The keyboard.
-
-HRESULT DIKeyboardPassthrough::GetCapabilities(DIDEVCAPS* caps) {
-  trace("DIKeyboardPassthrough::GetCapabilities(%08X)\r\n", low32(caps));
-  return m_pInner->GetCapabilities(caps);
-}
-
-HRESULT DIKeyboardPassthrough::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context, uint32_t flags) {
-  trace("DIKeyboardPassthrough::EnumObjects(%08X, %08X, %08X)\r\n", low32(reinterpret_cast<const void*>(callback)),
-        low32(context), flags);
-  return m_pInner->EnumObjects(callback, context, flags);
-}
-
-HRESULT DIKeyboardPassthrough::GetDeviceState(uint32_t size, void* data) {
-  trace("DIKeyboardPassthrough::GetDeviceState(%08X, %08X)\r\n", size, low32(data));
-  pause_before_read();
-  return m_pInner->GetDeviceState(size, data);
-}
-
-HRESULT DIKeyboardPassthrough::GetDeviceData(uint32_t object_size, DIDEVICEOBJECTDATA* data, uint32_t* count,
-                                             uint32_t flags) {
-  trace("DIKeyboardPassthrough::GetDeviceData(%08X, %08X, %08X, %08X)\r\n", object_size, low32(data), low32(count),
-        flags);
-  return m_pInner->GetDeviceData(object_size, data, count, flags);
-}
-
-HRESULT DIKeyboardPassthrough::SetDataFormat(const DIDATAFORMAT* format) {
-  trace("DIKeyboardPassthrough::SetDataFormat(%08X)\r\n", low32(format));
-  return m_pInner->SetDataFormat(format);
-}
-
-HRESULT DIKeyboardPassthrough::SetEventNotification(void* event) {
-  trace("DIKeyboardPassthrough::SetEventNotification(%08X)\r\n", low32(event));
-  return m_pInner->SetEventNotification(event);
-}
-
-HRESULT DIKeyboardPassthrough::SetCooperativeLevel(HWND window, uint32_t flags) {
-  trace("DIKeyboardPassthrough::SetCooperativeLevel(%08X, %08X)\r\n", low32(window), flags);
-  m_hWindow = window;
-  return m_pInner->SetCooperativeLevel(window, flags);
-}
-
-HRESULT DIKeyboardPassthrough::GetObjectInfo(DIDEVICEOBJECTINSTANCEA* info, uint32_t object, uint32_t how) {
-  trace("DIKeyboardPassthrough::GetObjectInfo(%08X, %08X, %08X)\r\n", low32(info), object, how);
-  return m_pInner->GetObjectInfo(info, object, how);
-}
-
-HRESULT DIKeyboardPassthrough::GetDeviceInfo(DIDEVICEINSTANCEA* info) {
-  trace("DIKeyboardPassthrough::GetDeviceInfo(%08X)\r\n", low32(info));
-  return m_pInner->GetDeviceInfo(info);
-}
-
-HRESULT DIKeyboardPassthrough::RunControlPanel(HWND owner, uint32_t flags) {
-  trace("DIKeyboardPassthrough::RunControlPanel(%08X, %08X)\r\n", low32(owner), flags);
-  return m_pInner->RunControlPanel(owner, flags);
 }
 
 }  // namespace keymux

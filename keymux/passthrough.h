@@ -69,10 +69,11 @@ class DevicePassthrough : public IDirectInputDeviceA {
   IDirectInputDeviceA* m_pInner = nullptr;
 };
 
-class DIMousePassthrough final : public DevicePassthrough {
+// The operations of a wrapper's own, which trace with its class name and
+// forward. NAME is the class name.
+template <const char* NAME>
+class DeviceOwnPassthrough : public DevicePassthrough {
  public:
-  explicit DIMousePassthrough(IDirectInputA* parent) : DevicePassthrough(parent) {}
-
   HRESULT GetCapabilities(DIDEVCAPS* caps) override;
   HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context, uint32_t flags) override;
   HRESULT GetDeviceState(uint32_t size, void* data) override;
@@ -83,23 +84,29 @@ class DIMousePassthrough final : public DevicePassthrough {
   HRESULT GetObjectInfo(DIDEVICEOBJECTINSTANCEA* info, uint32_t object, uint32_t how) override;
   HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override;
   HRESULT RunControlPanel(HWND owner, uint32_t flags) override;
+
+ protected:
+  using DevicePassthrough::DevicePassthrough;
+  ~DeviceOwnPassthrough() = default;
+};
+
+inline constexpr char MOUSE_CLASS[] = "DIMousePassthrough";
+inline constexpr char KEYBOARD_CLASS[] = "DIKeyboardPassthrough";
+
+// The mouse: a failed state read may be tried again, and the cooperative
+// level is always exclusive and foreground.
+class DIMousePassthrough final : public DeviceOwnPassthrough<MOUSE_CLASS> {
+ public:
+  explicit DIMousePassthrough(IDirectInputA* parent) : DeviceOwnPassthrough(parent) {}
+
+  HRESULT GetDeviceState(uint32_t size, void* data) override;
+  HRESULT SetCooperativeLevel(HWND window, uint32_t flags) override;
   virtual ~DIMousePassthrough() = default;
 };
 
-class DIKeyboardPassthrough final : public DevicePassthrough {
+class DIKeyboardPassthrough final : public DeviceOwnPassthrough<KEYBOARD_CLASS> {
  public:
-  explicit DIKeyboardPassthrough(IDirectInputA* parent) : DevicePassthrough(parent) {}
-
-  HRESULT GetCapabilities(DIDEVCAPS* caps) override;
-  HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context, uint32_t flags) override;
-  HRESULT GetDeviceState(uint32_t size, void* data) override;
-  HRESULT GetDeviceData(uint32_t object_size, DIDEVICEOBJECTDATA* data, uint32_t* count, uint32_t flags) override;
-  HRESULT SetDataFormat(const DIDATAFORMAT* format) override;
-  HRESULT SetEventNotification(void* event) override;
-  HRESULT SetCooperativeLevel(HWND window, uint32_t flags) override;
-  HRESULT GetObjectInfo(DIDEVICEOBJECTINSTANCEA* info, uint32_t object, uint32_t how) override;
-  HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* info) override;
-  HRESULT RunControlPanel(HWND owner, uint32_t flags) override;
+  explicit DIKeyboardPassthrough(IDirectInputA* parent) : DeviceOwnPassthrough(parent) {}
   virtual ~DIKeyboardPassthrough() = default;
 };
 
