@@ -63,7 +63,9 @@ TEST(IffCorpus, SeedsAreWhatTheWriterMakes) {
   if (rewrite) std::filesystem::create_directories(dir);
   for (const auto& [name, bytes] : seeds()) {
     const std::string path = (dir / name).string();
-    if (rewrite) ASSERT_TRUE(ves::tools::write_file(path, bytes));
+    if (rewrite) {
+      ASSERT_TRUE(ves::tools::write_file(path, bytes));
+    }
     auto on_disk = ves::tools::read_file(path);
     ASSERT_TRUE(on_disk) << path << " is missing; run with VES_WRITE_CORPUS=1";
     EXPECT_EQ(*on_disk, bytes) << path;
