@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/disc_prompt.h"
-#include "engine/display.h"
-#include "engine/fatal_error.h"
-#include "engine/input.h"
-#include "engine/lines.h"
-#include "engine/memory.h"
-#include "engine/mouse.h"
-#include "engine/program.h"
+#include "engine/core/disc_prompt.h"
+#include "engine/core/display.h"
+#include "engine/core/fatal_error.h"
+#include "engine/input/input.h"
+#include "engine/gfx/lines.h"
+#include "engine/memory/memory.h"
+#include "engine/input/mouse.h"
+#include "engine/core/program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // wail32 from its own directory when it is loaded, fills its table once and
 // forwards every call; four calls change what reaches wail32.
 #include "sndmux/debug_log.h"
-#include "sndmux/sound_api.h"
+#include "platform/wail32/sound_api.h"
 #include "sndmux/sound_functions.h"
 
 #include "platform/os/clock.h"

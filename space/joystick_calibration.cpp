@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/input.h"
+#include "engine/input/input.h"
 
 JOYSTICK_CALIBRATION joystick_calibration;
 

@@ -4,7 +4,7 @@
 
 #include "platform/wail32/mixer.h"
 #include "platform/wail32/sequencer.h"
-#include "sndmux/sound_api.h"
+#include "platform/wail32/sound_api.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/settings.h"
+#include "engine/core/settings.h"
 #include "run_support.h"
 #include "space/joystick_calibration.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/bigfile.h"
+#include "engine/data/bigfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < size_t(BIGF_HEADER_SIZE)) return 0;

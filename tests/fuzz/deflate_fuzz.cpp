@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/inflate_chunk.h"
+#include "engine/data/inflate_chunk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ves::DEFLATE_HEADER header;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/memory.h"
-#include "engine/text.h"
+#include "engine/gfx/canvas.h"
+#include "engine/memory/memory.h"
+#include "engine/gfx/text.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   mem_init();

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/huffman_strings.h"
+#include "engine/data/huffman_strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ves::HUFFMAN_TABLE table;

@@ -9,11 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/iff_file.h"
-#include "engine/memory.h"
-#include "tools/file_bytes.h"
-#include "tools/iff_tree.h"
-#include "tools/scratch_dir.h"
+#include "engine/data/iff_file.h"
+#include "engine/memory/memory.h"
+#include "tools/common/file_bytes.h"
+#include "tools/vdata/iff_tree.h"
+#include "tools/common/scratch_dir.h"
 
 namespace {
 

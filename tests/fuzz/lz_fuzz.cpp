@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/lz_unpack.h"
+#include "engine/data/lz_unpack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ves::LZ_HEADER header;

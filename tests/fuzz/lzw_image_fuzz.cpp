@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/lzw_image.h"
+#include "engine/gfx/lzw_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

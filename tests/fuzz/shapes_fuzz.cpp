@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/byte_order.h"
-#include "engine/remap.h"
-#include "engine/shapes.h"
+#include "engine/data/byte_order.h"
+#include "engine/gfx/remap.h"
+#include "engine/gfx/shapes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/adpcm.h"
-#include "engine/sound_bank.h"
+#include "engine/sound/adpcm.h"
+#include "engine/sound/sound_bank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SOUND_BANK bank{data, uint32_t(size)};

@@ -1,6 +1,6 @@
 // A stand-in for wail32 that records every call it receives, for the sndmux
 // tests. Built twice: whole, and (FAKE_PARTIAL) without the two opens.
-#include "sndmux/sound_api.h"
+#include "platform/wail32/sound_api.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // sndmux against a recording stand-in for wail32: each case loads a fresh
 // copy of sndmux from a directory of its own, with the stand-in beside it
 // under the real name (or without it).
-#include "sndmux/sound_api.h"
+#include "platform/wail32/sound_api.h"
 #include "sndmux/sound_functions.h"
 
 #include "platform/os/clock.h"

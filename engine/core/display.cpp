@@ -1,0 +1,221 @@
+#include "engine/core/display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/fatal_error.h"
+#include "engine/core/program.h"
+#include "platform/os/clock.h"
+#include "platform/os/thread.h"
+
+ves::dd::Device* direct_draw = nullptr;
+ves::dd::Device* direct_draw2 = nullptr;
+ves::dd::Surface* primary_surface = nullptr;
+ves::dd::Surface* back_buffer = nullptr;
+PIXEL_FORMAT pixel_format;
+uint8_t* FRAME_BUFFER = nullptr;
+GFX_BITMAP screen_bitmap;
+CANVAS screen_canvas;
+PALETTE_COPIES PALETTE;
+uint32_t COLOUR_TABLE[256];
+
+namespace {
+
+constexpr const char* DIRECTX_FAILED =
+    "DirectX Failed to Start - Check that you have DirectX v3(or above) installed.";
+
+// How long a present waits between tries while the surface is lost.
+constexpr uint32_t LOST_RETRY_MS = 10;
+
+// Set bits of the mask among bits 0-30.
+int32_t mask_bits(uint32_t mask) {
+  int32_t n = 0;
+  for (int bit = 0; bit < 31; ++bit) n += (mask >> bit) & 1;
+  return n;
+}
+
+// Zero bits below the lowest set bit (0 for an empty mask).
+int32_t mask_shift(uint32_t mask) {
+  if (!mask) return 0;
+  int32_t n = 0;
+  while (!((mask >> n) & 1)) ++n;
+  return n;
+}
+
+// Locks the primary surface, restoring it while it is lost. False when there
+// is no primary surface (or it was released meanwhile).
+bool lock_primary(ves::dd::Surface*& surface, ves::dd::SURFACE_DESC& desc) {
+  for (;;) {
+    surface = primary_surface;
+    if (!surface) return false;
+    const ves::dd::RESULT r = surface->lock(desc);
+    if (r == ves::dd::DD_OK) return true;
+    if (r == ves::dd::DDERR_SURFACELOST) surface->restore();
+    ves::os::sleep_ms(LOST_RETRY_MS);
+  }
+}
+
+void unlock_primary(ves::dd::Surface* surface) {
+  // Retried until it succeeds; "not locked" ends it too.
+  for (;;) {
+    const ves::dd::RESULT r = surface->unlock();
+    if (r == ves::dd::DD_OK || r == ves::dd::DDERR_NOTLOCKED) return;
+  }
+}
+
+}  // namespace
+
+void read_pixel_format(const ves::dd::PIXEL_FORMAT& format) {
+  pixel_format = PIXEL_FORMAT{};
+  if (format.m_BitCount == 8) {
+    pixel_format.m_TotalBits = 8;
+    return;
+  }
+  pixel_format.m_RedBits = mask_bits(format.m_RedMask);
+  pixel_format.m_GreenBits = mask_bits(format.m_GreenMask);
+  pixel_format.m_BlueBits = mask_bits(format.m_BlueMask);
+  pixel_format.m_RedShift = mask_shift(format.m_RedMask);
+  pixel_format.m_GreenShift = mask_shift(format.m_GreenMask);
+  pixel_format.m_BlueShift = mask_shift(format.m_BlueMask);
+  pixel_format.m_MaskUnion = format.m_RedMask | format.m_GreenMask | format.m_BlueMask;
+  pixel_format.m_TotalBits = pixel_format.m_RedBits + pixel_format.m_GreenBits + pixel_format.m_BlueBits;
+}
+
+int32_t start_display() {
+  direct_draw = ves::dd::Device::create();
+  if (!direct_draw) fatal_error("%s", DIRECTX_FAILED);
+  if (direct_draw->set_cooperative_level(main_window, true) != ves::dd::DD_OK) fatal_error("%s", DIRECTX_FAILED);
+  direct_draw2 = direct_draw;
+  direct_draw2->set_display_mode(SCREEN_WIDTH, SCREEN_HEIGHT, 16);  // the result does not matter
+  if (direct_draw->create_primary_surface(1, &primary_surface) != ves::dd::DD_OK) {
+    primary_surface = nullptr;
+    fatal_error("%s", DIRECTX_FAILED);
+  }
+  back_buffer = primary_surface->attached_back_buffer();
+  if (!back_buffer) fatal_error("%s", DIRECTX_FAILED);
+  const ves::dd::PIXEL_FORMAT format = primary_surface->pixel_format();
+  read_pixel_format(format);
+  // Presents write 16-bit pixels: any other screen would be overrun.
+  if (format.m_BitCount != 16) fatal_error("%s", DIRECTX_FAILED);
+  if (!FRAME_BUFFER) FRAME_BUFFER = static_cast<uint8_t*>(std::calloc(FRAME_BUFFER_SIZE, 1));
+  return 0;
+}
+
+void stop_display() {
+  if (primary_surface) {
+    ves::dd::Surface* p = primary_surface;
+    primary_surface = nullptr;
+    back_buffer = nullptr;
+    p->release();
+  }
+  if (direct_draw2) {
+    direct_draw2->restore_display_mode();
+    ves::os::sleep_until_us(ves::os::now_us() + 100000);  // not a gate point: teardown
+    direct_draw2->release();
+    direct_draw2 = nullptr;
+    direct_draw = nullptr;
+  }
+}
+
+void clear_surface(ves::dd::Surface* surface) {
+  if (surface) surface->color_fill(nullptr, 0);
+}
+
+void clear_front_surface() { clear_surface(primary_surface); }
+
+void present_frame(const GFX_BITMAP* bitmap, int32_t, int32_t, int32_t, int32_t) {
+  ves::os::gate_point();
+  if (!bitmap || !bitmap->m_pPixels) return;
+  if (bitmap->m_LastX < SCREEN_WIDTH - 1 || bitmap->m_LastY < SCREEN_HEIGHT - 1) return;  // too small a frame
+  ves::dd::Surface* surface;
+  ves::dd::SURFACE_DESC desc;
+  if (!lock_primary(surface, desc)) return;
+  const uint8_t* src = bitmap->m_pPixels;
+  const int32_t src_stride = bitmap->m_LastX + 1;
+  auto* dst = static_cast<uint8_t*>(desc.m_pPixels);
+  const uint32_t* t = COLOUR_TABLE;
+  for (int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(dst);
+    for (int32_t x = 0; x < SCREEN_WIDTH; x += 4) {
+      out[0] = (t[src[x + 1]] << 16) | t[src[x]];
+      out[1] = (t[src[x + 3]] << 16) | t[src[x + 2]];
+      out += 2;
+    }
+    src += src_stride;
+    dst += desc.m_Pitch;
+  }
+  unlock_primary(surface);
+}
+
+void present_rect(const CANVAS* canvas) {
+  ves::os::gate_point();
+  if (!canvas || !canvas->m_pBitmap || !canvas->m_pBitmap->m_pPixels) return;
+  const GFX_BITMAP* bitmap = canvas->m_pBitmap;
+  const int32_t stride = bitmap->m_LastX + 1;
+  // The screen and the bitmap bound the rectangle; the bottom is exclusive.
+  const int32_t left = std::max(canvas->m_Left, 0);
+  const int32_t right = std::min({canvas->m_Right, SCREEN_WIDTH - 1, bitmap->m_LastX});
+  const int32_t top = std::max(canvas->m_Top, 0);
+  const int32_t bottom = std::min({canvas->m_Bottom, SCREEN_HEIGHT, bitmap->m_LastY + 1});
+  if (left > right || top >= bottom) return;
+  ves::dd::Surface* surface;
+  ves::dd::SURFACE_DESC desc;
+  if (!lock_primary(surface, desc)) return;
+  const int32_t pitch = desc.m_Pitch & ~1;
+  for (int32_t y = top; y < bottom; ++y) {
+    const uint8_t* src = bitmap->m_pPixels + static_cast<size_t>(y) * stride;
+    auto* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(y) * pitch);
+    for (int32_t x = left; x <= right; ++x) out[x] = static_cast<uint16_t>(COLOUR_TABLE[src[x]]);
+  }
+  unlock_primary(surface);
+}
+
+void present_frame_vsync() {
+  if (direct_draw)
+    direct_draw->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKEND);
+  else
+    ves::os::wait_vblank();
+  present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+}
+
+void wait_vblank_start() {
+  if (direct_draw)
+    direct_draw->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKBEGIN);
+  else
+    ves::os::wait_vblank();
+}
+
+void set_palette_entry(int32_t index, const uint8_t* rgb) {
+  if (index < 0 || index > 255 || !rgb) return;
+  const uint8_t r8 = static_cast<uint8_t>(rgb[0] << 2);
+  const uint8_t g8 = static_cast<uint8_t>(rgb[1] << 2);
+  const uint8_t b8 = static_cast<uint8_t>(rgb[2] << 2);
+  uint8_t* c8 = PALETTE.m_Colours8[index];
+  c8[0] = r8;
+  c8[1] = g8;
+  c8[2] = b8;
+  c8[3] = 0;
+  std::memcpy(PALETTE.m_Colours6[index], rgb, 3);
+  const PIXEL_FORMAT& f = pixel_format;
+  auto part = [](uint8_t v, int32_t bits, int32_t shift) -> uint32_t {
+    if (bits <= 0) return 0;
+    return (static_cast<uint32_t>(v) >> (8 - std::min(bits, 8))) << shift;
+  };
+  COLOUR_TABLE[index] = (part(r8, f.m_RedBits, f.m_RedShift) | part(g8, f.m_GreenBits, f.m_GreenShift) |
+                         part(b8, f.m_BlueBits, f.m_BlueShift)) & 0xFFFF;
+}
+
+void get_palette_entry(int32_t index, uint8_t* rgb) {
+  if (index < 0 || index > 255 || !rgb) return;
+  for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>(PALETTE.m_Colours8[index][i] >> 2);
+}
+
+void sync_palette_copy() {
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) PALETTE.m_Colours6[i][c] = static_cast<uint8_t>(PALETTE.m_Colours8[i][c] >> 2);
+}
+
+void commit_palette() {}
+
+int32_t palette_size() { return 256; }

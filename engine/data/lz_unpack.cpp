@@ -1,0 +1,148 @@
+#include "engine/data/lz_unpack.h"
+
+#include <cstring>
+
+namespace ves {
+
+const char* lz_status_text(LZ_STATUS status) {
+  switch (status) {
+    case LZ_STATUS::OK: return "ok";
+    case LZ_STATUS::SHORT_HEADER: return "stream shorter than its header";
+    case LZ_STATUS::SHORT_INPUT: return "command runs past the end of the stream";
+    case LZ_STATUS::NO_END: return "stream has no end command";
+    case LZ_STATUS::BAD_DISTANCE: return "match reaches before the start of the output";
+    case LZ_STATUS::TOO_LONG: return "output longer than the unpacked size";
+    case LZ_STATUS::TOO_SHORT: return "output shorter than the unpacked size";
+    case LZ_STATUS::OVERTAKES_INPUT: return "output overtakes unread input";
+  }
+  return "unknown";
+}
+
+bool lz_read_header(const uint8_t* stream, size_t length, LZ_HEADER* header) {
+  if (!stream || length < LZ_SHORT_HEADER_SIZE) return false;
+  uint32_t at = (stream[0] & 1) ? 5 : 2;
+  if (length < at + 3) return false;
+  header->m_HeaderSize = at + 3;
+  header->m_UnpackedSize = (uint32_t(stream[at]) << 16) | (uint32_t(stream[at + 1]) << 8) | stream[at + 2];
+  return true;
+}
+
+namespace {
+
+// Runs the command stream. in_place: the stream lies at out + input_offset
+// and every write is kept behind the next unread input byte.
+template <bool in_place>
+LZ_STATUS run(const uint8_t* in, size_t length, size_t i, uint8_t* out, size_t limit,
+              size_t input_offset) {
+  size_t o = 0;
+  for (;;) {
+    if (i >= length) return LZ_STATUS::NO_END;
+    const uint32_t b0 = in[i];
+    size_t literals, match = 0, distance = 0, command;
+    if (b0 < 0x80) {
+      command = 2;
+      if (length - i < command) return LZ_STATUS::SHORT_INPUT;
+      literals = b0 & 3;
+      match = ((b0 >> 2) & 7) + 3;
+      distance = (((b0 & 0x60) << 3) | in[i + 1]) + 1;
+    } else if (b0 < 0xC0) {
+      command = 3;
+      if (length - i < command) return LZ_STATUS::SHORT_INPUT;
+      const uint32_t b1 = in[i + 1], b2 = in[i + 2];
+      literals = b1 >> 6;
+      match = (b0 & 0x3F) + 4;
+      distance = (((b1 & 0x3F) << 8) | b2) + 1;
+    } else if (b0 < 0xE0) {
+      command = 4;
+      if (length - i < command) return LZ_STATUS::SHORT_INPUT;
+      const uint32_t b1 = in[i + 1], b2 = in[i + 2], b3 = in[i + 3];
+      literals = b0 & 3;
+      match = (((b0 & 0x0C) << 6) | b3) + 5;
+      distance = (((b0 & 0x10) << 12) | (b1 << 8) | b2) + 1;
+    } else if (b0 < 0xFC) {
+      command = 1;
+      literals = ((b0 & 0x1F) + 1) * 4;
+    } else {
+      command = 1;
+      literals = b0 & 3;
+    }
+    i += command;
+
+    if (literals) {
+      if (length - i < literals) return LZ_STATUS::SHORT_INPUT;
+      if (limit - o < literals) return LZ_STATUS::TOO_LONG;
+      if constexpr (in_place) {
+        if (o > input_offset + i) return LZ_STATUS::OVERTAKES_INPUT;
+        std::memmove(out + o, in + i, literals);
+      } else {
+        std::memcpy(out + o, in + i, literals);
+      }
+      i += literals;
+      o += literals;
+    }
+    if (b0 >= 0xFC) return o == limit ? LZ_STATUS::OK : LZ_STATUS::TOO_SHORT;
+    if (!match) continue;
+
+    if (distance > o) return LZ_STATUS::BAD_DISTANCE;
+    if (limit - o < match) return LZ_STATUS::TOO_LONG;
+    if constexpr (in_place) {
+      if (i < length && o + match > input_offset + i) return LZ_STATUS::OVERTAKES_INPUT;
+    }
+    uint8_t* dst = out + o;
+    const uint8_t* src = dst - distance;
+    if (distance >= match) {
+      std::memcpy(dst, src, match);
+    } else if (distance == 1) {
+      std::memset(dst, *src, match);
+    } else {
+      for (size_t k = 0; k < match; ++k) dst[k] = src[k];
+    }
+    o += match;
+  }
+}
+
+}  // namespace
+
+LZ_RESULT lz_unpack(const uint8_t* stream, size_t length, uint8_t* output, size_t capacity,
+                    int unpack) {
+  LZ_RESULT result;
+  if (!stream) return result;
+  LZ_HEADER header;
+  if (!lz_read_header(stream, length, &header)) {
+    result.m_Status = LZ_STATUS::SHORT_HEADER;
+    return result;
+  }
+  result.m_Size = header.m_UnpackedSize;
+  if (!unpack) return result;
+  if (header.m_UnpackedSize > capacity || (header.m_UnpackedSize && !output)) {
+    result.m_Status = LZ_STATUS::TOO_LONG;
+    return result;
+  }
+  result.m_Status = run<false>(stream, length, header.m_HeaderSize, output, header.m_UnpackedSize, 0);
+  return result;
+}
+
+LZ_RESULT lz_unpack_in_place(uint8_t* buffer, size_t buffer_size, size_t input_offset,
+                             size_t length) {
+  LZ_RESULT result;
+  if (input_offset > buffer_size || length > buffer_size - input_offset) {
+    result.m_Status = LZ_STATUS::SHORT_INPUT;
+    return result;
+  }
+  const uint8_t* stream = buffer + input_offset;
+  LZ_HEADER header;
+  if (!lz_read_header(stream, length, &header)) {
+    result.m_Status = LZ_STATUS::SHORT_HEADER;
+    return result;
+  }
+  result.m_Size = header.m_UnpackedSize;
+  if (header.m_UnpackedSize > buffer_size) {
+    result.m_Status = LZ_STATUS::TOO_LONG;
+    return result;
+  }
+  result.m_Status =
+      run<true>(stream, length, header.m_HeaderSize, buffer, header.m_UnpackedSize, input_offset);
+  return result;
+}
+
+}  // namespace ves

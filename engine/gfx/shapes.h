@@ -1,0 +1,115 @@
+// Shape sets: run-length coded 8-bit images (and raw palettes) loaded whole
+// from .SHP files and chunks and used in place, and their drawers.
+//
+// Set layout (little-endian, offsets from the first byte of the set):
+//   "1.40", u32 count, count x {u32 data offset, u32 palette patch offset}.
+// A shape's data: u32 grab size (width - 1 << 16 | height - 1), u32 anchor
+// (x << 16 | y), s32 left, top, right, bottom (its box, inclusive, relative
+// to the draw point), then one row of codes per box row, each ending with 0:
+//   1 n       skip n pixels
+//   2n + 1    n literal pixel bytes follow (n = 1-127)
+//   2n        one pixel byte follows, drawn n times (n = 1-127)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/gfx/canvas.h"
+#include "engine/gfx/palette.h"
+
+// The bytes of a set; only ever used through pointers.
+struct SHAPE_FILE;
+
+inline const uint8_t* shape_bytes(const SHAPE_FILE* set) { return reinterpret_cast<const uint8_t*>(set); }
+inline uint8_t* shape_bytes(SHAPE_FILE* set) { return reinterpret_cast<uint8_t*>(set); }
+inline const SHAPE_FILE* as_shape_file(const void* bytes) { return static_cast<const SHAPE_FILE*>(bytes); }
+inline SHAPE_FILE* as_shape_file(void* bytes) { return static_cast<SHAPE_FILE*>(bytes); }
+
+constexpr char SHAPE_MAGIC[5] = "1.40";
+constexpr size_t SHAPE_SET_HEADER_SIZE = 8;
+constexpr size_t SHAPE_ENTRY_SIZE = 8;
+constexpr size_t SHAPE_HEADER_SIZE = 24;
+constexpr size_t PALETTE_PATCH_RECORD_SIZE = 4;
+
+// Row codes.
+constexpr uint8_t SHAPE_END_ROW = 0;
+constexpr uint8_t SHAPE_SKIP = 1;
+constexpr int32_t SHAPE_MAX_RUN = 127;
+constexpr int32_t SHAPE_MAX_SKIP = 255;
+
+// Checks a set once as it is loaded: the magic, the entry table, and every
+// entry: a shape with a sane box whose rows lie inside the set and cover no
+// more than the box, or else a palette of exactly 768 bytes (up to 3 bytes of
+// padding) before the next entry or the end of the set. Returns an empty
+// string for a good set, else what is wrong with it.
+std::string shape_set_problem(const uint8_t* bytes, size_t size);
+// Ends the program through the file object's fatal exit, naming the file
+// and the chunk (empty for a whole .SHP file), when the set is bad.
+void shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk);
+// Loads the file's current chunk whole (iff_load_chunk) as a shape set and
+// checks it as above. A packed chunk is unpacked by its reader and then
+// checked with shape_set_require.
+class IFF_FILE;
+SHAPE_FILE* iff_load_shape_set(IFF_FILE* file);
+// Whether entry n of a set of `size` bytes is a well-formed shape (safe to
+// draw).
+bool shape_entry_is_shape(const uint8_t* bytes, size_t size, int32_t n);
+// What entry n most likely holds, for tools that list sets: a palette is a
+// palette-sized entry that is no shape or leaves most of its bytes unused.
+enum class SHAPE_ENTRY_KIND { SHAPE, EMPTY_SHAPE, PALETTE, BAD };
+SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n);
+
+// The drawers place the shape's draw point at x, y (relative to the canvas).
+// Each refuses a null set, a set without the magic and an index outside 0 to
+// count - 1 with GFX_EMPTY_BITMAP.
+int32_t draw_shape(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y);
+// Each shape pixel p is drawn as remap_table[p].
+int32_t draw_shape_remapped(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y);
+// Under each shape pixel other than 0, d becomes remap_table[d]; not logged.
+int32_t draw_shape_tinted(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y);
+// Under each shape pixel p other than 0, d becomes shade_table[p][d].
+int32_t draw_shape_shaded(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y);
+
+// Flags of draw_shape_rotated.
+constexpr uint32_t ROTATE_REMAPPED = 1;       // draw through remap_table
+constexpr uint32_t ROTATE_SCRATCH_READY = 2;  // the scratch already holds this shape
+
+// Draws the shape turned by the angle (tenths of a degree, clockwise on
+// screen) and scaled by the 16.16 scales (negative mirrors) about its draw
+// point, through the scratch buffer (width x height bytes of the shape's box;
+// GFX_EMPTY_SOURCE when it does not fit). Scratch pixels of 255 are
+// transparent on this path.
+int32_t draw_shape_rotated(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y,
+                           uint8_t* scratch, size_t scratch_size, int32_t angle, int32_t x_scale,
+                           int32_t y_scale, uint32_t flags);
+
+// Width << 16 | height of the box (16 bits each); 0 for no such shape.
+uint32_t shape_size(const SHAPE_FILE* set, int32_t n);
+// Left << 16 | top (16 bits each); 0 for no such shape.
+uint32_t shape_offset(const SHAPE_FILE* set, int32_t n);
+// Entry n's data (a shape or a palette); null for no such entry.
+const uint8_t* shape_data(const SHAPE_FILE* set, int32_t n);
+// The header's anchor word; 0 for no such shape.
+uint32_t shape_anchor(const SHAPE_FILE* set, int32_t n);
+
+// Palette patches: u32 count, then records {index, r, g, b}.
+// Writes each record's r, g, b into the 768-byte palette at 3 x index.
+void apply_palette_patch(const SHAPE_FILE* set, int32_t n, uint8_t* palette);
+// The record count; the records are copied to `dest` when it is given.
+int32_t get_palette_patch(const SHAPE_FILE* set, int32_t n, uint8_t* dest);
+// The record count; the records are overwritten from `src` when it is given.
+int32_t put_palette_patch(SHAPE_FILE* set, int32_t n, const uint8_t* src);
+
+// Encodes the non-transparent pixels of the canvas's drawable rectangle as
+// one shape (header and rows) whose draw point is the anchor (relative to the
+// canvas). With a null output only counts. Returns the byte count, or
+// GFX_EMPTY_BITMAP, GFX_EMPTY_CLIP, or GFX_NO_ROOM when the output's capacity
+// is too small (nothing past the capacity is written).
+int32_t grab_shape(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, int32_t anchor_y,
+                   uint8_t* out, size_t capacity);
+// The same as a one-shape set: "1.40", a count of 1 and the entry {16, 0}
+// before the shape. Returns the set's byte count or the codes above.
+constexpr size_t ONE_SHAPE_SET_HEADER = SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE;
+int32_t grab_shape_set(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, int32_t anchor_y,
+                       uint8_t* out, size_t capacity);

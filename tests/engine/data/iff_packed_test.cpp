@@ -1,0 +1,210 @@
+#include "engine/data/iff_packed.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/core/display.h"
+#include "engine/memory/memory.h"
+#include "tests/engine/data/sample_data_support.h"
+#include "tools/writers/byte_writer.h"
+#include "tools/writers/deflate_writer.h"
+#include "tools/writers/huffman_writer.h"
+#include "tools/writers/iff_writer.h"
+#include "tools/writers/lz_pack.h"
+#include "tools/common/scratch_dir.h"
+
+using ves::test::Bytes;
+
+namespace {
+
+IFF_ID id_of(const std::string& s) { return ves::read_be32(reinterpret_cast<const uint8_t*>(s.data())); }
+
+Bytes iff_with(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+  ves::tools::IffWriter w;
+  w.begin_form("TEST");
+  for (const auto& [id, data] : chunks) w.chunk(id, data);
+  w.end_form();
+  return w.finish();
+}
+
+class IffPackedTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(mem_init(), 1); }
+  void TearDown() override {
+    free_inflate();
+    mem_shutdown();
+  }
+
+  // Opens name and stands at the data of chunk id inside FORM TEST.
+  static void open_at(IFF_FILE& f, const char* name, const std::string& id) {
+    f.iff_open_read(name);
+    ASSERT_EQ(f.iff_find_form(id_of("TEST"), 0), 1);
+    ASSERT_EQ(f.iff_find_chunk(id_of(id), 0), 1) << id;
+  }
+
+  static Bytes take(void* p, size_t n) {
+    Bytes b(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+    mem_free(p);
+    return b;
+  }
+
+  ves::tools::ScratchDir dir;
+};
+
+TEST_F(IffPackedTest, DeflatedAndLzChunksRoundTrip) {
+  init_inflate();
+  for (const auto& sample : ves::test::samples()) {
+    SCOPED_TRACE(sample.name);
+    dir.write("PACKED.IFF", iff_with({{"PLAN", sample.bytes},
+                                      {"DEFL", ves::tools::deflate_chunk(sample.bytes)},
+                                      {"LZPK", ves::tools::lz_pack(sample.bytes)},
+                                      {"LZLH", ves::tools::lz_pack(sample.bytes, true)}}));
+    IFF_FILE f;
+    open_at(f, "packed.iff", "DEFL");
+    EXPECT_EQ(take(iff_load_inflated_chunk(&f), sample.bytes.size()), sample.bytes);
+    ASSERT_EQ(f.iff_find_chunk(id_of("PLAN"), 0), 1);
+    if (sample.bytes.size() >= 4) {
+      EXPECT_EQ(take(iff_load_inflated_chunk(&f), sample.bytes.size()), sample.bytes);
+    }
+    for (const char* id : {"LZPK", "LZLH"}) {
+      ASSERT_EQ(f.iff_find_chunk(id_of(id), 0), 1);
+      EXPECT_EQ(take(iff_load_lz_chunk(&f), sample.bytes.size()), sample.bytes) << id;
+    }
+    f.iff_close();
+  }
+}
+
+TEST_F(IffPackedTest, ShortAndEmptyChunks) {
+  dir.write("SHORT.IFF", iff_with({{"TINY", {0xDE, 0xAD}}, {"NONE", {}}, {"EMPT", ves::tools::deflate_chunk({})}}));
+  IFF_FILE f;
+  open_at(f, "SHORT.IFF", "TINY");
+  // Shorter than the marker: its own two bytes, in a buffer of two.
+  EXPECT_EQ(take(iff_load_inflated_chunk(&f), 2), (Bytes{0xDE, 0xAD}));
+  ASSERT_EQ(f.iff_find_chunk(id_of("NONE"), 0), 1);
+  mem_free(iff_load_inflated_chunk(&f));
+  // An empty deflated chunk is deflated, not raw.
+  ASSERT_EQ(f.iff_find_chunk(id_of("EMPT"), 0), 1);
+  uint32_t size = 99;
+  const int64_t at = f.m_Logical;
+  EXPECT_EQ(read_deflate_header(&f, &size), 1);
+  EXPECT_EQ(size, 0u);
+  f.m_Logical = at;
+  mem_free(iff_load_inflated_chunk(&f));
+}
+
+TEST_F(IffPackedTest, FullScreenPictureUnpacksInPlace) {
+  const Bytes picture = ves::test::screen_picture();
+  dir.write("SCENE.IFF", iff_with({{"PICT", ves::tools::lz_pack(picture)}}));
+  // The frame buffer's layout: the picture and the spare bytes behind it.
+  Bytes frame(picture.size() + LZ_SPARE_BYTES, 0x11);
+  IFF_FILE f;
+  open_at(f, "SCENE.IFF", "PICT");
+  EXPECT_EQ(iff_unpack_lz_chunk(&f, frame.data(), frame.size()), picture.size());
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), frame.begin()));
+
+  // The same into the frame buffer itself.
+  std::vector<uint8_t> screen(FRAME_BUFFER_SIZE);
+  uint8_t* saved = FRAME_BUFFER;
+  FRAME_BUFFER = screen.data();
+  ASSERT_EQ(f.iff_find_chunk(id_of("PICT"), 0), 1);
+  EXPECT_EQ(iff_unpack_lz_screen(&f), uint32_t(FRAME_PIXELS));
+  FRAME_BUFFER = saved;
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), screen.begin()));
+}
+
+TEST_F(IffPackedTest, HuffmanStringsThroughTheFile) {
+  std::vector<std::string> strings;
+  for (int i = 0; i < 300; ++i) strings.push_back("Mail " + std::to_string(i) + std::string(i % 17, '!') + "\xe9");
+  strings.push_back("");
+  dir.write("TEXT.IFF", iff_with({{"PAD0", {1, 2, 3}}, {"STRS", *ves::tools::huffman_table(strings)}}));
+  IFF_FILE f;
+  open_at(f, "TEXT.IFF", "STRS");
+  const int64_t at = f.m_Logical;
+  for (uint32_t n = 0; n <= strings.size(); ++n) {
+    char* s = iff_read_huffman_string(&f, n);
+    EXPECT_EQ(std::string(s), n < strings.size() ? strings[n] : "") << n;
+    mem_free(s);
+    ASSERT_EQ(f.m_Logical, at);
+  }
+}
+
+// Runs body in a child with the standard output joined to the error output,
+// so that the exit message can be matched.
+#define EXPECT_FATAL(body, code, text)                                         \
+  EXPECT_EXIT(                                                                 \
+      {                                                                        \
+        dup2(2, 1);                                                            \
+        body;                                                                  \
+      },                                                                       \
+      testing::ExitedWithCode(code), text)
+
+TEST_F(IffPackedTest, BadChunksEndWithANamedMessage) {
+  const Bytes data = ves::test::noise_bytes(30000, 8);
+  Bytes lz = ves::tools::lz_pack(Bytes(3000, 'a'));
+  Bytes lz_far = lz;
+  lz_far[6] = 0x80;  // the first match reaches before the output
+  Bytes lz_short{'L', 'Z', 0};
+  Bytes deflated = ves::tools::deflate_chunk(data);
+  Bytes flipped = deflated;
+  flipped[400] ^= 0x40;
+  Bytes size_off = deflated;
+  ves::write_le32(&size_off[4], uint32_t(data.size() + 1));
+  Bytes packed_past = deflated;
+  ves::write_le32(&packed_past[8], uint32_t(deflated.size()));
+  Bytes packed_short = deflated;
+  ves::write_le32(&packed_short[8], 100);
+  Bytes huge = deflated;
+  ves::write_le32(&huge[4], 0xFFFFFFF0);
+  Bytes strings = *ves::tools::huffman_table({"one", "two"});
+  Bytes loop = strings;
+  ves::write_le32(&loop[ves::read_le32(&loop[0]) + 8], 300);  // root outside the nodes
+  dir.write("BAD.IFF", iff_with({{"LZFR", lz_far},
+                                 {"LZSH", lz_short},
+                                 {"LZBG", Bytes(lz.begin(), lz.end()) },
+                                 {"FLIP", flipped},
+                                 {"SIZE", size_off},
+                                 {"PAST", packed_past},
+                                 {"CUTS", packed_short},
+                                 {"HUGE", huge},
+                                 {"HUFF", loop}}));
+  auto load_lz = [](const char* id) {
+    IFF_FILE f;
+    open_at(f, "BAD.IFF", id);
+    iff_load_lz_chunk(&f);
+  };
+  auto load_def = [](const char* id) {
+    IFF_FILE f;
+    open_at(f, "BAD.IFF", id);
+    iff_load_inflated_chunk(&f);
+  };
+  EXPECT_FATAL(load_lz("LZFR"), 1, "Fatal Error - Bad packed chunk LZFR in file: BAD.IFF \\(match reaches");
+  EXPECT_FATAL(load_lz("LZSH"), 1, "Fatal Error - Bad packed chunk LZSH in file: BAD.IFF \\(LZ stream shorter");
+  EXPECT_FATAL(load_def("FLIP"), 255, "Error! Data Error inflating.");
+  EXPECT_FATAL(load_def("SIZE"), 255, "Error! Data Error inflating.");
+  EXPECT_FATAL(load_def("PAST"), 1, "Fatal Error - Bad packed chunk PAST in file: BAD.IFF \\(packed size");
+  EXPECT_FATAL(load_def("CUTS"), 1, "Fatal Error - Attempt to read 0 bytes: BAD.IFF");
+  EXPECT_FATAL(load_def("HUGE"), 255, "Error! Data Error inflating.");
+  EXPECT_FATAL(
+      {
+        IFF_FILE f;
+        open_at(f, "BAD.IFF", "HUFF");
+        iff_read_huffman_string(&f, 0);
+      },
+      1, "Fatal Error - Bad packed chunk HUFF in file: BAD.IFF \\(tree node out of range\\)");
+
+  // An LZ chunk longer than its unpacked size and the spare bytes.
+  Bytes big = ves::tools::lz_pack(ves::test::noise_bytes(12000, 2));
+  big[2] = 0;
+  big[3] = 0;
+  big[4] = 10;
+  dir.write("BIG.IFF", iff_with({{"LZBG", big}}));
+  EXPECT_FATAL(
+      {
+        IFF_FILE f;
+        open_at(f, "BIG.IFF", "LZBG");
+        iff_load_lz_chunk(&f);
+      },
+      1, "Fatal Error - Bad packed chunk LZBG in file: BIG.IFF \\(LZ chunk larger than its size and the spare");
+}
+
+}  // namespace

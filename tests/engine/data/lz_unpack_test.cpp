@@ -1,0 +1,165 @@
+#include "engine/data/lz_unpack.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/data/sample_data_support.h"
+#include "tools/writers/lz_pack.h"
+
+using ves::LZ_RESULT;
+using ves::LZ_STATUS;
+using ves::test::Bytes;
+
+namespace {
+
+// A short header for size n followed by the commands.
+Bytes stream(uint32_t n, std::initializer_list<uint8_t> commands) {
+  Bytes s{'L', 'Z', uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+  s.insert(s.end(), commands);
+  return s;
+}
+
+LZ_RESULT unpack(const Bytes& s, Bytes& out) { return ves::lz_unpack(s.data(), s.size(), out.data(), out.size(), 1); }
+
+// The in-place layout of the chunk loader: the stream at the end of a buffer
+// of its unpacked size plus the spare bytes.
+LZ_RESULT unpack_in_place(const Bytes& s, uint32_t size, size_t spare, Bytes& buffer) {
+  buffer.assign(size + spare, 0xEE);
+  size_t at = buffer.size() - s.size();
+  std::copy(s.begin(), s.end(), buffer.begin() + long(at));
+  return ves::lz_unpack_in_place(buffer.data(), buffer.size(), at, s.size());
+}
+
+TEST(LzUnpack, FlagZeroReadsOnlyTheHeader) {
+  Bytes s = stream(300000, {0xFC});
+  LZ_RESULT r = ves::lz_unpack(s.data(), s.size(), nullptr, 0, 0);
+  EXPECT_EQ(r.m_Status, LZ_STATUS::OK);
+  EXPECT_EQ(r.m_Size, 300000u);
+  EXPECT_EQ(ves::lz_unpack(nullptr, 0, nullptr, 0, 1).m_Size, 0u);
+}
+
+TEST(LzUnpack, EachCommandKind) {
+  struct Case {
+    const char* name;
+    Bytes stream;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"end without literals", stream(0, {0xFC}), {}},
+      {"end with three literals", stream(3, {0xFF, 'a', 'b', 'c'}), {'a', 'b', 'c'}},
+      {"distance 1 length 10", stream(11, {0x1D, 0x00, 'x', 0xFC}), Bytes(11, 'x')},
+      {"literal run of 4", stream(4, {0xE0, 1, 2, 3, 4, 0xFC}), {1, 2, 3, 4}},
+      {"2-byte match with literals",
+       stream(5, {0x02, 0x01, 'a', 'b', 0xFC}),  // 2 literals, length 3, distance 2
+       {'a', 'b', 'a', 'b', 'a'}},
+      {"3-byte match", stream(6, {0x80, 0x80, 0x01, 'p', 'q', 0xFC}),  // 2 literals, length 4, distance 2
+       {'p', 'q', 'p', 'q', 'p', 'q'}},
+      {"4-byte match", stream(8, {0xC3, 0x00, 0x02, 0x00, 'u', 'v', 'w', 0xFC}),  // 3 literals, length 5, distance 3
+       {'u', 'v', 'w', 'u', 'v', 'w', 'u', 'v'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out(c.want.size());
+    LZ_RESULT r = unpack(c.stream, out);
+    EXPECT_EQ(r.m_Status, LZ_STATUS::OK) << ves::lz_status_text(r.m_Status);
+    EXPECT_EQ(out, c.want);
+  }
+}
+
+TEST(LzUnpack, LongHeaderPutsTheSizeAtByteFive) {
+  Bytes s{'M', 'Z', 9, 9, 9, 0, 0, 2, 0xFE, 'h', 'i'};
+  ves::LZ_HEADER h;
+  ASSERT_TRUE(ves::lz_read_header(s.data(), s.size(), &h));
+  EXPECT_EQ(h.m_HeaderSize, 8u);
+  EXPECT_EQ(h.m_UnpackedSize, 2u);
+  Bytes out(2);
+  EXPECT_EQ(unpack(s, out).m_Status, LZ_STATUS::OK);
+  EXPECT_EQ(out, (Bytes{'h', 'i'}));
+  EXPECT_FALSE(ves::lz_read_header(s.data(), 7, &h));
+}
+
+// One fixture per check the unpacker makes.
+TEST(LzUnpack, RefusesCorruptStreams) {
+  struct Case {
+    const char* name;
+    Bytes stream;
+    size_t capacity;
+    LZ_STATUS want;
+  };
+  const Case cases[] = {
+      {"header cut", {'L', 'Z', 0, 0}, 0, LZ_STATUS::SHORT_HEADER},
+      {"command cut", stream(4, {0xC0, 0x00}), 4, LZ_STATUS::SHORT_INPUT},
+      {"literals cut", stream(8, {0xE1, 1, 2, 3}), 8, LZ_STATUS::SHORT_INPUT},
+      {"no end command", stream(4, {0xE0, 1, 2, 3, 4}), 4, LZ_STATUS::NO_END},
+      {"match before the output", stream(4, {0x01, 0x01, 'a'}), 4, LZ_STATUS::BAD_DISTANCE},
+      {"match past the size", stream(3, {0x01, 0x00, 'a', 0xFC}), 64, LZ_STATUS::TOO_LONG},
+      {"literals past the size", stream(2, {0xFF, 1, 2, 3}), 64, LZ_STATUS::TOO_LONG},
+      {"size past the capacity", stream(100, {0xFC}), 99, LZ_STATUS::TOO_LONG},
+      {"stream ends early", stream(5, {0xFE, 1, 2}), 5, LZ_STATUS::TOO_SHORT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out(c.capacity + 16, 0xAB);
+    LZ_RESULT r = ves::lz_unpack(c.stream.data(), c.stream.size(), out.data(), c.capacity, 1);
+    EXPECT_EQ(r.m_Status, c.want) << ves::lz_status_text(r.m_Status);
+    for (size_t k = c.capacity; k < out.size(); ++k) ASSERT_EQ(out[k], 0xAB) << "wrote past capacity";
+  }
+}
+
+TEST(LzUnpack, InPlaceNeverOvertakesUnreadInput) {
+  // 'z' and a match of 3, then 40 matches of 10 at distance 1: each command
+  // writes 8 bytes more than it reads, so the output catches up with the
+  // stream's unread tail when there is no spare room behind it.
+  Bytes s = stream(404, {0x01, 0x00, 'z'});
+  for (int k = 0; k < 40; ++k) s.insert(s.end(), {0x1C, 0x00});
+  s.push_back(0xFC);
+  Bytes buffer;
+  EXPECT_EQ(unpack_in_place(s, 404, 0, buffer).m_Status, LZ_STATUS::OVERTAKES_INPUT);
+  LZ_RESULT r = unpack_in_place(s, 404, 10240, buffer);
+  ASSERT_EQ(r.m_Status, LZ_STATUS::OK);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 404), Bytes(404, 'z'));
+}
+
+// Round trips through the packer, both with separate buffers and in place
+// with the loader's spare bytes; together they use every kind of command.
+TEST(LzRoundTrip, TableOfInputs) {
+  ves::tools::LZ_PACK_STATS total;
+  bool end_literals[4] = {};
+  for (const auto& sample : ves::test::samples()) {
+    for (bool long_header : {false, true}) {
+      SCOPED_TRACE(sample.name + (long_header ? " (long header)" : ""));
+      ves::tools::LZ_PACK_STATS stats;
+      Bytes packed = ves::tools::lz_pack(sample.bytes, long_header, &stats);
+      Bytes out(sample.bytes.size());
+      LZ_RESULT r = unpack(packed, out);
+      ASSERT_EQ(r.m_Status, LZ_STATUS::OK) << ves::lz_status_text(r.m_Status);
+      EXPECT_EQ(r.m_Size, sample.bytes.size());
+      EXPECT_EQ(out, sample.bytes);
+
+      Bytes buffer;
+      r = unpack_in_place(packed, uint32_t(sample.bytes.size()), 10240, buffer);
+      ASSERT_EQ(r.m_Status, LZ_STATUS::OK) << ves::lz_status_text(r.m_Status);
+      EXPECT_TRUE(std::equal(sample.bytes.begin(), sample.bytes.end(), buffer.begin()));
+
+      total.m_Short += stats.m_Short;
+      total.m_Medium += stats.m_Medium;
+      total.m_Long += stats.m_Long;
+      total.m_LiteralRuns += stats.m_LiteralRuns;
+      end_literals[stats.m_EndLiterals] = true;
+    }
+  }
+  EXPECT_GT(total.m_Short, 0u);
+  EXPECT_GT(total.m_Medium, 0u);
+  EXPECT_GT(total.m_Long, 0u);
+  EXPECT_GT(total.m_LiteralRuns, 0u);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(end_literals[k]) << "end command with " << k << " literals";
+}
+
+TEST(LzRoundTrip, PackerFindsMatches) {
+  Bytes picture = ves::test::screen_picture();
+  Bytes packed = ves::tools::lz_pack(picture);
+  EXPECT_LT(packed.size(), picture.size() / 5);
+  Bytes noise = ves::test::noise_bytes(100000, 5);
+  EXPECT_LT(ves::tools::lz_pack(noise).size(), noise.size() + noise.size() / 100);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The demo discs: each disc directory's cd.dat, and INSERT.SHP in the
+// install directory: shape 0 the full-screen background, entry 1 the
+// palette, shape n + 1 the prompt for disc n.
+#include <cmath>
+#include <string>
+
+#include "engine/gfx/bitmap.h"
+#include "engine/gfx/text.h"
+#include "tools/demo/demo_data.h"
+#include "tools/common/file_bytes.h"
+#include "tools/writers/font_writer.h"
+#include "tools/writers/shape_writer.h"
+
+namespace {
+
+using ves::tools::IndexedImage;
+using ves::tools::Palette6;
+
+// Palette: 0 black, 1-64 a night-blue ramp, 65-68 text ink (dark to light
+// amber), 70 panel fill, 71 panel edge, 72-75 star greys.
+constexpr uint8_t RAMP = 1, INK = 65, PANEL = 70, EDGE = 71, STAR = 72;
+
+Palette6 insert_palette() {
+  Palette6 p{};
+  auto set = [&](int i, int r, int g, int b) {
+    p[size_t(i) * 3] = uint8_t(r);
+    p[size_t(i) * 3 + 1] = uint8_t(g);
+    p[size_t(i) * 3 + 2] = uint8_t(b);
+  };
+  for (int i = 0; i < 64; ++i) set(RAMP + i, i / 8, i / 5, 12 + i * 3 / 4);
+  set(INK, 20, 12, 2);
+  set(INK + 1, 36, 24, 6);
+  set(INK + 2, 52, 38, 10);
+  set(INK + 3, 63, 52, 20);
+  set(PANEL, 4, 6, 14);
+  set(EDGE, 30, 40, 56);
+  for (int i = 0; i < 4; ++i) set(STAR + i, 30 + i * 11, 30 + i * 11, 34 + i * 9);
+  return p;
+}
+
+IndexedImage image(int w, int h, uint8_t fill) {
+  IndexedImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(size_t(w) * size_t(h), fill);
+  return img;
+}
+
+// Draws a text into the image through the engine's own text routines.
+void draw_text_into(IndexedImage& img, int x, int y, const ves::tools::Bytes& font_bytes,
+                    const std::string& text, bool centred) {
+  GFX_BITMAP bitmap{img.pixels.data(), img.width - 1, img.height - 1};
+  CANVAS canvas{&bitmap, 0, 0, img.width - 1, img.height - 1};
+  ves::tools::Bytes copy = font_bytes;
+  FONT_DATA font{copy.data(), uint32_t(copy.size())};
+  uint8_t map[256];
+  for (int i = 0; i < 256; ++i) map[i] = uint8_t(i == 0 ? TEXT_TRANSPARENT : INK + (i - 1 < 3 ? i - 1 : 3));
+  if (centred) {
+    int width = 0;
+    for (unsigned char c : text) width += int(glyph_width(&font, c));
+    x -= width / 2;
+  }
+  draw_string(&canvas, x, y, &font, text.c_str(), map);
+}
+
+IndexedImage background(const ves::tools::Bytes& title_font) {
+  IndexedImage img = image(640, 480, 0);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) img.at(x, y) = uint8_t(RAMP + (479 - y) * 63 / 479);
+  uint32_t seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    int x = int((seed >> 8) % 640);
+    seed = seed * 1103515245u + 12345u;
+    int y = int((seed >> 8) % 400);
+    img.at(x, y) = uint8_t(STAR + (seed >> 20) % 4);
+  }
+  draw_text_into(img, 320, 120, title_font, "VESSARION", true);
+  // The frame the disc prompt sits in (drawn at 251, 283).
+  for (int y = 273; y < 353; ++y)
+    for (int x = 231; x < 409; ++x)
+      img.at(x, y) = (y == 273 || y == 352 || x == 231 || x == 408) ? EDGE : PANEL;
+  return img;
+}
+
+IndexedImage disc_prompt(int disc, const ves::tools::Bytes& font) {
+  IndexedImage img = image(138, 60, PANEL);
+  draw_text_into(img, 69, 6, font, "Please insert", true);
+  draw_text_into(img, 69, 32, font, "disc " + std::to_string(disc), true);
+  return img;
+}
+
+void write_discs(const ves::demo::Paths& paths) {
+  for (int i = 0; i < 3; ++i)
+    ves::tools::write_file(paths.disc[i] + "/cd.dat", std::string(1, char('1' + i)));
+
+  ves::tools::Bytes title = ves::tools::demo_font(40, true);
+  ves::tools::Bytes text = ves::tools::demo_font(20);
+  ves::tools::ShapeSetWriter set;
+  set.add_shape(background(title), 255, 0, 0);
+  set.add_palette(insert_palette());
+  for (int disc = 1; disc <= 3; ++disc) set.add_shape(disc_prompt(disc, text), 255, 0, 0);
+  ves::tools::write_file(paths.install + "/INSERT.SHP", set.finish());
+}
+
+}  // namespace
+
+DEMO_STEP(discs, "discs", write_discs);
