@@ -38,7 +38,7 @@ void wait_until(int64_t t, bool spin) {
   std::unique_lock lock(s.m_Mutex);
   detail::Task* me = detail::self_task(lock);
   if (me) {
-    detail::block(lock, me, t, spin);
+    detail::block(lock, me, t, "a sleep", spin);
   } else if (!spin) {
     s.m_Outside.wait(lock, [&] { return detail::virtual_now() >= t; });
   }

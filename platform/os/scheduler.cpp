@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/os/clock.h"
+#include "platform/os/process.h"
 
 namespace ves::os::detail {
 namespace {
@@ -63,10 +66,28 @@ void advance(Scheduler& s) {
   s.m_Outside.notify_all();
 }
 
+// No thread runs or is ready, and none waits for a deadline: no thread can
+// ever wake another, and the clock cannot move.
+[[noreturn]] void report_deadlock(const Scheduler& s) {
+  std::vector<const Task*> waiting(s.m_Waiting.begin(), s.m_Waiting.end());
+  std::sort(waiting.begin(), waiting.end(), [](const Task* a, const Task* b) { return a->m_Seq < b->m_Seq; });
+  std::string names;
+  for (const Task* t : waiting) {
+    if (!names.empty()) names += ", ";
+    names += (t->m_Name.empty() ? std::string("unnamed") : t->m_Name) + " (" + t->m_pWaitsFor + ")";
+  }
+  std::fprintf(stderr, "deadlock: every thread waits with no deadline, so nothing can happen any more; waiting: %s\n",
+               names.c_str());
+  ves::os::exit_process(DEADLOCK_EXIT);
+}
+
 void dispatch(Scheduler& s) {
   if (s.m_pRunning) return;
   if (s.m_Ready.empty()) advance(s);
-  if (s.m_Ready.empty()) return;
+  if (s.m_Ready.empty()) {
+    if (!s.m_Waiting.empty()) report_deadlock(s);
+    return;
+  }
   Task* next = s.m_Ready.front();
   s.m_Ready.pop_front();
   next->m_State = Task::State::Running;
@@ -99,6 +120,7 @@ Task* self_task(std::unique_lock<std::mutex>& lock) {
   Scheduler& s = scheduler();
   Task* t = new Task;  // lives as long as the process
   t->m_Seq = 0;
+  t->m_Name = "main";
   t_self = t;
   if (!s.m_pRunning && s.m_Ready.empty()) {
     t->m_State = Task::State::Running;
@@ -141,9 +163,10 @@ void end_task(std::unique_lock<std::mutex>& lock, Task* t) {
   t_self = nullptr;
 }
 
-bool block(std::unique_lock<std::mutex>& lock, Task* t, int64_t deadline, bool spin) {
+bool block(std::unique_lock<std::mutex>& lock, Task* t, int64_t deadline, const char* waits_for, bool spin) {
   Scheduler& s = scheduler();
   t->m_fWoken = false;
+  t->m_pWaitsFor = waits_for;
   if (!spin && deadline <= g_now.load(std::memory_order_relaxed)) {
     // A deadline already passed: only let the ready threads have their turn.
     t->m_State = Task::State::Ready;

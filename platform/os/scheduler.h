@@ -14,6 +14,7 @@
 namespace ves::os::detail {
 
 constexpr int64_t FOREVER = INT64_MAX;
+constexpr int DEADLOCK_EXIT = 3;
 
 // One managed thread.
 struct Task {
@@ -24,6 +25,8 @@ struct Task {
   int64_t m_Deadline = FOREVER;  // while waiting
   bool m_fSpin = false;          // a zero sleep: the clock may move on past it
   bool m_fWoken = false;         // woken by an event rather than its deadline
+  const char* m_pWaitsFor = "";  // what it waits for, while waiting
+  std::string m_Name;            // the thread's name, for messages
   std::condition_variable m_Turn;
   std::vector<Task*> m_Joiners;
   pthread_t m_Thread{};
@@ -36,6 +39,9 @@ struct Task {
 // The scheduler of virtual mode. One thread at a time runs: the one that
 // holds the turn. A thread that waits hands the turn on to the first ready
 // thread; when none is ready the clock advances to the earliest deadline.
+// When every thread waits with no deadline, nothing can ever happen again:
+// the scheduler says so on standard error, naming the waiting threads, and
+// ends the process with DEADLOCK_EXIT.
 struct Scheduler {
   std::mutex m_Mutex;
   Task* m_pRunning = nullptr;
@@ -56,7 +62,9 @@ Task* current_task_unlocked();
 
 // With the scheduler's lock held: waits until deadline (FOREVER: until made
 // ready). Returns whether an event woke the task before the deadline.
-bool block(std::unique_lock<std::mutex>& lock, Task* t, int64_t deadline, bool spin = false);
+// waits_for names the wait in the deadlock report.
+bool block(std::unique_lock<std::mutex>& lock, Task* t, int64_t deadline, const char* waits_for,
+           bool spin = false);
 // Wakes a waiting task (scheduler lock held); nothing when it is not waiting.
 void make_ready(Task* t);
 int64_t virtual_now();

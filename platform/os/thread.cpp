@@ -89,7 +89,7 @@ void Thread::join() {
     if (me) {
       while (t->m_State != Task::State::Done) {
         t->m_Joiners.push_back(me);
-        detail::block(lock, me, detail::FOREVER);
+        detail::block(lock, me, detail::FOREVER, "a join");
       }
     } else {
       s.m_Outside.wait(lock, [&] { return t->m_State == Task::State::Done; });
@@ -102,6 +102,7 @@ void Thread::join() {
 Thread start_thread(std::function<void()> fn, size_t stack_bytes, const char* name, bool gated) {
   auto task = std::make_shared<Task>();
   task->m_fGated = gated;
+  task->m_Name = name ? name : "";
   auto* st = new Start{task, std::move(fn), name ? name : ""};
 
   pthread_attr_t attr;
@@ -199,11 +200,11 @@ bool Signal::wait_us(int64_t timeout_us) {
     return take();
   }
   if (timeout_us == 0) {
-    detail::block(lock, me, deadline, true);
+    detail::block(lock, me, deadline, "a signal", true);
     return take();
   }
   st.m_Waiters.push_back(me);
-  const bool woken = detail::block(lock, me, deadline);
+  const bool woken = detail::block(lock, me, deadline, "a signal");
   auto it = std::find(st.m_Waiters.begin(), st.m_Waiters.end(), me);
   if (it != st.m_Waiters.end()) st.m_Waiters.erase(it);
   return woken || take();
@@ -224,7 +225,7 @@ void gate_point() {
     Task* me = detail::current_task_unlocked();
     while (g_gate_closed.load()) {
       g_parked = me;
-      detail::block(lock, me, detail::FOREVER);
+      detail::block(lock, me, detail::FOREVER, "the pause gate");
       g_parked = nullptr;
     }
     return;

@@ -224,4 +224,41 @@ TEST(Signal, ProducerAndConsumerHandOverWithoutLosingAnything) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(got[i], i);
 }
 
+// When every thread waits with no deadline, nothing can wake any of them:
+// the process says so, naming the waiting threads, and ends with code 3
+// instead of hanging.
+TEST(ClockDeathTest, EveryThreadWaitingWithoutADeadlineEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* what;
+    void (*run)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a signal nobody gives",
+       [] {
+         Signal never;
+         Thread waiter = start_thread([&] { never.wait_us(-1); }, 65536, "waiter");
+         waiter.join();
+       },
+       "deadlock: .*waiting: main \\(a join\\), waiter \\(a signal\\)"},
+      {"the game thread parked at a closed gate",
+       [] {
+         close_gate();
+         Signal started;
+         Thread game = start_thread([&] {
+           started.notify();
+           sleep_ms(10);
+         }, 261120, "game", true);
+         started.wait_us(-1);
+         game.join();
+       },
+       "deadlock: .*waiting: main \\(a join\\), game \\(the pause gate\\)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(c.run(), testing::ExitedWithCode(3), c.message);
+  }
+}
+
 }  // namespace
