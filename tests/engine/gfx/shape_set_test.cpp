@@ -130,7 +130,6 @@ TEST(ShapeSetDeathTest, ABadSetEndsThroughTheFileObjectsExit) {
   ves::tools::IffWriter w;
   w.begin_form("INIT").chunk("MSCR", good).chunk("BAD!", bad).end_form();
   dir.write("gameflow.iff", w.finish());
-  mem_init();
   IFF_FILE file;
   file.iff_open_read("GAMEFLOW.IFF");
   ASSERT_TRUE(file.iff_find_form(ves::make_id("INIT"), 0));

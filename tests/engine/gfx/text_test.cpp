@@ -22,14 +22,6 @@ void reset_draw_log() {
 }
 using ves::tools::FontGlyph;
 
-// The engine heaps hold the fonts; their leak check runs at the end.
-class EngineHeaps : public ::testing::Environment {
- public:
-  void SetUp() override { mem_init(); }
-  void TearDown() override { mem_shutdown(); }
-};
-const auto* const heaps = ::testing::AddGlobalTestEnvironment(new EngineHeaps);
-
 // Font bytes on the heap the handle frees them from.
 FONT_DATA font_bytes(const Bytes& bytes) {
   auto* p = static_cast<uint8_t*>(mem_alloc(bytes.size()));
