@@ -9,10 +9,10 @@
 #include "platform/os/clock.h"
 #include "platform/os/thread.h"
 
-ves::dd::Device* direct_draw = nullptr;
-ves::dd::Device* direct_draw2 = nullptr;
-ves::dd::Surface* primary_surface = nullptr;
-ves::dd::Surface* back_buffer = nullptr;
+std::atomic<ves::dd::Device*> direct_draw{nullptr};
+std::atomic<ves::dd::Device*> direct_draw2{nullptr};
+std::atomic<ves::dd::Surface*> primary_surface{nullptr};
+std::atomic<ves::dd::Surface*> back_buffer{nullptr};
 PIXEL_FORMAT pixel_format;
 uint8_t* FRAME_BUFFER = nullptr;
 GFX_BITMAP screen_bitmap;
@@ -83,18 +83,18 @@ void read_pixel_format(const ves::dd::PIXEL_FORMAT& format) {
 }
 
 int32_t start_display() {
-  direct_draw = ves::dd::Device::create();
-  if (!direct_draw) fatal_error("%s", DIRECTX_FAILED);
-  if (direct_draw->set_cooperative_level(main_window, true) != ves::dd::DD_OK) fatal_error("%s", DIRECTX_FAILED);
-  direct_draw2 = direct_draw;
-  direct_draw2->set_display_mode(SCREEN_WIDTH, SCREEN_HEIGHT, 16);  // the result does not matter
-  if (direct_draw->create_primary_surface(1, &primary_surface) != ves::dd::DD_OK) {
-    primary_surface = nullptr;
-    fatal_error("%s", DIRECTX_FAILED);
-  }
-  back_buffer = primary_surface->attached_back_buffer();
+  ves::dd::Device* device = ves::dd::Device::create();
+  direct_draw = device;
+  if (!device) fatal_error("%s", DIRECTX_FAILED);
+  if (device->set_cooperative_level(main_window, true) != ves::dd::DD_OK) fatal_error("%s", DIRECTX_FAILED);
+  direct_draw2 = device;
+  device->set_display_mode(SCREEN_WIDTH, SCREEN_HEIGHT, 16);  // the result does not matter
+  ves::dd::Surface* primary = nullptr;
+  if (device->create_primary_surface(1, &primary) != ves::dd::DD_OK) fatal_error("%s", DIRECTX_FAILED);
+  primary_surface = primary;
+  back_buffer = primary->attached_back_buffer();
   if (!back_buffer) fatal_error("%s", DIRECTX_FAILED);
-  const ves::dd::PIXEL_FORMAT format = primary_surface->pixel_format();
+  const ves::dd::PIXEL_FORMAT format = primary->pixel_format();
   read_pixel_format(format);
   // Presents write 16-bit pixels: any other screen would be overrun.
   if (format.m_BitCount != 16) fatal_error("%s", DIRECTX_FAILED);
@@ -103,17 +103,13 @@ int32_t start_display() {
 }
 
 void stop_display() {
-  if (primary_surface) {
-    ves::dd::Surface* p = primary_surface;
-    primary_surface = nullptr;
-    back_buffer = nullptr;
-    p->release();
-  }
-  if (direct_draw2) {
-    direct_draw2->restore_display_mode();
+  // Each object is taken once, should a fatal error and the shutdown meet.
+  back_buffer = nullptr;
+  if (ves::dd::Surface* p = primary_surface.exchange(nullptr)) p->release();
+  if (ves::dd::Device* d = direct_draw2.exchange(nullptr)) {
+    d->restore_display_mode();
     ves::os::sleep_until_us(ves::os::now_us() + 100000);  // not a gate point: teardown
-    direct_draw2->release();
-    direct_draw2 = nullptr;
+    d->release();
     direct_draw = nullptr;
   }
 }
@@ -172,16 +168,16 @@ void present_rect(const CANVAS* canvas) {
 }
 
 void present_frame_vsync() {
-  if (direct_draw)
-    direct_draw->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKEND);
+  if (ves::dd::Device* device = direct_draw)
+    device->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKEND);
   else
     ves::os::wait_vblank();
   present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
 }
 
 void wait_vblank_start() {
-  if (direct_draw)
-    direct_draw->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKBEGIN);
+  if (ves::dd::Device* device = direct_draw)
+    device->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKBEGIN);
   else
     ves::os::wait_vblank();
 }

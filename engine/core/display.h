@@ -6,6 +6,7 @@
 // shown.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/gfx/bitmap.h"
@@ -19,11 +20,13 @@ constexpr int32_t FRAME_SPARE = 10240;
 constexpr int32_t FRAME_BUFFER_SIZE = FRAME_PIXELS + FRAME_SPARE;
 
 // The display objects. The second device interface is the same device here;
-// it is kept apart because the mode restore goes through it.
-extern ves::dd::Device* direct_draw;
-extern ves::dd::Device* direct_draw2;
-extern ves::dd::Surface* primary_surface;
-extern ves::dd::Surface* back_buffer;
+// it is kept apart because the mode restore goes through it. Atomic: a fatal
+// error on the game thread takes them down while the main thread reads them
+// (released objects stay allocated, so a pointer read before that is safe).
+extern std::atomic<ves::dd::Device*> direct_draw;
+extern std::atomic<ves::dd::Device*> direct_draw2;
+extern std::atomic<ves::dd::Surface*> primary_surface;
+extern std::atomic<ves::dd::Surface*> back_buffer;
 
 // The primary surface's pixel format as the colour table needs it.
 struct PIXEL_FORMAT {

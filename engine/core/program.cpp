@@ -19,6 +19,9 @@ ves::os::Thread game_thread_handle;
 namespace {
 
 constexpr int32_t MOVIE_PLAYING = 2;
+// How long the shutdown waits for the game thread to reach its next gate
+// point.
+constexpr uint32_t PARK_TIMEOUT_MS = 2000;
 
 // The program starts in the foreground; a sequence that would repeat the
 // state the program is in does nothing.
@@ -138,13 +141,20 @@ int win_main() {
     if (quit_flag.exchange(0) != 0) break;
   }
 
+  stop_program();
+  return 0;
+}
+
+void stop_program() {
   // The game thread may still run: park it before anything goes away.
   ves::os::close_gate();
+  const bool parked = ves::os::wait_until_parked(PARK_TIMEOUT_MS);
   clear_surface(primary_surface);
   clear_surface(back_buffer);
   stop_display();
   audio_shutdown();
-  stop_input();
+  // A game thread that did not reach a gate point in time may be reading the
+  // input devices: they are left to the process exit then.
+  if (parked) stop_input();
   ves::os::release_instance_lock();
-  return 0;
 }

@@ -28,6 +28,10 @@ extern ves::os::Thread game_thread_handle;
 // that cannot be made, the end of the game).
 int win_main();
 intptr_t main_window_proc(ves::os::WINDOW window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// The shutdown at the end of win_main: parks the game thread (waiting a
+// bounded time for it to reach a gate point), clears and stops the display,
+// stops audio and input, releases the instance lock.
+void stop_program();
 // Dispatches at most one waiting message; a quit message is taken without
 // being dispatched. Returns 0.
 int32_t pump_message();

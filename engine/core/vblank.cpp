@@ -6,8 +6,8 @@
 void wait_vblanks(int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     // Through the display device while there is one, else straight on the clock.
-    if (direct_draw)
-      direct_draw->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKEND);
+    if (ves::dd::Device* device = direct_draw)
+      device->wait_for_vertical_blank(ves::dd::WAITVB_BLOCKEND);
     else
       ves::os::wait_vblank();
   }

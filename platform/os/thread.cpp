@@ -31,6 +31,21 @@ constexpr size_t STACK_FACTOR = 1;
 constexpr size_t STACK_FACTOR = 1;
 #endif
 
+// The gated thread as tear-down sees it: started, parked at the closed gate,
+// ended. The signal tells a waiter that it parked or ended.
+std::atomic<bool> g_gated_started{false};
+std::atomic<bool> g_gated_parked{false};
+std::atomic<bool> g_gated_ended{false};
+Signal& parked_signal() {
+  static auto* signal = new Signal;  // threads may outlive main
+  return *signal;
+}
+
+void gated_thread_ended() {
+  g_gated_ended = true;
+  parked_signal().notify();
+}
+
 struct Start {
   std::shared_ptr<Task> task;
   std::function<void()> fn;
@@ -50,6 +65,7 @@ void* thread_entry(void* arg) {
   st->fn();
   std::shared_ptr<Task> keep = std::move(st->task);
   delete st;
+  if (t->m_fGated) gated_thread_ended();
   if (detail::virtual_time()) {
     std::unique_lock lock(detail::scheduler().m_Mutex);
     detail::end_task(lock, t);
@@ -102,6 +118,10 @@ void Thread::join() {
 Thread start_thread(std::function<void()> fn, size_t stack_bytes, const char* name, bool gated) {
   auto task = std::make_shared<Task>();
   task->m_fGated = gated;
+  if (gated) {
+    g_gated_ended = false;
+    g_gated_started = true;
+  }
   task->m_Name = name ? name : "";
   auto* st = new Start{task, std::move(fn), name ? name : ""};
 
@@ -219,6 +239,8 @@ bool on_gated_thread() {
 
 void gate_point() {
   if (!on_gated_thread() || !g_gate_closed.load()) return;
+  g_gated_parked = true;
+  parked_signal().notify();
   if (detail::virtual_time()) {
     Scheduler& s = detail::scheduler();
     std::unique_lock lock(s.m_Mutex);
@@ -228,10 +250,22 @@ void gate_point() {
       detail::block(lock, me, detail::FOREVER, "the pause gate");
       g_parked = nullptr;
     }
-    return;
+  } else {
+    std::unique_lock lock(g_gate_mutex);
+    g_gate_open.wait(lock, [] { return !g_gate_closed.load(); });
   }
-  std::unique_lock lock(g_gate_mutex);
-  g_gate_open.wait(lock, [] { return !g_gate_closed.load(); });
+  g_gated_parked = false;
+}
+
+bool wait_until_parked(uint32_t timeout_ms) {
+  if (!g_gated_started) return true;
+  const int64_t deadline = now_us() + int64_t{timeout_ms} * 1000;
+  while (!g_gated_parked && !g_gated_ended) {
+    const int64_t left = deadline - now_us();
+    if (left <= 0) return false;
+    parked_signal().wait_us(left);
+  }
+  return true;
 }
 
 void close_gate() {

@@ -65,6 +65,12 @@ void close_gate();
 void open_gate();
 bool gate_closed();
 
+// Waits until the gated thread is parked at the closed gate or has ended
+// (true), or until timeout_ms have passed (false). True at once when no gated
+// thread was started. Tear-down behind the gate waits here before it
+// releases what the gated thread may still be using.
+bool wait_until_parked(uint32_t timeout_ms);
+
 // True on the gated (game) thread.
 bool on_gated_thread();
 

@@ -32,7 +32,7 @@ class DisplayTest : public ::testing::Test {
   // The primary surface's pixels, rows packed.
   std::vector<uint16_t> screen() {
     std::vector<uint16_t> pixels(FRAME_PIXELS);
-    primary_surface->snapshot(pixels.data());
+    primary_surface.load()->snapshot(pixels.data());
     return pixels;
   }
   static void set(int i, uint8_t r, uint8_t g, uint8_t b) {
@@ -153,9 +153,9 @@ TEST_F(DisplayTest, PresentRestoresALostSurface) {
   set(9, 0, 63, 0);
   std::fill(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS, 9);
   ves::dd::inject_fault(ves::dd::Fault::LoseSurfaces);
-  EXPECT_EQ(primary_surface->is_lost(), ves::dd::DDERR_SURFACELOST);
+  EXPECT_EQ(primary_surface.load()->is_lost(), ves::dd::DDERR_SURFACELOST);
   present_frame(&screen_bitmap, 0, 0, 639, 479);
-  EXPECT_EQ(primary_surface->is_lost(), ves::dd::DD_OK);
+  EXPECT_EQ(primary_surface.load()->is_lost(), ves::dd::DD_OK);
   const std::vector<uint16_t> s = screen();
   EXPECT_EQ(std::count(s.begin(), s.end(), 0x07E0), FRAME_PIXELS);
 }

@@ -31,7 +31,7 @@ TEST(RectListPresent, PresentsTheVisibleEntries) {
   rect_list_present(list);
 
   std::vector<uint16_t> screen(FRAME_PIXELS);
-  primary_surface->snapshot(screen.data());
+  primary_surface.load()->snapshot(screen.data());
   EXPECT_EQ(std::count(screen.begin(), screen.end(), uint16_t(0xFFFF)), 100 + 5);
   EXPECT_EQ(screen[9 * 640 + 9], 0xFFFF);
   EXPECT_EQ(screen[100 * 640 + 104], 0xFFFF);

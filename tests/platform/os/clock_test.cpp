@@ -176,6 +176,36 @@ TEST(Gate, OnlyTheGatedThreadParks) {
   open_gate();
 }
 
+// Tear-down waits until the game thread is parked at the closed gate or has
+// ended, but no longer than its bound.
+TEST(Gate, WaitUntilParkedSeesAParkOrTheEndWithinItsBound) {
+  struct Case {
+    const char* what;
+    bool ends;             // the thread ends after its busy wait instead of reaching a gate point
+    int64_t busy_us;       // a wait that is no gate point
+    bool parked;           // wait_until_parked's answer
+    int64_t returns_after; // virtual microseconds
+  };
+  const Case cases[] = {
+      {"parks at its first gate point", false, 30000, true, 30000},
+      {"ends", true, 40000, true, 40000},
+      {"busy beyond the bound", false, 500000, false, 200000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close_gate();
+    Thread game = start_thread([&] {
+      sleep_until_us(now_us() + c.busy_us);
+      if (!c.ends) sleep_ms(0);
+    }, 261120, "game", true);
+    const int64_t start = now_us();
+    EXPECT_EQ(wait_until_parked(200), c.parked);
+    EXPECT_EQ(now_us() - start, c.returns_after);
+    open_gate();
+    game.join();
+  }
+}
+
 TEST(Signal, WakesAWaiterAtTheNotifiersTime) {
   Signal sig;
   Log log;
