@@ -72,9 +72,9 @@ class TextTest : public ::testing::Test {
 };
 
 TEST_F(TextTest, CachesWidthsAndMeasures) {
-  EXPECT_EQ(font->m_Widths['A'], 3);
-  EXPECT_EQ(font->m_Widths['B'], 2);
-  EXPECT_EQ(font->m_Widths['C'], 0);
+  EXPECT_EQ(font->m_Widths[uint8_t('A')], 3);
+  EXPECT_EQ(font->m_Widths[uint8_t('B')], 2);
+  EXPECT_EQ(font->m_Widths[uint8_t('C')], 0);
   EXPECT_EQ(font->m_Widths[200], 0);  // beyond the count
   EXPECT_EQ(glyph_width(&font->m_Font, 'A'), 3u);
   EXPECT_EQ(glyph_width(&font->m_Font, 100), 0u);
