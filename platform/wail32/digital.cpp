@@ -85,7 +85,7 @@ void mix(int32_t* out, int frames) {
     for (const auto& s : d->m_samples) {
       SAMPLE_STATE& st = s->m_state;
       mix_sample(st, out, frames, OUTPUT_RATE);
-      for (; st.m_buffers_done > 0; --st.m_buffers_done) g_pending.push_back({s.get(), false});
+      for (; st.m_buffers_wanted > 0; --st.m_buffers_wanted) g_pending.push_back({s.get(), false});
       if (st.m_ended) g_pending.push_back({s.get(), true});
       st.m_ended = false;
     }

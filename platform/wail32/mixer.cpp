@@ -88,7 +88,7 @@ const uint8_t* current_data(const SAMPLE_STATE& s, uint32_t& frames) {
 bool next_pass(SAMPLE_STATE& s) {
   if (s.m_queued) {
     s.m_buffer[s.m_current].m_loaded = false;
-    ++s.m_buffers_done;
+    ++s.m_buffers_wanted;
     s.m_current ^= 1;
     if (s.m_buffer[s.m_current].m_loaded) return true;
   } else if (s.m_loops == 0 || --s.m_loops_left > 0) {
@@ -177,6 +177,9 @@ void load_buffer(SAMPLE_STATE& s, uint32_t buffer, const void* data, uint32_t by
     s.m_current = static_cast<int>(buffer);
     s.m_position = 0;
     s.m_status = STATUS_PLAYING;
+    // The next buffer is asked for as this one starts, not once it has run
+    // dry, so that a stream fed in time never falls silent between buffers.
+    if (!s.m_buffer[buffer ^ 1].m_loaded) ++s.m_buffers_wanted;
   }
 }
 

@@ -35,8 +35,10 @@ struct SAMPLE_STATE {
   int32_t m_delay = 0;      // output frames of the next mix before play begins
   uint32_t m_status = STATUS_DONE;
 
-  // Events the last mix produced, taken by the caller.
-  uint32_t m_buffers_done = 0;
+  // Events for the caller to take: queue buffers asked for (one as play
+  // starts from a load, so that the other buffer is filled while the first
+  // plays, and one each time a buffer has been played), and the end of play.
+  uint32_t m_buffers_wanted = 0;
   bool m_ended = false;
 };
 
@@ -55,7 +57,8 @@ void resume_sample(SAMPLE_STATE& s);  // go on from the paused position
 void end_sample(SAMPLE_STATE& s);
 // The free queue buffer (0 or 1), or -1 when both hold data.
 int32_t free_buffer(const SAMPLE_STATE& s);
-// Queues bytes in a buffer; a sample not playing starts with it.
+// Queues bytes in a buffer; a sample not playing starts with it and asks for
+// the other buffer.
 void load_buffer(SAMPLE_STATE& s, uint32_t buffer, const void* data, uint32_t bytes);
 
 // Bytes one frame of the sample's data takes.
@@ -66,8 +69,9 @@ uint32_t frame_bytes(const SAMPLE_STATE& s);
 void delay_start(SAMPLE_STATE& s, int32_t frames);
 
 // Mixes a playing sample into out (interleaved stereo, frames long) at the
-// output rate, moving its position, loops and queue on. Buffers finished and
-// the end of play are noted in m_buffers_done and m_ended.
+// output rate, moving its position, loops and queue on. Buffers played (each
+// asks for its refill) and the end of play are noted in m_buffers_wanted and
+// m_ended.
 void mix_sample(SAMPLE_STATE& s, int32_t* out, int frames, int32_t out_rate);
 
 // Clamps an accumulator to 16-bit output.

@@ -102,7 +102,10 @@ AIL_EXPORT AIL_SAMPLE_CALLBACK AIL_register_EOB_callback(AIL_SAMPLE* sample,
 AIL_EXPORT AIL_SAMPLE_CALLBACK AIL_register_EOS_callback(AIL_SAMPLE* sample,
                                                          AIL_SAMPLE_CALLBACK callback);
 /* Double-buffered queue: the free buffer (0 or 1) or -1; loading queues the
- * bytes, and the first load starts play. */
+ * bytes, and the first load starts play. The end-of-buffer callback asks for
+ * a buffer as play starts from a load and each time a buffer has been
+ * played, so a queue refilled from it holds the next buffer while the
+ * current one plays. */
 AIL_EXPORT int32_t AIL_sample_buffer_ready(AIL_SAMPLE* sample);
 AIL_EXPORT void AIL_load_sample_buffer(AIL_SAMPLE* sample, uint32_t buffer, const void* data,
                                        uint32_t bytes);

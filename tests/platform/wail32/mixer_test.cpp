@@ -192,27 +192,32 @@ TEST(Mixer, DoubleBufferedQueue) {
   EXPECT_EQ(free_buffer(s), 0);
   load_buffer(s, 0, a.data(), static_cast<uint32_t>(a.size()));
   EXPECT_EQ(s.m_status, uint32_t(STATUS_PLAYING)) << "the first load starts play";
+  EXPECT_EQ(s.m_buffers_wanted, 1u) << "and asks for the second buffer at once";
+  s.m_buffers_wanted = 0;
   EXPECT_EQ(free_buffer(s), 1);
   load_buffer(s, 1, b.data(), static_cast<uint32_t>(b.size()));
   EXPECT_EQ(free_buffer(s), -1);
+  EXPECT_EQ(s.m_buffers_wanted, 0u);
 
   std::vector<int32_t> out(2 * 120, 0);
   mix_sample(s, out.data(), 120, OUT_RATE);
-  EXPECT_EQ(s.m_buffers_done, 1u);
+  EXPECT_EQ(s.m_buffers_wanted, 1u);
   EXPECT_EQ(free_buffer(s), 0);
   EXPECT_EQ(out[2 * 99], 800);
   EXPECT_EQ(out[2 * 100], 8) << "the second buffer follows without a gap";
-  s.m_buffers_done = 0;
+  s.m_buffers_wanted = 0;
 
   std::vector<int32_t> tail(2 * 100, 0);
   mix_sample(s, tail.data(), 100, OUT_RATE);
-  EXPECT_EQ(s.m_buffers_done, 1u);
+  EXPECT_EQ(s.m_buffers_wanted, 1u);
   EXPECT_TRUE(s.m_ended) << "a queue run dry ends the sample";
   EXPECT_EQ(s.m_status, uint32_t(STATUS_DONE));
   EXPECT_EQ(sounding(tail), 30);
 
+  s.m_buffers_wanted = 0;
   load_buffer(s, 1, a.data(), static_cast<uint32_t>(a.size()));
   EXPECT_EQ(s.m_status, uint32_t(STATUS_PLAYING)) << "a load after the end starts play again";
+  EXPECT_EQ(s.m_buffers_wanted, 1u);
 }
 
 TEST(Mixer, EmptyDataEndsInsteadOfSpinning) {
