@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 namespace ves::bench {
 
@@ -29,6 +31,44 @@ double cpu_timed_ns(benchmark::State& state, F body) {
   const double t0 = now();
   for (auto _ : state) body();
   return (now() - t0) / double(state.iterations());
+}
+
+// Paired runs: each iteration of the benchmark's loop runs prepare (not
+// timed), the subject, prepare again and the baseline, alternating which
+// goes first; the result is the median of the per-pair ratios subject /
+// baseline. The medians of each side's times go to the out parameters.
+template <typename P, typename S, typename B>
+double paired_ratio(benchmark::State& state, P prepare, S subject, B baseline, double* subject_ns = nullptr,
+                    double* baseline_ns = nullptr) {
+  std::vector<double> ratios, subjects, baselines;
+  auto time = [](auto&& body) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  };
+  bool subject_first = true;
+  for (auto _ : state) {
+    double s = 0, b = 0;
+    for (int k = 0; k < 2; ++k) {
+      prepare();
+      if (subject_first == (k == 0))
+        s = time(subject);
+      else
+        b = time(baseline);
+    }
+    subject_first = !subject_first;
+    subjects.push_back(s);
+    baselines.push_back(b);
+    ratios.push_back(b > 0 ? s / b : 0);
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  if (subject_ns) *subject_ns = median(subjects);
+  if (baseline_ns) *baseline_ns = median(baselines);
+  return median(ratios);
 }
 
 }  // namespace ves::bench

@@ -10,14 +10,14 @@ MEM_HEAP_SLOT mem_heap_table[MEM_HEAP_SLOTS];
 MEM_POOL* mem_small_pool = nullptr;
 bool mem_pools_enabled = false;
 
-namespace {
-
-[[noreturn]] void mem_assert_failed(const char* condition, int line) {
+void mem_assert_failed(const char* condition, int line) {
   std::fflush(stdout);
   std::fprintf(stderr, "Assertion failed: %s, file MEM, line %d\n", condition, line);
   std::fflush(stderr);
   std::abort();
 }
+
+namespace {
 
 #define MEM_ASSERT(cond, text)                     \
   do {                                             \

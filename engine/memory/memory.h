@@ -88,6 +88,10 @@ constexpr int32_t mem_pool_round(int32_t n) {
   return int32_t((size_t(n) + MEM_ALIGN) & ~(MEM_ALIGN - 1));
 }
 
+// Ends the program as a failed heap assertion does: the condition, the
+// source MEM and the line.
+[[noreturn]] void mem_assert_failed(const char* condition, int line);
+
 // Heaps. The memory must be aligned to MEM_ALIGN; a size that is a multiple
 // of MEM_ALIGN keeps every block size a multiple of it.
 void* mem_heap_place(size_t record_size, void* pBase);

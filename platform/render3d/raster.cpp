@@ -1,0 +1,409 @@
+#include "platform/render3d/raster.h"
+
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ves::kit {
+
+namespace {
+
+constexpr double FIXED = 65536.0;
+constexpr double TEXEL_LIMIT = 1099511627776.0;  // 2^40: beyond it a coordinate is noise
+constexpr int32_t SEGMENT = 8;                    // pixels between exact texture divides
+constexpr double SEGMENT_ERROR = 0.2;             // texels allowed between them
+
+double clamp(double v, double lo, double hi) {
+  if (!(v >= lo)) return lo;  // also NaN
+  return v > hi ? hi : v;
+}
+
+// What the planes of one triangle share: its corners in pixel units.
+struct PLANE_SETUP {
+  double x0, y0, d1x, d1y, d2x, d2y, inv_det;
+  explicit PLANE_SETUP(const RASTER_VERTEX v[3]) {
+    x0 = double(v[0].m_P.x) / SUBPIXEL;
+    y0 = double(v[0].m_P.y) / SUBPIXEL;
+    d1x = double(v[1].m_P.x) / SUBPIXEL - x0;
+    d1y = double(v[1].m_P.y) / SUBPIXEL - y0;
+    d2x = double(v[2].m_P.x) / SUBPIXEL - x0;
+    d2y = double(v[2].m_P.y) / SUBPIXEL - y0;
+    inv_det = 1.0 / (d1x * d2y - d2x * d1y);
+  }
+  // The plane through three values at the corners.
+  PLANE plane(double a0, double a1, double a2) const {
+    const double e1 = a1 - a0, e2 = a2 - a0;
+    const double gx = (e1 * d2y - e2 * d1y) * inv_det;
+    const double gy = (e2 * d1x - e1 * d2x) * inv_det;
+    // Pixel (i, j) is sampled at its centre (i + 1/2, j + 1/2).
+    return {a0 + gx * (0.5 - x0) + gy * (0.5 - y0), gx, gy};
+  }
+};
+
+// A value along a run of n pixels of a row in 16.16 fixed point: its start
+// at the first pixel, clamped to [lo, hi], and its step, the plane's own
+// gradient (step, already fixed) when the last pixel then stays within
+// [lo, hi], else the slope between the clamped ends. Every pixel's value
+// lies within [lo, hi].
+struct FIXED_RUN {
+  int64_t m_Start, m_Step;
+  FIXED_RUN() : m_Start(0), m_Step(0) {}
+  FIXED_RUN(const PLANE& p, int32_t row, int32_t first, int32_t n, int64_t step, double lo, double hi) {
+    m_Start = int64_t(clamp(p.at(first, row), lo, hi) * FIXED);
+    m_Step = 0;
+    if (n <= 1) return;
+    const int64_t reach = m_Start + step * (n - 1);
+    if (reach >= int64_t(lo * FIXED) && reach <= int64_t(hi * FIXED)) {
+      m_Step = step;
+      return;
+    }
+    const int64_t end = int64_t(clamp(p.at(first + n - 1, row), lo, hi) * FIXED);
+    m_Step = (end - m_Start) / (n - 1);
+  }
+};
+
+// A plane's gradient along a row, in 16.16 fixed point.
+int64_t fixed_step(const PLANE& p) { return int64_t(clamp(p.m_Dx, -TEXEL_LIMIT, TEXEL_LIMIT) * FIXED); }
+
+// 1 / k for the segment lengths.
+constexpr double INVERSE[SEGMENT + 1] = {0, 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 6, 1.0 / 7, 1.0 / 8};
+
+struct SPAN_SETUP {
+  const RASTER_TARGET* m_pTarget;
+  const RASTER_SHADING* m_pShading;
+  PLANE m_Depth, m_Level, m_Uw, m_Vw, m_W;
+  double m_LevelTop;  // largest level value
+  int64_t m_DepthStep, m_LevelStep;  // the gradients along a row, fixed
+  bool m_fTexturePow2;
+};
+
+int32_t wrap(int64_t t, int32_t n) {
+  const int64_t r = t % n;
+  return int32_t(r < 0 ? r + n : r);
+}
+
+// The flat, untextured, unblended run: the commonest, sixteen pixels at a
+// time where the processor allows. Indices are relative to the run.
+int64_t flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, int32_t& first,
+                 int32_t& last) {
+  int64_t written = 0;
+  int32_t k = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const uint32_t z0 = uint32_t(z.m_Start), dz = uint32_t(z.m_Step);  // wrapping lanes
+    const __m128i dz4 = _mm_set1_epi32(int32_t(4 * dz));
+    __m128i z_0 = _mm_set_epi32(int32_t(z0 + 3 * dz), int32_t(z0 + 2 * dz), int32_t(z0 + dz), int32_t(z0));
+    __m128i z_1 = _mm_add_epi32(z_0, dz4), z_2 = _mm_add_epi32(z_1, dz4), z_3 = _mm_add_epi32(z_2, dz4);
+    const __m128i step = _mm_set1_epi32(int32_t(16 * dz));
+    const __m128i half = _mm_set1_epi32(32768);
+    const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i cv = _mm_set1_epi8(char(c));
+    __m128i count = _mm_setzero_si128();  // passes, as negative 16-bit lanes
+    int32_t first_k = -1, last_k = -1, first_bits = 0, last_bits = 0;
+    for (; k + 16 <= n; k += 16) {
+      // Depths less 32768 fit signed 16-bit lanes, where the compare is.
+      const __m128i d0 = _mm_packs_epi32(_mm_sub_epi32(_mm_srli_epi32(z_0, 16), half),
+                                         _mm_sub_epi32(_mm_srli_epi32(z_1, 16), half));
+      const __m128i d1 = _mm_packs_epi32(_mm_sub_epi32(_mm_srli_epi32(z_2, 16), half),
+                                         _mm_sub_epi32(_mm_srli_epi32(z_3, 16), half));
+      const __m128i old0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + k));
+      const __m128i old1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + k + 8));
+      const __m128i p0 = _mm_cmplt_epi16(d0, _mm_xor_si128(old0, sign));
+      const __m128i p1 = _mm_cmplt_epi16(d1, _mm_xor_si128(old1, sign));
+      const __m128i p8 = _mm_packs_epi16(p0, p1);
+      const int bits = _mm_movemask_epi8(p8);  // a bit a pixel
+      if (bits == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k), _mm_xor_si128(d0, sign));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k + 8), _mm_xor_si128(d1, sign));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + k), cv);
+      } else if (bits) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k),
+                         _mm_or_si128(_mm_and_si128(p0, _mm_xor_si128(d0, sign)), _mm_andnot_si128(p0, old0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k + 8),
+                         _mm_or_si128(_mm_and_si128(p1, _mm_xor_si128(d1, sign)), _mm_andnot_si128(p1, old1)));
+        const __m128i oc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + k),
+                         _mm_or_si128(_mm_and_si128(p8, cv), _mm_andnot_si128(p8, oc)));
+      }
+      if (bits) {
+        if (first_k < 0) {
+          first_k = k;
+          first_bits = bits;
+        }
+        last_k = k;
+        last_bits = bits;
+      }
+      count = _mm_add_epi16(count, _mm_add_epi16(p0, p1));
+      z_0 = _mm_add_epi32(z_0, step);
+      z_1 = _mm_add_epi32(z_1, step);
+      z_2 = _mm_add_epi32(z_2, step);
+      z_3 = _mm_add_epi32(z_3, step);
+    }
+    int16_t lanes[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), count);
+    for (int16_t l : lanes) written -= l;
+    if (first_k >= 0) {
+      first = first_k + __builtin_ctz(unsigned(first_bits));
+      last = last_k + 31 - __builtin_clz(unsigned(last_bits));
+    }
+  }
+#endif
+  int64_t zz = z.m_Start + int64_t(k) * z.m_Step;
+  for (; k < n; ++k, zz += z.m_Step) {
+    const uint16_t d = uint16_t(zz >> 16);
+    if (d < depth[k]) {
+      depth[k] = d;
+      colour[k] = c;
+      if (first < 0) first = k;
+      last = k;
+      ++written;
+    }
+  }
+  return written;
+}
+
+// Writes one pixel of a run when it passes the depth test.
+template <bool BLENDED>
+inline void put(const RASTER_SHADING& s, uint8_t* colour, uint16_t* depth, int32_t k, uint16_t d, uint8_t out,
+                int32_t& first, int32_t& last, int64_t& written) {
+  if (d >= depth[k]) return;
+  if (BLENDED) out = s.m_pBlend[size_t(out) * size_t(s.m_BlendStride) + colour[k]];
+  depth[k] = d;
+  colour[k] = out;
+  if (first < 0) first = k;
+  last = k;
+  ++written;
+}
+
+// Untextured runs with smooth levels or blending.
+template <bool SMOOTH, bool BLENDED>
+int64_t untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
+                       uint8_t* colour, uint16_t* depth, int32_t& first, int32_t& last) {
+  const RASTER_SHADING& s = *c.m_pShading;
+  FIXED_RUN level;
+  if (SMOOTH) level = FIXED_RUN(c.m_Level, row, lo, n, c.m_LevelStep, 0.0, c.m_LevelTop);
+  int64_t lv = level.m_Start, zz = z.m_Start, written = 0;
+  for (int32_t k = 0; k < n; ++k, zz += z.m_Step, lv += level.m_Step) {
+    const int32_t lvl = SMOOTH ? int32_t(lv >> 16) : s.m_FlatLevel;
+    put<BLENDED>(s, colour, depth, k, uint16_t(zz >> 16), uint8_t(s.m_Base + lvl), first, last, written);
+  }
+  return written;
+}
+
+// Textured runs: u and v are exact every SEGMENT pixels or fewer and
+// stepped in 16.16 fixed point between. A segment is halved until the
+// straight line between its exact ends stays within SEGMENT_ERROR of the
+// true curve, whose largest departure is |du| |dq| / (4 min q) (q = 1 / w).
+template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
+int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
+                     uint8_t* colour, uint16_t* depth, int32_t& first_written, int32_t& last_written) {
+  const RASTER_SHADING& s = *c.m_pShading;
+  const int32_t hi = lo + n - 1;
+  FIXED_RUN level;
+  if (SMOOTH) level = FIXED_RUN(c.m_Level, row, lo, n, c.m_LevelStep, 0.0, c.m_LevelTop);
+  const int32_t tw = s.m_TextureWidth, th = s.m_TextureHeight;
+  const uint8_t* texture = s.m_pTexture;
+  const size_t tstride = size_t(s.m_TextureStride);
+  const uint8_t* shade = s.m_pShade;
+  const size_t sstride = size_t(s.m_ShadeStride);
+  const int32_t base = s.m_Base, flat_level = s.m_FlatLevel;
+  // Depth (high half) and level (low half) in one register: both stay
+  // within their ends, so the low half never carries into the high one.
+  uint64_t zl = (uint64_t(z.m_Start) << 32) + uint64_t(level.m_Start);
+  const uint64_t dzl = (uint64_t(z.m_Step) << 32) + uint64_t(level.m_Step);
+  int64_t written = 0;
+  int32_t first = first_written, last = last_written;
+
+  const double w_row = c.m_W.at(0, row), uw_row = c.m_Uw.at(0, row), vw_row = c.m_Vw.at(0, row);
+  const double w_dx = c.m_W.m_Dx, uw_dx = c.m_Uw.m_Dx, vw_dx = c.m_Vw.m_Dx;
+  auto exact = [=](int32_t x, double& eu, double& ev, double& eq) {
+    const double fx = x;
+    eq = w_row + w_dx * fx;
+    if (!(eq > 0.0)) eq = 1e-30;
+    const double r = 1.0 / eq;
+    eu = clamp((uw_row + uw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
+    ev = clamp((vw_row + vw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
+  };
+  double su, sv, sq;
+  exact(lo, su, sv, sq);
+  // Whole turns of the texture taken off once, so fixed point stays small
+  // (within a turn of 0 at the start; wrapping takes either sign).
+  const double ou = double(int64_t(su * s.m_TextureInvWidth)) * tw, ov = double(int64_t(sv * s.m_TextureInvHeight)) * th;
+  int64_t u = int64_t((su - ou) * FIXED), v = int64_t((sv - ov) * FIXED);
+
+  auto texel_out = [&](uint8_t out) {
+    // The levels were kept within the table's rows (raster_triangle).
+    if (SHADED) out = shade[size_t(base + (SMOOTH ? int32_t(uint32_t(zl) >> 16) : flat_level)) * sstride + out];
+    return out;
+  };
+  auto write = [&](int32_t k, uint8_t out) {
+    const uint16_t d = uint16_t(zl >> 48);
+    if (d < depth[k]) {
+      if (BLENDED) out = s.m_pBlend[size_t(out) * size_t(s.m_BlendStride) + colour[k]];
+      depth[k] = d;
+      colour[k] = out;
+      if (first < 0) first = k;
+      last = k;
+      ++written;
+    }
+    zl += dzl;
+  };
+
+  // Segment by segment; the last pixel, hi, gets its exact values.
+  int32_t x = lo;
+  for (;;) {
+    int32_t len = 1;
+    int64_t du = 0, dv = 0, ue = u, ve = v;
+    double eu = su, ev = sv, eq = sq;
+    if (x < hi) {
+      len = hi - x < SEGMENT ? hi - x : SEGMENT;
+      for (;;) {
+        exact(x + len, eu, ev, eq);
+        const double spread_u = eu > su ? eu - su : su - eu, spread_v = ev > sv ? ev - sv : sv - ev;
+        const double spread = spread_u > spread_v ? spread_u : spread_v;
+        const double dq = eq > sq ? eq - sq : sq - eq, qmin = eq < sq ? eq : sq;
+        if (len == 1 || !(spread * dq > 4.0 * SEGMENT_ERROR * qmin)) break;
+        len /= 2;
+      }
+      ue = int64_t((eu - ou) * FIXED);
+      ve = int64_t((ev - ov) * FIXED);
+      du = int64_t(double(ue - u) * INVERSE[len]);
+      dv = int64_t(double(ve - v) * INVERSE[len]);
+    }
+    const int32_t k_end = x - lo + len;
+    if constexpr (POW2) {
+      // u and v modulo 65536 texels (a whole number of turns of any
+      // power-of-two texture) in one register; a wrap of u moves v by
+      // 1/65536 of a texel.
+      const uint32_t wmask = uint32_t(tw - 1), hmask = uint32_t(th - 1);
+      uint64_t uv = (uint64_t(v) << 32) + uint64_t(uint32_t(u));
+      const uint64_t duv = (uint64_t(dv) << 32) + uint64_t(du);
+      for (int32_t k = x - lo; k < k_end; ++k) {
+        const uint32_t tx = (uint32_t(uv) >> 16) & wmask, ty = (uint32_t(uv >> 32) >> 16) & hmask;
+        write(k, texel_out(texture[size_t(ty) * tstride + tx]));
+        uv += duv;
+      }
+    } else {
+      for (int32_t k = x - lo; k < k_end; ++k) {
+        write(k, texel_out(texture[size_t(wrap(v >> 16, th)) * tstride + size_t(wrap(u >> 16, tw))]));
+        u += du;
+        v += dv;
+      }
+    }
+    if (x >= hi) break;
+    u = ue;  // exact again at the segment's end
+    v = ve;
+    su = eu;
+    sv = ev;
+    sq = eq;
+    x += len;
+  }
+  first_written = first;
+  last_written = last;
+  return written;
+}
+
+using RUN_FN = int64_t (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*,
+                           int32_t&, int32_t&);
+
+template <bool S, bool H, bool B>
+RUN_FN pick_textured(bool pow2) {
+  return pow2 ? textured_run<S, H, B, true> : textured_run<S, H, B, false>;
+}
+template <bool S, bool H>
+RUN_FN pick_textured(bool b, bool pow2) {
+  return b ? pick_textured<S, H, true>(pow2) : pick_textured<S, H, false>(pow2);
+}
+RUN_FN pick_run(const RASTER_SHADING& s, bool pow2) {
+  if (!s.m_fTextured) {
+    if (s.m_fSmooth) return s.m_fBlended ? untextured_run<true, true> : untextured_run<true, false>;
+    return s.m_fBlended ? untextured_run<false, true> : untextured_run<false, false>;
+  }
+  if (s.m_fSmooth)
+    return s.m_fShaded ? pick_textured<true, true>(s.m_fBlended, pow2) : pick_textured<true, false>(s.m_fBlended, pow2);
+  return s.m_fShaded ? pick_textured<false, true>(s.m_fBlended, pow2) : pick_textured<false, false>(s.m_fBlended, pow2);
+}
+
+}  // namespace
+
+int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX v[3],
+                        int32_t level_top, KIT_BOUNDS* bounds) {
+  SPAN_SETUP c{};
+  c.m_pTarget = &target;
+  const PLANE_SETUP setup(v);
+  c.m_Depth = setup.plane(v[0].m_Depth, v[1].m_Depth, v[2].m_Depth);
+  RASTER_SHADING sh = shading;
+  if (sh.m_fShaded) {
+    // Keep every level within the shade table's rows: base + level <= last.
+    if (sh.m_Base > sh.m_ShadeLast) {
+      sh.m_Base = uint8_t(sh.m_ShadeLast);
+      sh.m_fSmooth = false;
+      sh.m_FlatLevel = 0;
+    } else {
+      const int32_t room = sh.m_ShadeLast - sh.m_Base;
+      if (sh.m_FlatLevel > room) sh.m_FlatLevel = room;
+      if (level_top > room * 65536 + 65535) level_top = room * 65536 + 65535;
+    }
+  }
+  c.m_pShading = &sh;
+  c.m_LevelTop = double(level_top) / FIXED;
+  c.m_DepthStep = fixed_step(c.m_Depth);
+  if (sh.m_fSmooth) {
+    c.m_Level = setup.plane(v[0].m_Level, v[1].m_Level, v[2].m_Level);
+    c.m_LevelStep = fixed_step(c.m_Level);
+  }
+  if (shading.m_fTextured) {
+    c.m_Uw = setup.plane(v[0].m_Uw, v[1].m_Uw, v[2].m_Uw);
+    c.m_Vw = setup.plane(v[0].m_Vw, v[1].m_Vw, v[2].m_Vw);
+    c.m_W = setup.plane(v[0].m_W, v[1].m_W, v[2].m_W);
+    const int32_t w = shading.m_TextureWidth, h = shading.m_TextureHeight;
+    c.m_fTexturePow2 = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+  }
+  const bool flat = !sh.m_fTextured && !sh.m_fSmooth && !sh.m_fBlended;
+  const RUN_FN run = pick_run(sh, c.m_fTexturePow2);
+  const uint8_t flat_colour = uint8_t(sh.m_Base + sh.m_FlatLevel);
+  int64_t written = 0;
+  const RASTER_POINT p[3] = {v[0].m_P, v[1].m_P, v[2].m_P};
+  raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) {
+    const int32_t n = hi - lo + 1;
+    const FIXED_RUN z(c.m_Depth, row, lo, n, c.m_DepthStep, 0.0, double(DEPTH_FAR));
+    uint8_t* colour = target.m_pColour + size_t(row) * size_t(target.m_ColourStride) + size_t(lo);
+    uint16_t* depth = target.m_pDepth + size_t(row) * size_t(target.m_DepthStride) + size_t(lo);
+    int32_t first = -1, last = -1;
+    const int64_t w = flat ? flat_run(colour, depth, n, z, flat_colour, first, last)
+                           : run(c, row, lo, n, z, colour, depth, first, last);
+    if (w) {
+      written += w;
+      widen_bounds(bounds, row, lo + first, lo + last);
+    }
+  });
+  return written;
+}
+
+int64_t raster_line(const RASTER_TARGET& target, double x0, double y0, double d0, double x1, double y1, double d1,
+                    uint8_t colour, const RASTER_SHADING& shading, KIT_BOUNDS* bounds) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double span = std::fmax(std::fabs(dx), std::fabs(dy));
+  if (!(span <= 65536.0)) return 0;  // clipped lines are far shorter; also NaN
+  const int32_t n = int32_t(std::ceil(span));
+  int64_t written = 0;
+  for (int32_t k = 0; k <= n; ++k) {
+    const double t = n ? double(k) / n : 0.0;
+    const double fx = std::floor(x0 + t * dx), fy = std::floor(y0 + t * dy);
+    if (fx < 0 || fy < 0 || fx >= target.m_Width || fy >= target.m_Height) continue;
+    const int32_t x = int32_t(fx), y = int32_t(fy);
+    const uint16_t d = uint16_t(clamp(d0 + t * (d1 - d0), 0.0, double(DEPTH_FAR)));
+    uint16_t& stored = target.m_pDepth[size_t(y) * size_t(target.m_DepthStride) + size_t(x)];
+    if (d >= stored) continue;
+    uint8_t& pixel = target.m_pColour[size_t(y) * size_t(target.m_ColourStride) + size_t(x)];
+    stored = d;
+    pixel = shading.m_fBlended ? shading.m_pBlend[size_t(colour) * size_t(shading.m_BlendStride) + pixel] : colour;
+    widen_bounds(bounds, y, x, x);
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace ves::kit
