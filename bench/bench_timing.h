@@ -33,19 +33,26 @@ double cpu_timed_ns(benchmark::State& state, F body) {
   return (now() - t0) / double(state.iterations());
 }
 
+// One call of body, timed in the calling thread's processor time.
+template <typename F>
+double cpu_timed_once(F body) {
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  body();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  return double(t1.tv_sec - t0.tv_sec) * 1e9 + double(t1.tv_nsec - t0.tv_nsec);
+}
+
 // Paired runs: each iteration of the benchmark's loop runs prepare (not
 // timed), the subject, prepare again and the baseline, alternating which
-// goes first; the result is the median of the per-pair ratios subject /
-// baseline. The medians of each side's times go to the out parameters.
+// goes first, each timed in processor time; the result is the median of the
+// per-pair ratios subject / baseline. The medians of each side's times go
+// to the out parameters.
 template <typename P, typename S, typename B>
 double paired_ratio(benchmark::State& state, P prepare, S subject, B baseline, double* subject_ns = nullptr,
                     double* baseline_ns = nullptr) {
   std::vector<double> ratios, subjects, baselines;
-  auto time = [](auto&& body) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-  };
+  auto time = [](auto&& body) { return cpu_timed_once(body); };
   bool subject_first = true;
   for (auto _ : state) {
     double s = 0, b = 0;

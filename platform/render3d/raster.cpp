@@ -330,10 +330,6 @@ RUN_FN pick_run(const RASTER_SHADING& s, bool pow2) {
 
 int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX v[3],
                         int32_t level_top, KIT_BOUNDS* bounds) {
-  SPAN_SETUP c{};
-  c.m_pTarget = &target;
-  const PLANE_SETUP setup(v);
-  c.m_Depth = setup.plane(v[0].m_Depth, v[1].m_Depth, v[2].m_Depth);
   RASTER_SHADING sh = shading;
   if (sh.m_fShaded) {
     // Keep every level within the shade table's rows: base + level <= last.
@@ -347,26 +343,37 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
       if (level_top > room * 65536 + 65535) level_top = room * 65536 + 65535;
     }
   }
-  c.m_pShading = &sh;
-  c.m_LevelTop = double(level_top) / FIXED;
-  c.m_DepthStep = fixed_step(c.m_Depth);
-  if (sh.m_fSmooth) {
-    c.m_Level = setup.plane(v[0].m_Level, v[1].m_Level, v[2].m_Level);
-    c.m_LevelStep = fixed_step(c.m_Level);
-  }
-  if (shading.m_fTextured) {
-    c.m_Uw = setup.plane(v[0].m_Uw, v[1].m_Uw, v[2].m_Uw);
-    c.m_Vw = setup.plane(v[0].m_Vw, v[1].m_Vw, v[2].m_Vw);
-    c.m_W = setup.plane(v[0].m_W, v[1].m_W, v[2].m_W);
-    const int32_t w = shading.m_TextureWidth, h = shading.m_TextureHeight;
-    c.m_fTexturePow2 = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
-  }
   const bool flat = !sh.m_fTextured && !sh.m_fSmooth && !sh.m_fBlended;
-  const RUN_FN run = pick_run(sh, c.m_fTexturePow2);
   const uint8_t flat_colour = uint8_t(sh.m_Base + sh.m_FlatLevel);
+  SPAN_SETUP c{};
+  RUN_FN run = nullptr;
+  bool ready = false;
+  // The planes, made at the first run: many small faces cover no pixel.
+  auto prepare = [&] {
+    const PLANE_SETUP setup(v);
+    c.m_pTarget = &target;
+    c.m_pShading = &sh;
+    c.m_Depth = setup.plane(v[0].m_Depth, v[1].m_Depth, v[2].m_Depth);
+    c.m_DepthStep = fixed_step(c.m_Depth);
+    c.m_LevelTop = double(level_top) / FIXED;
+    if (sh.m_fSmooth) {
+      c.m_Level = setup.plane(v[0].m_Level, v[1].m_Level, v[2].m_Level);
+      c.m_LevelStep = fixed_step(c.m_Level);
+    }
+    if (sh.m_fTextured) {
+      c.m_Uw = setup.plane(v[0].m_Uw, v[1].m_Uw, v[2].m_Uw);
+      c.m_Vw = setup.plane(v[0].m_Vw, v[1].m_Vw, v[2].m_Vw);
+      c.m_W = setup.plane(v[0].m_W, v[1].m_W, v[2].m_W);
+      const int32_t w = sh.m_TextureWidth, h = sh.m_TextureHeight;
+      c.m_fTexturePow2 = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+    }
+    run = pick_run(sh, c.m_fTexturePow2);
+    ready = true;
+  };
   int64_t written = 0;
   const RASTER_POINT p[3] = {v[0].m_P, v[1].m_P, v[2].m_P};
   raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) {
+    if (!ready) prepare();
     const int32_t n = hi - lo + 1;
     const FIXED_RUN z(c.m_Depth, row, lo, n, c.m_DepthStep, 0.0, double(DEPTH_FAR));
     uint8_t* colour = target.m_pColour + size_t(row) * size_t(target.m_ColourStride) + size_t(lo);

@@ -1,14 +1,15 @@
 // The 3D kit's renderer on one core.
 // - BM_Scene: 60 textured, lit models (spheres of 720 faces, smooth-lit
 //   through a shade table) with about 20,000 triangles facing the eye, drawn
-//   at 640x480 by a moving camera; goal under 4 ms a frame (ms_per_frame;
-//   triangles counts what was rasterised per frame).
+//   at 640x480 by a moving camera; goal under 4 ms a frame (ms_median and
+//   ms_best: the frame's processor time; triangles: rasterised per frame).
 // - BM_FlatFill and BM_TexturedFill: a full screen of flat z-buffered spans,
 //   and of perspective-textured, smooth-shaded ones, each against a memset
 //   of as many pixels in the same run (paired, median of the ratios); goals
 //   x_memset at most 15 and 100.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -130,6 +131,7 @@ void BM_Scene(benchmark::State& state) {
 
   int frame = 0;
   int64_t triangles = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();
     t.clear();
@@ -142,13 +144,15 @@ void BM_Scene(benchmark::State& state) {
     ++frame;
     ves::kit::render_stats = {};
     state.ResumeTiming();
-    t.render();
+    const double ns = ves::bench::cpu_timed_once([&] { t.render(); });
     benchmark::ClobberMemory();
+    ms.push_back(ns / 1e6);
     triangles += ves::kit::render_stats.m_Triangles;
   }
+  std::sort(ms.begin(), ms.end());
   state.counters["triangles"] = double(triangles) / double(state.iterations());
-  state.counters["ms_per_frame"] =
-      benchmark::Counter(double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_median"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+  state.counters["ms_best"] = ms.empty() ? 0.0 : ms.front();
 }
 BENCHMARK(BM_Scene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
