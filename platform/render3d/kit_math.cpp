@@ -45,6 +45,20 @@ void rotation_z(KIT_MATRIX34* m, KIT_ANGLE a) {
   *m = {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, 0, 0}}};
 }
 
+using ROTATION = void (*)(KIT_MATRIX34*, KIT_ANGLE);
+
+void pre_rotate(KIT_MATRIX34* m, ROTATION build, KIT_ANGLE a) {
+  KIT_MATRIX34 r;
+  build(&r, a);
+  kit_matrix34_pre(m, &r);
+}
+
+void post_rotate(KIT_MATRIX34* m, ROTATION build, KIT_ANGLE a) {
+  KIT_MATRIX34 r;
+  build(&r, a);
+  kit_matrix34_post(m, &r);
+}
+
 }  // namespace
 
 float kit_sin(KIT_ANGLE a) { return sine_table().value[a]; }
@@ -80,36 +94,12 @@ void kit_matrix34_rotate_x(KIT_MATRIX34* m, KIT_ANGLE a) { rotation_x(m, a); }
 void kit_matrix34_rotate_y(KIT_MATRIX34* m, KIT_ANGLE a) { rotation_y(m, a); }
 void kit_matrix34_rotate_z(KIT_MATRIX34* m, KIT_ANGLE a) { rotation_z(m, a); }
 
-void kit_matrix34_pre_rotate_x(KIT_MATRIX34* m, KIT_ANGLE a) {
-  KIT_MATRIX34 r;
-  rotation_x(&r, a);
-  kit_matrix34_pre(m, &r);
-}
-void kit_matrix34_pre_rotate_y(KIT_MATRIX34* m, KIT_ANGLE a) {
-  KIT_MATRIX34 r;
-  rotation_y(&r, a);
-  kit_matrix34_pre(m, &r);
-}
-void kit_matrix34_pre_rotate_z(KIT_MATRIX34* m, KIT_ANGLE a) {
-  KIT_MATRIX34 r;
-  rotation_z(&r, a);
-  kit_matrix34_pre(m, &r);
-}
-void kit_matrix34_post_rotate_x(KIT_MATRIX34* m, KIT_ANGLE a) {
-  KIT_MATRIX34 r;
-  rotation_x(&r, a);
-  kit_matrix34_post(m, &r);
-}
-void kit_matrix34_post_rotate_y(KIT_MATRIX34* m, KIT_ANGLE a) {
-  KIT_MATRIX34 r;
-  rotation_y(&r, a);
-  kit_matrix34_post(m, &r);
-}
-void kit_matrix34_post_rotate_z(KIT_MATRIX34* m, KIT_ANGLE a) {
-  KIT_MATRIX34 r;
-  rotation_z(&r, a);
-  kit_matrix34_post(m, &r);
-}
+void kit_matrix34_pre_rotate_x(KIT_MATRIX34* m, KIT_ANGLE a) { pre_rotate(m, rotation_x, a); }
+void kit_matrix34_pre_rotate_y(KIT_MATRIX34* m, KIT_ANGLE a) { pre_rotate(m, rotation_y, a); }
+void kit_matrix34_pre_rotate_z(KIT_MATRIX34* m, KIT_ANGLE a) { pre_rotate(m, rotation_z, a); }
+void kit_matrix34_post_rotate_x(KIT_MATRIX34* m, KIT_ANGLE a) { post_rotate(m, rotation_x, a); }
+void kit_matrix34_post_rotate_y(KIT_MATRIX34* m, KIT_ANGLE a) { post_rotate(m, rotation_y, a); }
+void kit_matrix34_post_rotate_z(KIT_MATRIX34* m, KIT_ANGLE a) { post_rotate(m, rotation_z, a); }
 
 float kit_matrix34_inverse(KIT_MATRIX34* out, const KIT_MATRIX34* a) {
   // Cofactors in double precision; rows of the inverse of the 3x3 part.

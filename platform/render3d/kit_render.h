@@ -24,7 +24,8 @@
 // depth) only when its depth is strictly less than the one stored: a tie
 // keeps what was drawn first. Textures are perspective-correct within a
 // quarter texel: u and v are divided exactly every 8 pixels or fewer and
-// stepped linearly between. Intensity is interpolated across the face in
+// stepped linearly between, or stepped across the whole face where its
+// corners show that this alone stays within that (small or face-on faces). Intensity is interpolated across the face in
 // screen space (smooth materials) or constant (others); colours as in
 // kit_resources.h. The edges style draws each edge of the model once,
 // depth-tested and written like faces, in the colour its first face would

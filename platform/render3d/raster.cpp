@@ -76,6 +76,11 @@ struct SPAN_SETUP {
   PLANE m_Depth, m_Level, m_Uw, m_Vw, m_W;
   double m_LevelTop;  // largest level value
   int64_t m_DepthStep, m_LevelStep;  // the gradients along a row, fixed
+  // A face whose texture is affine within SEGMENT_ERROR: u and v planes in
+  // texels, and their gradients along a row, fixed.
+  bool m_fAffine;
+  PLANE m_U, m_V;
+  int64_t m_UStep, m_VStep;
   bool m_fTexturePow2;
 };
 
@@ -226,8 +231,13 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
     eu = clamp((uw_row + uw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
     ev = clamp((vw_row + vw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
   };
-  double su, sv, sq;
-  exact(lo, su, sv, sq);
+  double su, sv, sq = 0;
+  if (c.m_fAffine) {
+    su = clamp(c.m_U.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
+    sv = clamp(c.m_V.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
+  } else {
+    exact(lo, su, sv, sq);
+  }
   // Whole turns of the texture taken off once, so fixed point stays small
   // (within a turn of 0 at the start; wrapping takes either sign).
   const double ou = double(int64_t(su * s.m_TextureInvWidth)) * tw, ov = double(int64_t(sv * s.m_TextureInvHeight)) * th;
@@ -239,15 +249,7 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
     return out;
   };
   auto write = [&](int32_t k, uint8_t out) {
-    const uint16_t d = uint16_t(zl >> 48);
-    if (d < depth[k]) {
-      if (BLENDED) out = s.m_pBlend[size_t(out) * size_t(s.m_BlendStride) + colour[k]];
-      depth[k] = d;
-      colour[k] = out;
-      if (first < 0) first = k;
-      last = k;
-      ++written;
-    }
+    put<BLENDED>(s, colour, depth, k, uint16_t(zl >> 48), out, first, last, written);
     zl += dzl;
   };
 
@@ -257,7 +259,11 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
     int32_t len = 1;
     int64_t du = 0, dv = 0, ue = u, ve = v;
     double eu = su, ev = sv, eq = sq;
-    if (x < hi) {
+    if (c.m_fAffine) {
+      len = n;  // the whole run, stepped
+      du = c.m_UStep;
+      dv = c.m_VStep;
+    } else if (x < hi) {
       len = hi - x < SEGMENT ? hi - x : SEGMENT;
       for (;;) {
         exact(x + len, eu, ev, eq);
@@ -292,7 +298,7 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
         v += dv;
       }
     }
-    if (x >= hi) break;
+    if (c.m_fAffine || x >= hi) break;
     u = ue;  // exact again at the segment's end
     v = ve;
     su = eu;
@@ -364,6 +370,29 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
       c.m_Uw = setup.plane(v[0].m_Uw, v[1].m_Uw, v[2].m_Uw);
       c.m_Vw = setup.plane(v[0].m_Vw, v[1].m_Vw, v[2].m_Vw);
       c.m_W = setup.plane(v[0].m_W, v[1].m_W, v[2].m_W);
+      // Affine texturing departs from the true one by at most spread x
+      // (qmax - qmin) / (2 qmin) texels (q = 1 / w); where that is small
+      // enough no run needs a divide.
+      double tu[3], tv[3], qmin = v[0].m_W, qmax = v[0].m_W;
+      double umin = 0, umax = 0, vmin = 0, vmax = 0;
+      for (int k = 0; k < 3; ++k) {
+        qmin = v[k].m_W < qmin ? v[k].m_W : qmin;
+        qmax = v[k].m_W > qmax ? v[k].m_W : qmax;
+        tu[k] = v[k].m_Uw / v[k].m_W;
+        tv[k] = v[k].m_Vw / v[k].m_W;
+        umin = k == 0 || tu[k] < umin ? tu[k] : umin;
+        umax = k == 0 || tu[k] > umax ? tu[k] : umax;
+        vmin = k == 0 || tv[k] < vmin ? tv[k] : vmin;
+        vmax = k == 0 || tv[k] > vmax ? tv[k] : vmax;
+      }
+      const double spread = umax - umin > vmax - vmin ? umax - umin : vmax - vmin;
+      c.m_fAffine = qmin > 0.0 && spread < 1048576.0 && spread * (qmax - qmin) <= 2.0 * SEGMENT_ERROR * qmin;
+      if (c.m_fAffine) {
+        c.m_U = setup.plane(tu[0], tu[1], tu[2]);
+        c.m_V = setup.plane(tv[0], tv[1], tv[2]);
+        c.m_UStep = fixed_step(c.m_U);
+        c.m_VStep = fixed_step(c.m_V);
+      }
       const int32_t w = sh.m_TextureWidth, h = sh.m_TextureHeight;
       c.m_fTexturePow2 = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
     }

@@ -25,17 +25,24 @@ TEST(RenderExact, TexelsWithinAQuarterOfTheTrueOnes) {
   // A 16 x 15 texture whose texel (x, y) holds x + 16 y, on a quad seen at
   // steep angles, unlit and without a shade table: each pixel shows its
   // texel.
+  // Whole faces (divided every 8 pixels or fewer) and small ones (drawn
+  // affine where that is as good).
   struct VIEW {
     KIT_EULER turn;
     float distance;
+    int cells;  // 0: one quad of two faces
   };
-  const VIEW views[] = {{{49500, 0, 0}, 8}, {{52000, 3000, 1500}, 6}, {{0, 15500, 4000}, 5}, {{3000, 2000, 0}, 3}};
+  const VIEW views[] = {{{49500, 0, 0}, 8, 0},    {{52000, 3000, 1500}, 6, 0}, {{0, 15500, 4000}, 5, 0},
+                        {{3000, 2000, 0}, 3, 0},   {{50500, 0, 0}, 7, 40},      {{0, 14000, 2000}, 5, 40},
+                        {{50500, 0, 0}, 7, 6},     {{0, 14000, 2000}, 5, 6}};
   for (const VIEW& view : views) {
     Scene s;
     KIT_MATERIAL* m = kit_test::make_material("tex", KIT_MATERIAL_TEXTURED | KIT_MATERIAL_TWO_SIDED, 0);
     m->m_pColourMap = kit_test::make_pixelmap("t.pix", 16, 15, [](int x, int y) { return x + 16 * y; });
     constexpr float HALF = 4, REPEAT = 3;
-    KIT_ACTOR* a = s.add_model(kit_test::make_quad("q", HALF, HALF, m, REPEAT), 0, -0.5f, -view.distance);
+    KIT_MODEL* model = view.cells ? kit_test::make_grid("g", HALF, view.cells, m, REPEAT)
+                                  : kit_test::make_quad("q", HALF, HALF, m, REPEAT);
+    KIT_ACTOR* a = s.add_model(model, 0, -0.5f, -view.distance);
     KIT_MATRIX34 turn;
     kit_matrix34_from_euler(&turn, &view.turn);
     std::copy(&turn.m[0][0], &turn.m[3][0], &a->m_Matrix.m[0][0]);

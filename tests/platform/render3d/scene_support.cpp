@@ -129,6 +129,25 @@ KIT_MODEL* make_quad(const char* name, float w, float h, KIT_MATERIAL* material,
   return kit_model_add(model);
 }
 
+KIT_MODEL* make_grid(const char* name, float half, int cells, KIT_MATERIAL* material, float repeat) {
+  const int n = cells + 1;
+  KIT_MODEL* model = kit_model_allocate(name, uint16_t(n * n), uint16_t(cells * cells * 2));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const float s = float(i) / float(cells), t = float(j) / float(cells);
+      model->m_pVertices[j * n + i].m_Position = {(2 * s - 1) * half, (2 * t - 1) * half, 0};
+      model->m_pVertices[j * n + i].m_Map = {s * repeat, (1 - t) * repeat};
+    }
+  int f = 0;
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const uint16_t a = uint16_t(j * n + i), b = uint16_t(a + 1), c = uint16_t(a + n + 1), d = uint16_t(a + n);
+      model->m_pFaces[f++] = {{a, b, c}, {}, material, 0, 0, 0, {}, 0};
+      model->m_pFaces[f++] = {{a, c, d}, {}, material, 0, 0, 0, {}, 0};
+    }
+  return kit_model_add(model);
+}
+
 std::string check_golden(const std::string& name, const Scene& scene) {
   namespace fs = std::filesystem;
   const fs::path golden = fs::path(VES_SOURCE_DIR) / "tests" / "platform" / "render3d" / "golden" / (name + ".png");

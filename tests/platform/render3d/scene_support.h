@@ -54,6 +54,8 @@ KIT_MODEL* make_cube(const char* name, float half, KIT_MATERIAL* material);
 // A quad in its XY plane facing +Z, from (-w, -h) to (w, h), map
 // coordinates 0-1 (times repeat), two faces, registered.
 KIT_MODEL* make_quad(const char* name, float w, float h, KIT_MATERIAL* material, float repeat = 1.0f);
+// The same quad split into cells x cells squares of two faces each.
+KIT_MODEL* make_grid(const char* name, float half, int cells, KIT_MATERIAL* material, float repeat = 1.0f);
 // An 8-bit pixelmap filled by f(x, y).
 template <typename F>
 KIT_PIXELMAP* make_pixelmap(const char* name, int w, int h, F f) {
