@@ -142,8 +142,6 @@ void shading_of(const KIT_MATERIAL* m, FACE_SHADING* fs) {
       s.m_TextureStride = m->m_pColourMap->m_RowBytes;
       s.m_TextureWidth = m->m_pColourMap->m_Width;
       s.m_TextureHeight = m->m_pColourMap->m_Height;
-      s.m_TextureInvWidth = 1.0 / s.m_TextureWidth;
-      s.m_TextureInvHeight = 1.0 / s.m_TextureHeight;
       fs->m_MapScaleU = float(s.m_TextureWidth);
       fs->m_MapScaleV = float(s.m_TextureHeight);
       if (const uint8_t* shade = pixels_8(m->m_pShadeTable, 256, 1)) {
@@ -287,16 +285,14 @@ bool project(double x, double y, double w, RASTER_POINT* p, double* iw, double* 
   return true;
 }
 
-void draw_triangle(RASTER_VERTEX v0, RASTER_VERTEX v1, RASTER_VERTEX v2, bool two_sided, const FACE_SHADING& fs) {
+void draw_triangle(const RASTER_VERTEX& v0, const RASTER_VERTEX& v1, const RASTER_VERTEX& v2, bool two_sided,
+                   const FACE_SHADING& fs) {
   const int64_t a2 = raster_area2(v0.m_P, v1.m_P, v2.m_P);
-  if (a2 == 0) return;
-  if (a2 < 0)
-    std::swap(v1, v2);  // seen from the front: turned for the rasteriser
-  else if (!two_sided)
-    return;
-  const RASTER_VERTEX v[3] = {v0, v1, v2};
+  if (a2 == 0 || (a2 > 0 && !two_sided)) return;
   render_stats.m_Triangles++;
-  render_stats.m_Pixels += raster_triangle(zb.m_Target, fs.m_Raster, v, fs.m_LevelTop, &zb.m_Bounds);
+  // Seen from the front the corners run the other way: turned for the rasteriser.
+  render_stats.m_Pixels += a2 < 0 ? raster_triangle(zb.m_Target, fs.m_Raster, v0, v2, v1, fs.m_LevelTop, &zb.m_Bounds)
+                                  : raster_triangle(zb.m_Target, fs.m_Raster, v0, v1, v2, fs.m_LevelTop, &zb.m_Bounds);
 }
 
 void draw_faces(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {

@@ -23,13 +23,13 @@ double clamp(double v, double lo, double hi) {
 // What the planes of one triangle share: its corners in pixel units.
 struct PLANE_SETUP {
   double x0, y0, d1x, d1y, d2x, d2y, inv_det;
-  explicit PLANE_SETUP(const RASTER_VERTEX v[3]) {
-    x0 = double(v[0].m_P.x) / SUBPIXEL;
-    y0 = double(v[0].m_P.y) / SUBPIXEL;
-    d1x = double(v[1].m_P.x) / SUBPIXEL - x0;
-    d1y = double(v[1].m_P.y) / SUBPIXEL - y0;
-    d2x = double(v[2].m_P.x) / SUBPIXEL - x0;
-    d2y = double(v[2].m_P.y) / SUBPIXEL - y0;
+  explicit PLANE_SETUP(const RASTER_VERTEX* const v[3]) {
+    x0 = double(v[0]->m_P.x) / SUBPIXEL;
+    y0 = double(v[0]->m_P.y) / SUBPIXEL;
+    d1x = double(v[1]->m_P.x) / SUBPIXEL - x0;
+    d1y = double(v[1]->m_P.y) / SUBPIXEL - y0;
+    d2x = double(v[2]->m_P.x) / SUBPIXEL - x0;
+    d2y = double(v[2]->m_P.y) / SUBPIXEL - y0;
     inv_det = 1.0 / (d1x * d2y - d2x * d1y);
   }
   // The plane through three values at the corners.
@@ -91,9 +91,8 @@ int32_t wrap(int64_t t, int32_t n) {
 
 // The flat, untextured, unblended run: the commonest, sixteen pixels at a
 // time where the processor allows. Indices are relative to the run.
-int64_t flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, int32_t& first,
-                 int32_t& last) {
-  int64_t written = 0;
+void flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, int32_t& first,
+              int32_t& last) {
   int32_t k = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
@@ -105,7 +104,6 @@ int64_t flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z
     const __m128i half = _mm_set1_epi32(32768);
     const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
     const __m128i cv = _mm_set1_epi8(char(c));
-    __m128i count = _mm_setzero_si128();  // passes, as negative 16-bit lanes
     int32_t first_k = -1, last_k = -1, first_bits = 0, last_bits = 0;
     for (; k + 16 <= n; k += 16) {
       // Depths less 32768 fit signed 16-bit lanes, where the compare is.
@@ -140,15 +138,11 @@ int64_t flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z
         last_k = k;
         last_bits = bits;
       }
-      count = _mm_add_epi16(count, _mm_add_epi16(p0, p1));
       z_0 = _mm_add_epi32(z_0, step);
       z_1 = _mm_add_epi32(z_1, step);
       z_2 = _mm_add_epi32(z_2, step);
       z_3 = _mm_add_epi32(z_3, step);
     }
-    int16_t lanes[8];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), count);
-    for (int16_t l : lanes) written -= l;
     if (first_k >= 0) {
       first = first_k + __builtin_ctz(unsigned(first_bits));
       last = last_k + 31 - __builtin_clz(unsigned(last_bits));
@@ -163,38 +157,34 @@ int64_t flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z
       colour[k] = c;
       if (first < 0) first = k;
       last = k;
-      ++written;
     }
   }
-  return written;
 }
 
 // Writes one pixel of a run when it passes the depth test.
 template <bool BLENDED>
 inline void put(const RASTER_SHADING& s, uint8_t* colour, uint16_t* depth, int32_t k, uint16_t d, uint8_t out,
-                int32_t& first, int32_t& last, int64_t& written) {
+                int32_t& first, int32_t& last) {
   if (d >= depth[k]) return;
   if (BLENDED) out = s.m_pBlend[size_t(out) * size_t(s.m_BlendStride) + colour[k]];
   depth[k] = d;
   colour[k] = out;
   if (first < 0) first = k;
   last = k;
-  ++written;
 }
 
 // Untextured runs with smooth levels or blending.
 template <bool SMOOTH, bool BLENDED>
-int64_t untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
+void untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
                        uint8_t* colour, uint16_t* depth, int32_t& first, int32_t& last) {
   const RASTER_SHADING& s = *c.m_pShading;
   FIXED_RUN level;
   if (SMOOTH) level = FIXED_RUN(c.m_Level, row, lo, n, c.m_LevelStep, 0.0, c.m_LevelTop);
-  int64_t lv = level.m_Start, zz = z.m_Start, written = 0;
+  int64_t lv = level.m_Start, zz = z.m_Start;
   for (int32_t k = 0; k < n; ++k, zz += z.m_Step, lv += level.m_Step) {
     const int32_t lvl = SMOOTH ? int32_t(lv >> 16) : s.m_FlatLevel;
-    put<BLENDED>(s, colour, depth, k, uint16_t(zz >> 16), uint8_t(s.m_Base + lvl), first, last, written);
+    put<BLENDED>(s, colour, depth, k, uint16_t(zz >> 16), uint8_t(s.m_Base + lvl), first, last);
   }
-  return written;
 }
 
 // Textured runs: u and v are exact every SEGMENT pixels or fewer and
@@ -202,7 +192,7 @@ int64_t untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, 
 // straight line between its exact ends stays within SEGMENT_ERROR of the
 // true curve, whose largest departure is |du| |dq| / (4 min q) (q = 1 / w).
 template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
-int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
+void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
                      uint8_t* colour, uint16_t* depth, int32_t& first_written, int32_t& last_written) {
   const RASTER_SHADING& s = *c.m_pShading;
   const int32_t hi = lo + n - 1;
@@ -211,14 +201,13 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
   const int32_t tw = s.m_TextureWidth, th = s.m_TextureHeight;
   const uint8_t* texture = s.m_pTexture;
   const size_t tstride = size_t(s.m_TextureStride);
-  const uint8_t* shade = s.m_pShade;
   const size_t sstride = size_t(s.m_ShadeStride);
-  const int32_t base = s.m_Base, flat_level = s.m_FlatLevel;
+  // Row base (+ flat level) of the shade table; smooth runs add their level.
+  const uint8_t* shade = SHADED ? s.m_pShade + size_t(s.m_Base + (SMOOTH ? 0 : s.m_FlatLevel)) * sstride : nullptr;
   // Depth (high half) and level (low half) in one register: both stay
   // within their ends, so the low half never carries into the high one.
   uint64_t zl = (uint64_t(z.m_Start) << 32) + uint64_t(level.m_Start);
   const uint64_t dzl = (uint64_t(z.m_Step) << 32) + uint64_t(level.m_Step);
-  int64_t written = 0;
   int32_t first = first_written, last = last_written;
 
   const double w_row = c.m_W.at(0, row), uw_row = c.m_Uw.at(0, row), vw_row = c.m_Vw.at(0, row);
@@ -238,23 +227,26 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
   } else {
     exact(lo, su, sv, sq);
   }
-  // Whole turns of the texture taken off once, so fixed point stays small
-  // (within a turn of 0 at the start; wrapping takes either sign).
-  const double ou = double(int64_t(su * s.m_TextureInvWidth)) * tw, ov = double(int64_t(sv * s.m_TextureInvHeight)) * th;
-  int64_t u = int64_t((su - ou) * FIXED), v = int64_t((sv - ov) * FIXED);
+  // Texel coordinates are within TEXEL_LIMIT: 16.16 fixed point fits 64 bits.
+  int64_t u = int64_t(su * FIXED), v = int64_t(sv * FIXED);
 
   auto texel_out = [&](uint8_t out) {
     // The levels were kept within the table's rows (raster_triangle).
-    if (SHADED) out = shade[size_t(base + (SMOOTH ? int32_t(uint32_t(zl) >> 16) : flat_level)) * sstride + out];
+    if (SHADED) out = shade[(SMOOTH ? size_t(uint32_t(zl) >> 16) * sstride : 0) + out];
     return out;
   };
   auto write = [&](int32_t k, uint8_t out) {
-    put<BLENDED>(s, colour, depth, k, uint16_t(zl >> 48), out, first, last, written);
+    put<BLENDED>(s, colour, depth, k, uint16_t(zl >> 48), out, first, last);
     zl += dzl;
   };
 
-  // Segment by segment; the last pixel, hi, gets its exact values.
+  // Segment by segment; the last pixel, hi, gets its exact values. The end
+  // of the next full segment is divided before this one's pixels are
+  // drawn, so that the divide runs beside them.
   int32_t x = lo;
+  int32_t ahead = hi - lo < SEGMENT ? hi : lo + SEGMENT;
+  double au = su, av = sv, aq = sq;
+  if (!c.m_fAffine && lo < hi) exact(ahead, au, av, aq);
   for (;;) {
     int32_t len = 1;
     int64_t du = 0, dv = 0, ue = u, ve = v;
@@ -264,19 +256,27 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
       du = c.m_UStep;
       dv = c.m_VStep;
     } else if (x < hi) {
-      len = hi - x < SEGMENT ? hi - x : SEGMENT;
+      len = ahead - x;
+      eu = au;
+      ev = av;
+      eq = aq;
       for (;;) {
-        exact(x + len, eu, ev, eq);
         const double spread_u = eu > su ? eu - su : su - eu, spread_v = ev > sv ? ev - sv : sv - ev;
         const double spread = spread_u > spread_v ? spread_u : spread_v;
         const double dq = eq > sq ? eq - sq : sq - eq, qmin = eq < sq ? eq : sq;
         if (len == 1 || !(spread * dq > 4.0 * SEGMENT_ERROR * qmin)) break;
         len /= 2;
+        exact(x + len, eu, ev, eq);
       }
-      ue = int64_t((eu - ou) * FIXED);
-      ve = int64_t((ev - ov) * FIXED);
+      ue = int64_t(eu * FIXED);
+      ve = int64_t(ev * FIXED);
       du = int64_t(double(ue - u) * INVERSE[len]);
       dv = int64_t(double(ve - v) * INVERSE[len]);
+      const int32_t next = x + len;
+      if (next < hi) {
+        ahead = hi - next < SEGMENT ? hi : next + SEGMENT;
+        exact(ahead, au, av, aq);
+      }
     }
     const int32_t k_end = x - lo + len;
     if constexpr (POW2) {
@@ -308,10 +308,9 @@ int64_t textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, co
   }
   first_written = first;
   last_written = last;
-  return written;
 }
 
-using RUN_FN = int64_t (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*,
+using RUN_FN = void (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*,
                            int32_t&, int32_t&);
 
 template <bool S, bool H, bool B>
@@ -334,8 +333,9 @@ RUN_FN pick_run(const RASTER_SHADING& s, bool pow2) {
 
 }  // namespace
 
-int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX v[3],
-                        int32_t level_top, KIT_BOUNDS* bounds) {
+int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX& a,
+                        const RASTER_VERTEX& b, const RASTER_VERTEX& d, int32_t level_top, KIT_BOUNDS* bounds) {
+  const RASTER_VERTEX* const v[3] = {&a, &b, &d};
   RASTER_SHADING sh = shading;
   if (sh.m_fShaded) {
     // Keep every level within the shade table's rows: base + level <= last.
@@ -359,27 +359,27 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
     const PLANE_SETUP setup(v);
     c.m_pTarget = &target;
     c.m_pShading = &sh;
-    c.m_Depth = setup.plane(v[0].m_Depth, v[1].m_Depth, v[2].m_Depth);
+    c.m_Depth = setup.plane(v[0]->m_Depth, v[1]->m_Depth, v[2]->m_Depth);
     c.m_DepthStep = fixed_step(c.m_Depth);
     c.m_LevelTop = double(level_top) / FIXED;
     if (sh.m_fSmooth) {
-      c.m_Level = setup.plane(v[0].m_Level, v[1].m_Level, v[2].m_Level);
+      c.m_Level = setup.plane(v[0]->m_Level, v[1]->m_Level, v[2]->m_Level);
       c.m_LevelStep = fixed_step(c.m_Level);
     }
     if (sh.m_fTextured) {
-      c.m_Uw = setup.plane(v[0].m_Uw, v[1].m_Uw, v[2].m_Uw);
-      c.m_Vw = setup.plane(v[0].m_Vw, v[1].m_Vw, v[2].m_Vw);
-      c.m_W = setup.plane(v[0].m_W, v[1].m_W, v[2].m_W);
+      c.m_Uw = setup.plane(v[0]->m_Uw, v[1]->m_Uw, v[2]->m_Uw);
+      c.m_Vw = setup.plane(v[0]->m_Vw, v[1]->m_Vw, v[2]->m_Vw);
+      c.m_W = setup.plane(v[0]->m_W, v[1]->m_W, v[2]->m_W);
       // Affine texturing departs from the true one by at most spread x
       // (qmax - qmin) / (2 qmin) texels (q = 1 / w); where that is small
       // enough no run needs a divide.
-      double tu[3], tv[3], qmin = v[0].m_W, qmax = v[0].m_W;
+      double tu[3], tv[3], qmin = v[0]->m_W, qmax = v[0]->m_W;
       double umin = 0, umax = 0, vmin = 0, vmax = 0;
       for (int k = 0; k < 3; ++k) {
-        qmin = v[k].m_W < qmin ? v[k].m_W : qmin;
-        qmax = v[k].m_W > qmax ? v[k].m_W : qmax;
-        tu[k] = v[k].m_Uw / v[k].m_W;
-        tv[k] = v[k].m_Vw / v[k].m_W;
+        qmin = v[k]->m_W < qmin ? v[k]->m_W : qmin;
+        qmax = v[k]->m_W > qmax ? v[k]->m_W : qmax;
+        tu[k] = v[k]->m_Uw / v[k]->m_W;
+        tv[k] = v[k]->m_Vw / v[k]->m_W;
         umin = k == 0 || tu[k] < umin ? tu[k] : umin;
         umax = k == 0 || tu[k] > umax ? tu[k] : umax;
         vmin = k == 0 || tv[k] < vmin ? tv[k] : vmin;
@@ -399,8 +399,8 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
     run = pick_run(sh, c.m_fTexturePow2);
     ready = true;
   };
-  int64_t written = 0;
-  const RASTER_POINT p[3] = {v[0].m_P, v[1].m_P, v[2].m_P};
+  int64_t covered = 0;
+  const RASTER_POINT p[3] = {v[0]->m_P, v[1]->m_P, v[2]->m_P};
   raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) {
     if (!ready) prepare();
     const int32_t n = hi - lo + 1;
@@ -408,14 +408,14 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
     uint8_t* colour = target.m_pColour + size_t(row) * size_t(target.m_ColourStride) + size_t(lo);
     uint16_t* depth = target.m_pDepth + size_t(row) * size_t(target.m_DepthStride) + size_t(lo);
     int32_t first = -1, last = -1;
-    const int64_t w = flat ? flat_run(colour, depth, n, z, flat_colour, first, last)
-                           : run(c, row, lo, n, z, colour, depth, first, last);
-    if (w) {
-      written += w;
-      widen_bounds(bounds, row, lo + first, lo + last);
-    }
+    if (flat)
+      flat_run(colour, depth, n, z, flat_colour, first, last);
+    else
+      run(c, row, lo, n, z, colour, depth, first, last);
+    if (first >= 0) widen_bounds(bounds, row, lo + first, lo + last);
+    covered += n;
   });
-  return written;
+  return covered;
 }
 
 int64_t raster_line(const RASTER_TARGET& target, double x0, double y0, double d0, double x1, double y1, double d1,

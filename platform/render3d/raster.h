@@ -156,7 +156,6 @@ struct RASTER_SHADING {
   int32_t m_FlatLevel;      // flat intensity: trunc(I x range)
   const uint8_t* m_pTexture;  // texel (0, 0)
   int32_t m_TextureStride, m_TextureWidth, m_TextureHeight;
-  double m_TextureInvWidth, m_TextureInvHeight;  // 1 / width and height
   const uint8_t* m_pShade;  // row 0 of the shade table
   int32_t m_ShadeStride;
   int32_t m_ShadeLast;      // its last row
@@ -174,9 +173,10 @@ struct RASTER_VERTEX {
 
 // Draws one triangle (raster_area2 > 0) and widens bounds (min above max
 // when nothing is written yet) by every pixel written; returns how many
-// pixels were written. level_top is the largest smooth level, in 1/65536.
-int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX v[3],
-                        int32_t level_top, KIT_BOUNDS* bounds);
+// pixels it covered (and depth-tested). level_top is the largest smooth
+// level, in 1/65536.
+int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX& a,
+                        const RASTER_VERTEX& b, const RASTER_VERTEX& c, int32_t level_top, KIT_BOUNDS* bounds);
 
 // Draws a depth-tested line between two screen points (pixels, depth), in
 // one colour, pixel by pixel along the longer axis; returns the pixels
