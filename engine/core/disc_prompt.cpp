@@ -42,8 +42,9 @@ SHAPE_FILE* load_insert_shapes() {
   if (size <= 0) fatal_error("Cannot read %s", INSERT_SHAPES);
   void* buffer = mem_alloc(size_t(size));
   if (!FILE_read(INSERT_SHAPES, buffer)) fatal_error("Cannot read %s", INSERT_SHAPES);
-  shape_set_require(static_cast<const uint8_t*>(buffer), size_t(size), INSERT_SHAPES, "");
-  return as_shape_file(buffer);
+  SHAPE_FILE* shapes = shape_set_require(static_cast<const uint8_t*>(buffer), size_t(size), INSERT_SHAPES, "");
+  mem_free(buffer);
+  return shapes;
 }
 
 }  // namespace

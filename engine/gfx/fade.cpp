@@ -88,7 +88,7 @@ void fade_palette_to(const GFX_BITMAP* bitmap, const uint8_t* target, int32_t fr
 }
 
 void fade_to_shape_palette(const GFX_BITMAP* bitmap, const SHAPE_FILE* shapes, int32_t n) {
-  const uint8_t* target = shape_data(shapes, n);
+  const uint8_t* target = shape_palette(shapes, n);
   if (target == nullptr) return;
   record_target(target);
   fade_palette_to(bitmap, target, FADE_FRAMES);

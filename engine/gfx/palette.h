@@ -39,7 +39,8 @@ void gfx_set_color(int32_t index, const uint8_t* rgb);
 void gfx_get_color(int32_t index, uint8_t* rgb);
 
 // All 256 entries from the palette of entry n of the shape set; nothing is
-// presented.
+// presented. Nothing happens when the entry holds no whole 768-byte palette
+// inside the set.
 void set_palette_from_shape(const SHAPE_FILE* shapes, int32_t n);
 
 // The fade engine: moves every colour used by the bitmap from its current
@@ -50,7 +51,8 @@ void fade_palette_steps(const GFX_BITMAP* bitmap, const uint8_t* target, int32_t
 // The fade engine presenting with present_frame_vsync.
 void fade_palette_to(const GFX_BITMAP* bitmap, const uint8_t* target, int32_t frames);
 // Fades over FADE_FRAMES to the palette of entry n of the shape set, then
-// sets it with set_palette_from_shape; no final present.
+// sets it with set_palette_from_shape; no final present. Nothing happens
+// when the entry holds no whole palette inside the set.
 void fade_to_shape_palette(const GFX_BITMAP* bitmap, const SHAPE_FILE* shapes, int32_t n);
 // Masks every byte of the palette to 6 bits (in place), fades over
 // FADE_FRAMES to it, sets all 256 entries from it and presents once.

@@ -153,7 +153,9 @@ int outcode(int64_t x, int64_t y, const DRAWABLE_RECT& area) {
 
 template <class PIXELS, bool LOGGED>
 int32_t draw_with(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y) {
-  const uint8_t* shape = entry_data(set, n);
+  // A palette, or an entry of memory that holds no checked set, is a bad
+  // entry: its rows were never checked against its box.
+  const uint8_t* shape = drawable_data(set, n);
   if (shape == nullptr) return GFX_EMPTY_BITMAP;
   DRAWABLE_RECT area;
   if (int32_t rc = drawable_rect(canvas, area); rc != GFX_DONE) return rc;

@@ -2,6 +2,7 @@
 // run-length coded shape, one colour being transparent.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/data/byte_order.h"
 #include "engine/gfx/shapes.h"
@@ -127,17 +128,19 @@ int32_t grab_shape(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, 
     right = std::max(right, last);
   }
 
-  // The anchor becomes the draw point; an empty grab keeps its box inverted
-  // (the sums wrap as 32-bit values).
+  // The anchor becomes the draw point. An empty grab keeps the inverted box
+  // 0, 0, -1, -1 whatever the anchor: its extents less the anchor could
+  // wrap into a box that looks drawable.
   const int64_t ax = int64_t(anchor_x) + canvas->m_Left;
   const int64_t ay = int64_t(anchor_y) + canvas->m_Top;
+  const bool empty = bottom < top;
   if (out != nullptr) {
     ves::write_le32(out, pack16(int64_t(canvas->m_Right) - canvas->m_Left, int64_t(canvas->m_Bottom) - canvas->m_Top));
     ves::write_le32(out + 4, pack16(anchor_x, anchor_y));
-    ves::write_le32(out + 8, uint32_t(left - ax));
-    ves::write_le32(out + 12, uint32_t(top - ay));
-    ves::write_le32(out + 16, uint32_t(right - ax));
-    ves::write_le32(out + 20, uint32_t(bottom - ay));
+    ves::write_le32(out + 8, empty ? 0 : uint32_t(left - ax));
+    ves::write_le32(out + 12, empty ? 0 : uint32_t(top - ay));
+    ves::write_le32(out + 16, empty ? uint32_t(-1) : uint32_t(right - ax));
+    ves::write_le32(out + 20, empty ? uint32_t(-1) : uint32_t(bottom - ay));
   }
 
   CODE_WRITER writer{out, capacity, SHAPE_HEADER_SIZE};
@@ -152,16 +155,22 @@ int32_t grab_shape(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, 
 
 int32_t grab_shape_set(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, int32_t anchor_y,
                        uint8_t* out, size_t capacity) {
-  if (out != nullptr && capacity < ONE_SHAPE_SET_HEADER) return GFX_NO_ROOM;
-  const int32_t size = grab_shape(canvas, transparent, anchor_x, anchor_y,
-                                  out ? out + ONE_SHAPE_SET_HEADER : nullptr,
-                                  out ? capacity - ONE_SHAPE_SET_HEADER : 0);
+  if (out != nullptr && capacity < ONE_SHAPE_SET_EXTRA) return GFX_NO_ROOM;
+  constexpr size_t head = SHAPE_SET_PREFIX_SIZE + ONE_SHAPE_SET_HEADER;
+  const int32_t size = grab_shape(canvas, transparent, anchor_x, anchor_y, out ? out + head : nullptr,
+                                  out ? capacity - ONE_SHAPE_SET_EXTRA : 0);
   if (size < 0) return size;
+  if (size_t(size) > size_t(INT32_MAX) - ONE_SHAPE_SET_EXTRA) return GFX_NO_ROOM;
   if (out != nullptr) {
-    std::memcpy(out, SHAPE_MAGIC, 4);
-    ves::write_le32(out + 4, 1);
-    ves::write_le32(out + 8, uint32_t(ONE_SHAPE_SET_HEADER));
-    ves::write_le32(out + 12, 0);
+    uint8_t* bytes = out + SHAPE_SET_PREFIX_SIZE;
+    std::memcpy(bytes, SHAPE_MAGIC, 4);
+    ves::write_le32(bytes + 4, 1);
+    ves::write_le32(bytes + 8, uint32_t(ONE_SHAPE_SET_HEADER));
+    ves::write_le32(bytes + 12, 0);
+    // The set is checked like a loaded one, which gives its verdict; only a
+    // box too far from the anchor for its 16-bit fields is refused.
+    std::string problem;
+    if (shape_set_build(out, ONE_SHAPE_SET_HEADER + size_t(size), &problem) == nullptr) return GFX_EMPTY_SOURCE;
   }
-  return size + int32_t(ONE_SHAPE_SET_HEADER);
+  return size + int32_t(ONE_SHAPE_SET_EXTRA);
 }

@@ -97,7 +97,7 @@ void draw_span(uint8_t* line, const DRAWABLE_RECT& area, const EDGE_WALK& a, con
 int32_t draw_shape_rotated(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y,
                            uint8_t* scratch, size_t scratch_size, int32_t angle, int32_t x_scale,
                            int32_t y_scale, uint32_t flags) {
-  const uint8_t* shape = entry_data(set, n);
+  const uint8_t* shape = drawable_data(set, n);
   if (shape == nullptr) return GFX_EMPTY_BITMAP;
   const bool remapped = (flags & ROTATE_REMAPPED) != 0;
   if (angle == 0 && x_scale == ONE && y_scale == ONE)

@@ -5,6 +5,7 @@
 
 #include "engine/data/iff_file.h"
 #include "engine/gfx/shape_entry.h"
+#include "engine/memory/memory.h"
 
 using namespace shape_detail;
 using ves::read_le32;
@@ -16,6 +17,8 @@ std::string format(const char* fmt, long long a, long long b = 0) {
   std::snprintf(text, sizeof text, fmt, a, b);
   return text;
 }
+
+bool has_magic(const uint8_t* bytes) { return std::memcmp(bytes, SHAPE_MAGIC, 4) == 0; }
 
 bool sane(int32_t v) { return v >= -32768 && v <= 32767; }
 
@@ -94,9 +97,19 @@ bool table_inside(const uint8_t* bytes, size_t size) {
          (size - SHAPE_SET_HEADER_SIZE) / SHAPE_ENTRY_SIZE >= read_le32(bytes + 4);
 }
 
-}  // namespace
+// What entry n holds, from its parse: a palette is a palette-sized entry that
+// is no shape, or whose rows (if it reads as one) leave most of it unused.
+SHAPE_ENTRY_KIND kind_of(const ENTRY_TABLE& table, uint64_t n, const SHAPE_PARSE& shape) {
+  const size_t offset = table.data_offset(n);
+  if (table.palette_sized(n) && (!shape.m_Problem.empty() || shape.m_End + 3 < offset + table.extent(n)))
+    return SHAPE_ENTRY_KIND::PALETTE;
+  if (!shape.m_Problem.empty()) return SHAPE_ENTRY_KIND::BAD;
+  return shape.m_Empty ? SHAPE_ENTRY_KIND::EMPTY_SHAPE : SHAPE_ENTRY_KIND::SHAPE;
+}
 
-std::string shape_set_problem(const uint8_t* bytes, size_t size) {
+// The whole check; with verdicts given, one byte per entry is set to what the
+// drawers may do with it.
+std::string check_set(const uint8_t* bytes, size_t size, uint8_t* verdicts) {
   if (size < SHAPE_SET_HEADER_SIZE || !has_magic(bytes)) return "no \"1.40\" shape set";
   if (!table_inside(bytes, size)) return "entry table outside the set";
   const ENTRY_TABLE table(bytes, size);
@@ -104,7 +117,8 @@ std::string shape_set_problem(const uint8_t* bytes, size_t size) {
     const size_t offset = table.data_offset(n);
     if (offset >= size) return format("entry %lld: offset %lld outside the set", (long long)n, (long long)offset);
     const SHAPE_PARSE shape = parse_shape(bytes, size, offset);
-    if (!shape.m_Problem.empty() && !table.palette_sized(n)) return format("entry %lld: ", (long long)n) + shape.m_Problem;
+    const SHAPE_ENTRY_KIND kind = kind_of(table, n, shape);
+    if (kind == SHAPE_ENTRY_KIND::BAD) return format("entry %lld: ", (long long)n) + shape.m_Problem;
     const size_t patch = table.patch_offset(n);
     if (patch != 0) {
       if (patch > size || size - patch < 4) return format("entry %lld: palette patch outside the set", (long long)n);
@@ -112,13 +126,54 @@ std::string shape_set_problem(const uint8_t* bytes, size_t size) {
       if ((size - patch - 4) / PALETTE_PATCH_RECORD_SIZE < records)
         return format("entry %lld: palette patch outside the set", (long long)n);
     }
+    // A palette never reaches the drawers, even when its bytes read as a
+    // shape: its rows were not meant as rows.
+    if (verdicts)
+      verdicts[n] = kind == SHAPE_ENTRY_KIND::PALETTE ? 0 : SHAPE_VERDICT_DRAWABLE;
   }
   return "";
 }
 
-void shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk) {
-  const std::string problem = shape_set_problem(bytes, size);
-  if (problem.empty()) return;
+}  // namespace
+
+std::string shape_set_problem(const uint8_t* bytes, size_t size) { return check_set(bytes, size, nullptr); }
+
+size_t shape_set_memory_size(const uint8_t* bytes, size_t size) {
+  const size_t verdicts = table_inside(bytes, size) ? read_le32(bytes + 4) : 0;
+  return SHAPE_SET_PREFIX_SIZE + size + verdicts;
+}
+
+SHAPE_FILE* shape_set_build(uint8_t* memory, size_t size, std::string* problem) {
+  const uint8_t* bytes = memory + SHAPE_SET_PREFIX_SIZE;
+  std::memset(memory, 0, SHAPE_SET_PREFIX_SIZE);
+  *problem = size > UINT32_MAX ? "set too large" : check_set(bytes, size, memory + SHAPE_SET_PREFIX_SIZE + size);
+  if (!problem->empty()) return nullptr;
+  std::memcpy(memory, SHAPE_SET_TAG, 4);
+  ves::write_le32(memory + 4, uint32_t(size));
+  ves::write_le32(memory + 8, read_le32(bytes + 4));
+  return reinterpret_cast<SHAPE_FILE*>(memory);
+}
+
+const SHAPE_FILE* shape_set_at(const void* memory) {
+  if (memory == nullptr || std::memcmp(memory, SHAPE_SET_TAG, 4) != 0) return nullptr;
+  return static_cast<const SHAPE_FILE*>(memory);
+}
+
+SHAPE_FILE* shape_set_at(void* memory) {
+  return const_cast<SHAPE_FILE*>(shape_set_at(static_cast<const void*>(memory)));
+}
+
+const uint8_t* shape_bytes(const SHAPE_FILE* set) { return memory_of(set) + SHAPE_SET_PREFIX_SIZE; }
+
+uint8_t* shape_bytes(SHAPE_FILE* set) { return reinterpret_cast<uint8_t*>(set) + SHAPE_SET_PREFIX_SIZE; }
+
+size_t shape_set_size(const SHAPE_FILE* set) { return read_le32(memory_of(set) + 4); }
+
+SHAPE_FILE* shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk) {
+  auto* memory = static_cast<uint8_t*>(mem_alloc(shape_set_memory_size(bytes, size)));
+  std::memcpy(memory + SHAPE_SET_PREFIX_SIZE, bytes, size);
+  std::string problem;
+  if (SHAPE_FILE* set = shape_set_build(memory, size, &problem)) return set;
   if (chunk != nullptr && *chunk != '\0')
     iff_fatal("Bad shape set in chunk %s of %s: %s\n", chunk, file, problem.c_str());
   iff_fatal("Bad shape set %s: %s\n", file, problem.c_str());
@@ -127,30 +182,31 @@ void shape_set_require(const uint8_t* bytes, size_t size, const char* file, cons
 SHAPE_FILE* iff_load_shape_set(IFF_FILE* file) {
   const size_t size = size_t(std::max(file->m_ChunkSize, 0));
   auto* bytes = static_cast<uint8_t*>(file->iff_load_chunk());
-  shape_set_require(bytes, size, file->m_Path, iff_id_text(file->m_ChunkId).text);
-  return as_shape_file(bytes);
+  SHAPE_FILE* set = shape_set_require(bytes, size, file->m_Path, iff_id_text(file->m_ChunkId).text);
+  mem_free(bytes);
+  return set;
 }
 
 bool shape_entry_is_shape(const uint8_t* bytes, size_t size, int32_t n) {
-  if (!table_inside(bytes, size) || n < 0 || uint64_t(n) >= read_le32(bytes + 4)) return false;
-  return parse_shape(bytes, size, read_le32(bytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * size_t(n)))
-      .m_Problem.empty();
+  const SHAPE_ENTRY_KIND kind = shape_entry_kind(bytes, size, n);
+  return kind == SHAPE_ENTRY_KIND::SHAPE || kind == SHAPE_ENTRY_KIND::EMPTY_SHAPE;
 }
 
 SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n) {
   if (!table_inside(bytes, size) || n < 0 || uint64_t(n) >= read_le32(bytes + 4)) return SHAPE_ENTRY_KIND::BAD;
   const ENTRY_TABLE table(bytes, size);
-  const SHAPE_PARSE shape = parse_shape(bytes, size, table.data_offset(uint64_t(n)));
-  // A palette-sized entry that is no shape, or whose rows (if it reads as
-  // one) leave most of it unused, is a palette.
-  const size_t offset = table.data_offset(uint64_t(n));
-  if (table.palette_sized(uint64_t(n)) && (!shape.m_Problem.empty() || shape.m_End + 3 < offset + table.extent(uint64_t(n))))
-    return SHAPE_ENTRY_KIND::PALETTE;
-  if (!shape.m_Problem.empty()) return SHAPE_ENTRY_KIND::BAD;
-  return shape.m_Empty ? SHAPE_ENTRY_KIND::EMPTY_SHAPE : SHAPE_ENTRY_KIND::SHAPE;
+  if (table.data_offset(uint64_t(n)) >= size) return SHAPE_ENTRY_KIND::BAD;
+  return kind_of(table, uint64_t(n), parse_shape(bytes, size, table.data_offset(uint64_t(n))));
 }
 
 const uint8_t* shape_data(const SHAPE_FILE* set, int32_t n) { return entry_data(set, n); }
+
+const uint8_t* shape_palette(const SHAPE_FILE* set, int32_t n) {
+  const uint8_t* data = entry_data(set, n);
+  if (data == nullptr) return nullptr;
+  const size_t offset = size_t(data - shape_bytes(set));
+  return shape_set_size(set) - offset >= RGB_PALETTE_SIZE ? data : nullptr;
+}
 
 uint32_t shape_size(const SHAPE_FILE* set, int32_t n) {
   const uint8_t* shape = entry_data(set, n);

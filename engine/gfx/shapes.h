@@ -18,19 +18,28 @@
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/palette.h"
 
-// The bytes of a set; only ever used through pointers.
+// A shape set in memory: the set's bytes as the file holds them, checked
+// once when they were loaded, with the check's verdict on each entry kept
+// beside them, so that the drawers never run rows that were not checked.
+// Only the builders below make one; it is freed with mem_free when it came
+// from mem_alloc. Layout:
+//   0            SHAPE_SET_TAG
+//   4            u32 size of the set's bytes
+//   8            u32 entry count
+//   12           0
+//   16           the set's bytes
+//   16 + size    a verdict byte per entry (SHAPE_VERDICT_DRAWABLE: a
+//                well-formed shape the drawers may draw)
 struct SHAPE_FILE;
-
-inline const uint8_t* shape_bytes(const SHAPE_FILE* set) { return reinterpret_cast<const uint8_t*>(set); }
-inline uint8_t* shape_bytes(SHAPE_FILE* set) { return reinterpret_cast<uint8_t*>(set); }
-inline const SHAPE_FILE* as_shape_file(const void* bytes) { return static_cast<const SHAPE_FILE*>(bytes); }
-inline SHAPE_FILE* as_shape_file(void* bytes) { return static_cast<SHAPE_FILE*>(bytes); }
 
 constexpr char SHAPE_MAGIC[5] = "1.40";
 constexpr size_t SHAPE_SET_HEADER_SIZE = 8;
 constexpr size_t SHAPE_ENTRY_SIZE = 8;
 constexpr size_t SHAPE_HEADER_SIZE = 24;
 constexpr size_t PALETTE_PATCH_RECORD_SIZE = 4;
+constexpr char SHAPE_SET_TAG[5] = "SSET";
+constexpr size_t SHAPE_SET_PREFIX_SIZE = 16;
+constexpr uint8_t SHAPE_VERDICT_DRAWABLE = 1;
 
 // Row codes.
 constexpr uint8_t SHAPE_END_ROW = 0;
@@ -38,22 +47,40 @@ constexpr uint8_t SHAPE_SKIP = 1;
 constexpr int32_t SHAPE_MAX_RUN = 127;
 constexpr int32_t SHAPE_MAX_SKIP = 255;
 
-// Checks a set once as it is loaded: the magic, the entry table, and every
-// entry: a shape with a sane box whose rows lie inside the set and cover no
-// more than the box, or else a palette of exactly 768 bytes (up to 3 bytes of
+// The check of a set's bytes: the magic, the entry table, and every entry:
+// a shape with a sane box whose rows lie inside the set and cover no more
+// than the box, or else a palette of exactly 768 bytes (up to 3 bytes of
 // padding) before the next entry or the end of the set. Returns an empty
 // string for a good set, else what is wrong with it.
 std::string shape_set_problem(const uint8_t* bytes, size_t size);
-// Ends the program through the file object's fatal exit, naming the file
-// and the chunk (empty for a whole .SHP file), when the set is bad.
-void shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk);
-// Loads the file's current chunk whole (iff_load_chunk) as a shape set and
-// checks it as above. A packed chunk is unpacked by its reader and then
-// checked with shape_set_require.
+// Bytes a set in memory takes for these bytes of a file: the prefix, the
+// bytes and a verdict byte per entry of a table that lies inside them.
+size_t shape_set_memory_size(const uint8_t* bytes, size_t size);
+// Checks the set whose size bytes lie at memory + SHAPE_SET_PREFIX_SIZE (the
+// memory holds shape_set_memory_size bytes) and writes the prefix and the
+// verdicts around them. Returns the set, or null with the problem in
+// *problem when the bytes are refused (the memory then holds no set).
+SHAPE_FILE* shape_set_build(uint8_t* memory, size_t size, std::string* problem);
+// The set that begins at memory (made by shape_set_build or
+// grab_shape_set), or null when none does.
+const SHAPE_FILE* shape_set_at(const void* memory);
+SHAPE_FILE* shape_set_at(void* memory);
+// The set's bytes (its "1.40" header), and their size.
+const uint8_t* shape_bytes(const SHAPE_FILE* set);
+uint8_t* shape_bytes(SHAPE_FILE* set);
+size_t shape_set_size(const SHAPE_FILE* set);
+// A set in new mem_alloc memory from a copy of the bytes. A bad set ends
+// the program through the file object's fatal exit, naming the file and the
+// chunk (empty for a whole .SHP file).
+SHAPE_FILE* shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk);
+// Loads the file's current chunk whole (iff_load_chunk) as a shape set, as
+// shape_set_require does. A packed chunk is unpacked by its reader and then
+// given to shape_set_require.
 class IFF_FILE;
 SHAPE_FILE* iff_load_shape_set(IFF_FILE* file);
-// Whether entry n of a set of `size` bytes is a well-formed shape (safe to
-// draw).
+// Whether entry n of the set's bytes is a shape the drawers may draw: a
+// well-formed shape that is not taken for a palette (the verdict kept for
+// each entry).
 bool shape_entry_is_shape(const uint8_t* bytes, size_t size, int32_t n);
 // What entry n most likely holds, for tools that list sets: a palette is a
 // palette-sized entry that is no shape or leaves most of its bytes unused.
@@ -61,8 +88,8 @@ enum class SHAPE_ENTRY_KIND { SHAPE, EMPTY_SHAPE, PALETTE, BAD };
 SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n);
 
 // The drawers place the shape's draw point at x, y (relative to the canvas).
-// Each refuses a null set, a set without the magic and an index outside 0 to
-// count - 1 with GFX_EMPTY_BITMAP.
+// Each refuses a null set, an index outside 0 to count - 1 and an entry that
+// is not a drawable shape (a palette) with GFX_EMPTY_BITMAP, drawing nothing.
 int32_t draw_shape(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y);
 // Each shape pixel p is drawn as remap_table[p].
 int32_t draw_shape_remapped(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_t x, int32_t y);
@@ -90,6 +117,9 @@ uint32_t shape_size(const SHAPE_FILE* set, int32_t n);
 uint32_t shape_offset(const SHAPE_FILE* set, int32_t n);
 // Entry n's data (a shape or a palette); null for no such entry.
 const uint8_t* shape_data(const SHAPE_FILE* set, int32_t n);
+// Entry n's data when a whole 768-byte palette lies there inside the set;
+// null otherwise.
+const uint8_t* shape_palette(const SHAPE_FILE* set, int32_t n);
 // The header's anchor word; 0 for no such shape.
 uint32_t shape_anchor(const SHAPE_FILE* set, int32_t n);
 
@@ -108,8 +138,10 @@ int32_t put_palette_patch(SHAPE_FILE* set, int32_t n, const uint8_t* src);
 // is too small (nothing past the capacity is written).
 int32_t grab_shape(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, int32_t anchor_y,
                    uint8_t* out, size_t capacity);
-// The same as a one-shape set: "1.40", a count of 1 and the entry {16, 0}
-// before the shape. Returns the set's byte count or the codes above.
+// The same as a one-shape set in memory (shape_set_at gives it): the
+// prefix, "1.40", a count of 1 and the entry {16, 0} before the shape, and
+// its verdict after it. Returns the set's byte count or the codes above.
 constexpr size_t ONE_SHAPE_SET_HEADER = SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE;
+constexpr size_t ONE_SHAPE_SET_EXTRA = SHAPE_SET_PREFIX_SIZE + ONE_SHAPE_SET_HEADER + 1;
 int32_t grab_shape_set(const CANVAS* canvas, int32_t transparent, int32_t anchor_x, int32_t anchor_y,
                        uint8_t* out, size_t capacity);

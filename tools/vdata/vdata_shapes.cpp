@@ -120,8 +120,8 @@ int run_shapes(int argc, char** argv) {
   }
   const Bytes bytes = unpacked(std::move(*loaded));
   // A bad set ends as the game's load would.
-  shape_set_require(bytes.data(), bytes.size(), name.c_str(), "");
-  const SHAPE_FILE* set = as_shape_file(bytes.data());
+  ves::tools::data_memory();
+  const SHAPE_FILE* set = shape_set_require(bytes.data(), bytes.size(), name.c_str(), "");
   const int32_t count = int32_t(ves::read_le32(bytes.data() + 4));
 
   // The palette: an entry, a file, the set's first palette, or greys.
@@ -147,7 +147,7 @@ int run_shapes(int argc, char** argv) {
       if (shape_entry_kind(bytes.data(), bytes.size(), n) == SHAPE_ENTRY_KIND::PALETTE) palette_entry = n;
   }
   if (palette_entry >= 0) {
-    std::memcpy(palette.data(), shape_data(set, palette_entry), palette.size());
+    std::memcpy(palette.data(), shape_palette(set, palette_entry), palette.size());
     palette_source = "entry " + std::to_string(palette_entry);
   } else if (palette_source.empty()) {
     for (int i = 0; i < 256; ++i) palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = uint8_t(i >> 2);

@@ -12,6 +12,7 @@
 
 #include "bench/bench_timing.h"
 #include "engine/gfx/shapes.h"
+#include "tools/common/shape_set_memory.h"
 #include "tools/writers/shape_writer.h"
 
 namespace {
@@ -85,11 +86,11 @@ BENCHMARK(BM_CopyScreen);
 void full_screen(benchmark::State& state, const RUN_MIX& mix) {
   ves::tools::ShapeSetWriter writer;
   writer.add_shape(mixed_picture(WIDTH, HEIGHT, 7, mix), 0, 0, 0);
-  const ves::tools::Bytes set = writer.finish();
+  const ves::tools::ShapeSetMemory set(writer.finish());
   Screen screen;
   draw_log.m_Enabled = 0;
   report(state, ves::bench::cpu_timed_ns(state, [&] {
-           draw_shape(&screen.canvas, as_shape_file(set.data()), 0, 0, 0);
+           draw_shape(&screen.canvas, set.set(), 0, 0, 0);
            benchmark::ClobberMemory();
          }));
   draw_log.m_Enabled = 1;
@@ -104,7 +105,7 @@ BENCHMARK(BM_FullScreenShortRuns);
 void BM_200ClippedSprites(benchmark::State& state) {
   ves::tools::ShapeSetWriter writer;
   for (uint32_t i = 0; i < 8; ++i) writer.add_shape(mixed_picture(32, 32, 100 + i), 0, 16, 16);
-  const ves::tools::Bytes set = writer.finish();
+  const ves::tools::ShapeSetMemory set(writer.finish());
   Screen screen;
   // A clip smaller than the screen; the sprites land anywhere on and around
   // it, so most straddle an edge.
@@ -118,7 +119,7 @@ void BM_200ClippedSprites(benchmark::State& state) {
   }
   draw_log.m_Enabled = 0;
   report(state, ves::bench::cpu_timed_ns(state, [&] {
-           for (int i = 0; i < 200; ++i) draw_shape(&clip, as_shape_file(set.data()), i & 7, xs[i], ys[i]);
+           for (int i = 0; i < 200; ++i) draw_shape(&clip, set.set(), i & 7, xs[i], ys[i]);
            benchmark::ClobberMemory();
          }));
   draw_log.m_Enabled = 1;
@@ -128,12 +129,12 @@ BENCHMARK(BM_200ClippedSprites);
 void BM_RotatedScaled128(benchmark::State& state) {
   ves::tools::ShapeSetWriter writer;
   writer.add_shape(mixed_picture(128, 128, 3), 0, 64, 64);
-  const ves::tools::Bytes set = writer.finish();
+  const ves::tools::ShapeSetMemory set(writer.finish());
   Screen screen;
   std::vector<uint8_t> scratch(128 * 128);
   draw_log.m_Enabled = 0;
   report(state, ves::bench::cpu_timed_ns(state, [&] {
-           draw_shape_rotated(&screen.canvas, as_shape_file(set.data()), 0, 320, 240, scratch.data(), scratch.size(),
+           draw_shape_rotated(&screen.canvas, set.set(), 0, 320, 240, scratch.data(), scratch.size(),
                               300, 3 * 65536 / 2, 3 * 65536 / 2, 0);
            benchmark::ClobberMemory();
          }));

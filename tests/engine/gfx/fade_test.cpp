@@ -7,6 +7,7 @@
 #include "engine/core/display.h"
 #include "engine/gfx/palette.h"
 #include "engine/gfx/shapes.h"
+#include "tools/common/shape_set_memory.h"
 #include "tools/writers/shape_writer.h"
 
 namespace {
@@ -203,8 +204,8 @@ ves::tools::Bytes shape_set_with_palette(ves::tools::Palette6& palette) {
 
 TEST_F(FadeOnDisplay, PalettesFromShapeSets) {
   ves::tools::Palette6 palette;
-  ves::tools::Bytes set = shape_set_with_palette(palette);
-  const SHAPE_FILE* shapes = as_shape_file(set.data());
+  const ves::tools::ShapeSetMemory set(shape_set_with_palette(palette));
+  const SHAPE_FILE* shapes = set.set();
 
   const uint64_t before = presents();
   set_palette_from_shape(shapes, 1);
@@ -218,6 +219,23 @@ TEST_F(FadeOnDisplay, PalettesFromShapeSets) {
     EXPECT_EQ(entry(i), (Colour{palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]})) << i;
     for (int k = 0; k < 3; ++k) EXPECT_EQ(PALETTE.m_Colours6[i][k], palette[3 * i + k]);
   }
+}
+
+// An entry with fewer than 768 bytes from its start to the end of the set
+// holds no palette: reading one would run past the set. Here a black palette
+// cut to 25 bytes, which reads as a shape of one pixel and an empty row.
+TEST_F(FadeOnDisplay, AShortPaletteEntryChangesNothing) {
+  ves::tools::ShapeSetWriter w;
+  w.add_encoded(ves::tools::Bytes(25, 0));
+  const ves::tools::ShapeSetMemory set(w.finish());
+  ASSERT_EQ(set.problem(), "");
+  const uint64_t before = presents();
+  for (int32_t n : {0, 1, -1}) {
+    set_palette_from_shape(set.set(), n);
+    fade_to_shape_palette(&screen_bitmap, set.set(), n);
+  }
+  EXPECT_EQ(presents(), before);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(entry(i), (Colour{shown[3 * i], shown[3 * i + 1], shown[3 * i + 2]})) << i;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using Drawer = int32_t (*)(const CANVAS*, const SHAPE_FILE*, int32_t, int32_t, i
 
 TEST(ShapeDraw, ClippingAtEveryEdgeMatchesTheUnclippedShape) {
   test::CleanLog log;
-  const Bytes set = test::one_shape_set(mixed_picture(), 3, 2);
+  const test::Shapes set(test::one_shape_set(mixed_picture(), 3, 2));
   const Drawer drawers[] = {draw_shape, draw_shape_remapped, draw_shape_tinted, draw_shape_shaded};
   for (int i = 0; i < 256; ++i) remap_table[i] = uint8_t(i ^ 0x20);
   for (int p = 0; p < 256; ++p)
@@ -63,7 +63,7 @@ TEST(ShapeDraw, ClippingAtEveryEdgeMatchesTheUnclippedShape) {
 
 TEST(ShapeDraw, ClipPartlyOutsideTheBitmapCountsFromTheUnclampedCorner) {
   test::CleanLog log;
-  const Bytes set = test::one_shape_set(test::picture({"AB", "CD"}));
+  const test::Shapes set(test::one_shape_set(test::picture({"AB", "CD"})));
   test::Surface s(4, 4);
   const CANVAS c{&s.bitmap, -1, -1, 10, 10};
   EXPECT_EQ(draw_shape(&c, test::set_of(set), 0, 0, 0), GFX_DONE);
@@ -74,7 +74,7 @@ TEST(ShapeDraw, ClipPartlyOutsideTheBitmapCountsFromTheUnclampedCorner) {
 
 TEST(ShapeDraw, MembersPixelRules) {
   // One row: literal {0, 'a'}, skip 1, repeat 2 of 0, repeat 2 of 'b'.
-  const Bytes set = test::set_with({test::raw_shape(0, 0, 6, 0, {5, 0, 'a', 1, 1, 4, 0, 4, 'b', 0})});
+  const test::Shapes set(test::set_with({test::raw_shape(0, 0, 6, 0, {5, 0, 'a', 1, 1, 4, 0, 4, 'b', 0})}));
   for (int i = 0; i < 256; ++i) remap_table[i] = uint8_t(i + 1);
   for (int p = 0; p < 256; ++p)
     for (int d = 0; d < 256; ++d) shade_table[p][d] = uint8_t(p == 'a' ? d + 10 : p == 'b' ? d + 20 : 0xEE);
@@ -96,11 +96,12 @@ TEST(ShapeDraw, MembersPixelRules) {
 }
 
 TEST(ShapeDraw, ResultCodesAndTheDrawLog) {
-  const Bytes good = test::one_shape_set(test::picture({"AB", "CD"}));
+  const Bytes good_bytes = test::one_shape_set(test::picture({"AB", "CD"}));
+  const test::Shapes good(good_bytes);
   // An inverted box (right < left).
-  const Bytes inverted = test::set_with({test::raw_shape(3, 0, 2, 0, {})});
-  Bytes no_magic = good;
-  no_magic[0] = 'X';
+  const test::Shapes inverted(test::set_with({test::raw_shape(3, 0, 2, 0, {})}));
+  // A set's bytes that were never checked are no set.
+  const auto* unchecked = reinterpret_cast<const SHAPE_FILE*>(good_bytes.data());
   test::Surface s(8, 8);
   GFX_BITMAP empty{s.pixels.data(), -1, -1};
   const CANVAS empty_bitmap{&empty, 0, 0, 7, 7};
@@ -108,25 +109,25 @@ TEST(ShapeDraw, ResultCodesAndTheDrawLog) {
   struct Case {
     const char* name;
     const CANVAS* canvas;
-    const Bytes* set;
+    const SHAPE_FILE* set;
     int32_t n, x, y;
     int32_t rc;
     bool logged;        // draw_shape, remapped, shaded
     DIRTY_RECT box;
   } cases[] = {
-      {"done", &s.canvas, &good, 0, 1, 2, GFX_DONE, true, {1, 2, 2, 3}},
+      {"done", &s.canvas, good.set(), 0, 1, 2, GFX_DONE, true, {1, 2, 2, 3}},
       {"null set", &s.canvas, nullptr, 0, 0, 0, GFX_EMPTY_BITMAP, false, {}},
-      {"index = count", &s.canvas, &good, 1, 0, 0, GFX_EMPTY_BITMAP, false, {}},
-      {"negative index", &s.canvas, &good, -1, 0, 0, GFX_EMPTY_BITMAP, false, {}},
-      {"no magic", &s.canvas, &no_magic, 0, 0, 0, GFX_EMPTY_BITMAP, false, {}},
-      {"empty bitmap", &empty_bitmap, &good, 0, 0, 0, GFX_EMPTY_BITMAP, false, {}},
-      {"empty clip", &empty_clip, &good, 0, 0, 0, GFX_EMPTY_CLIP, false, {}},
-      {"off the canvas", &s.canvas, &good, 0, 20, 3, GFX_OUTSIDE, true, {20, 3, 21, 4}},
-      {"inverted box", &s.canvas, &inverted, 0, 1, 1, GFX_EMPTY_SOURCE, true, {4, 1, 3, 1}},
+      {"index = count", &s.canvas, good.set(), 1, 0, 0, GFX_EMPTY_BITMAP, false, {}},
+      {"negative index", &s.canvas, good.set(), -1, 0, 0, GFX_EMPTY_BITMAP, false, {}},
+      {"unchecked bytes", &s.canvas, unchecked, 0, 0, 0, GFX_EMPTY_BITMAP, false, {}},
+      {"empty bitmap", &empty_bitmap, good.set(), 0, 0, 0, GFX_EMPTY_BITMAP, false, {}},
+      {"empty clip", &empty_clip, good.set(), 0, 0, 0, GFX_EMPTY_CLIP, false, {}},
+      {"off the canvas", &s.canvas, good.set(), 0, 20, 3, GFX_OUTSIDE, true, {20, 3, 21, 4}},
+      {"inverted box", &s.canvas, inverted.set(), 0, 1, 1, GFX_EMPTY_SOURCE, true, {4, 1, 3, 1}},
   };
   const Drawer logging[] = {draw_shape, draw_shape_remapped, draw_shape_shaded};
   for (const Case& k : cases) {
-    const SHAPE_FILE* set = k.set ? test::set_of(*k.set) : nullptr;
+    const SHAPE_FILE* set = k.set;
     for (Drawer draw : logging) {
       test::CleanLog log;
       EXPECT_EQ(draw(k.canvas, set, k.n, k.x, k.y), k.rc) << k.name;
@@ -144,9 +145,43 @@ TEST(ShapeDraw, ResultCodesAndTheDrawLog) {
   }
 }
 
+// A palette-sized entry passes the set check as a palette even when its
+// bytes read as a shape whose rows overrun its box: here a box of one pixel
+// with runs of 127. No drawer may run those rows.
+TEST(ShapeDraw, APaletteEntryIsABadEntryForEveryDrawer) {
+  Bytes crafted(RGB_PALETTE_SIZE, 0);
+  const Bytes header = test::raw_shape(0, 0, 0, 0, {});
+  std::copy(header.begin(), header.end(), crafted.begin());
+  for (size_t at = SHAPE_HEADER_SIZE; at + 2 < crafted.size(); at += 2) {
+    crafted[at] = 254;
+    crafted[at + 1] = 'X';
+  }
+  ASSERT_EQ(crafted.size(), RGB_PALETTE_SIZE);
+  const test::Shapes set(test::set_with({crafted, test::raw_shape(0, 0, 0, 0, {3, 'A', 0})}));
+  ASSERT_EQ(set.problem(), "");
+  ASSERT_EQ(shape_entry_kind(shape_bytes(set.set()), shape_set_size(set.set()), 0), SHAPE_ENTRY_KIND::PALETTE);
+
+  const Drawer drawers[] = {draw_shape, draw_shape_remapped, draw_shape_tinted, draw_shape_shaded};
+  for (Drawer draw : drawers) {
+    test::CleanLog log;
+    test::Surface s(4, 4);
+    EXPECT_EQ(draw(&s.canvas, set.set(), 0, 1, 1), GFX_EMPTY_BITMAP);
+    EXPECT_EQ(s.rows(), test::Surface(4, 4).rows());
+    EXPECT_EQ(draw_log.m_Count, 0);
+    // The shape beside it still draws.
+    EXPECT_EQ(draw(&s.canvas, set.set(), 1, 1, 1), GFX_DONE);
+  }
+  test::Surface s(4, 4);
+  uint8_t scratch[16];
+  for (int32_t angle : {0, 900})
+    EXPECT_EQ(draw_shape_rotated(&s.canvas, set.set(), 0, 1, 1, scratch, sizeof scratch, angle, -65536, 65536, 0),
+              GFX_EMPTY_BITMAP);
+  EXPECT_EQ(s.rows(), test::Surface(4, 4).rows());
+}
+
 TEST(ShapeDraw, TheEightHundredAndFirstBoxOverflows) {
   test::CleanLog log;
-  const Bytes set = test::one_shape_set(test::picture({"A"}));
+  const test::Shapes set(test::one_shape_set(test::picture({"A"})));
   test::Surface s(4, 4);
   for (int i = 0; i < 801; ++i) draw_shape(&s.canvas, test::set_of(set), 0, i % 4, 0);
   EXPECT_EQ(draw_log.m_Count, 800);
@@ -160,13 +195,13 @@ TEST(ShapeDraw, Accessors) {
   ves::tools::ShapeSetWriter writer;
   writer.add_palette({});
   writer.add_shape(test::picture({"....", ".AB.", ".CD.", "...."}), 0, 3, 0);
-  const Bytes set = writer.finish();
+  const test::Shapes set(writer.finish());
   const SHAPE_FILE* s = test::set_of(set);
   EXPECT_EQ(shape_size(s, 1), (2u << 16) | 2u);
   // Box (1, 1)-(2, 2) less the anchor (3, 0): left -2, top 1.
   EXPECT_EQ(shape_offset(s, 1), (0xFFFEu << 16) | 1u);
   EXPECT_EQ(shape_anchor(s, 1), (3u << 16) | 0u);
-  EXPECT_EQ(shape_data(s, 0), set.data() + 24);
+  EXPECT_EQ(shape_data(s, 0), shape_bytes(s) + 24);
   EXPECT_EQ(shape_data(s, 2), nullptr);
   EXPECT_EQ(shape_size(nullptr, 0), 0u);
 }
@@ -175,8 +210,8 @@ TEST(ShapeDraw, PalettePatches) {
   ves::tools::ShapeSetWriter writer;
   writer.add_palette({});
   writer.set_patch(0, {{1, 10, 20, 30}, {255, 1, 2, 3}});
-  Bytes set = writer.finish();
-  ASSERT_EQ(shape_set_problem(set.data(), set.size()), "");
+  test::Shapes set(writer.finish());
+  ASSERT_EQ(set.problem(), "");
   uint8_t palette[768] = {};
   apply_palette_patch(test::set_of(set), 0, palette);
   EXPECT_EQ(palette[3], 10);
@@ -187,13 +222,13 @@ TEST(ShapeDraw, PalettePatches) {
   EXPECT_EQ(get_palette_patch(test::set_of(set), 0, records), 2);
   EXPECT_EQ(records[4], 255);
   const uint8_t fresh[8] = {2, 4, 5, 6, 3, 7, 8, 9};
-  EXPECT_EQ(put_palette_patch(as_shape_file(set.data()), 0, fresh), 2);
+  EXPECT_EQ(put_palette_patch(set.set(), 0, fresh), 2);
   EXPECT_EQ(get_palette_patch(test::set_of(set), 0, records), 2);
   EXPECT_EQ(records[0], 2);
   EXPECT_EQ(records[7], 9);
   // An entry without a patch.
   ves::tools::ShapeSetWriter plain;
   plain.add_palette({});
-  const Bytes none = plain.finish();
+  const test::Shapes none(plain.finish());
   EXPECT_EQ(get_palette_patch(test::set_of(none), 0, records), 0);
 }

@@ -88,17 +88,25 @@ TEST(ShapeEncoder, HeaderBoxAndAnchor) {
 }
 
 TEST(ShapeEncoder, AllTransparentGivesAnInvertedBox) {
-  test::Surface s(4, 3, 7);
-  uint8_t out[SHAPE_HEADER_SIZE];
-  ASSERT_EQ(grab_shape(&s.canvas, 7, 0, 0, out, sizeof out), int32_t(SHAPE_HEADER_SIZE));
-  EXPECT_LT(ves::read_le32s(out + 16), ves::read_le32s(out + 8));
-  EXPECT_LT(ves::read_le32s(out + 20), ves::read_le32s(out + 12));
-  // Drawn, it is an empty source.
-  uint8_t set[SHAPE_HEADER_SIZE + ONE_SHAPE_SET_HEADER];
-  ASSERT_EQ(grab_shape_set(&s.canvas, 7, 0, 0, set, sizeof set), int32_t(sizeof set));
-  EXPECT_EQ(shape_set_problem(set, sizeof set), "");
-  test::Surface d(4, 3);
-  EXPECT_EQ(draw_shape(&d.canvas, as_shape_file(set), 0, 0, 0), GFX_EMPTY_SOURCE);
+  // Whatever the anchor, and on a canvas that does not start at 0, 0: the
+  // box's extents less the anchor must not wrap into a drawable box.
+  test::Surface s(6, 5, 7);
+  const CANVAS inner{&s.bitmap, 1, 2, 4, 4};
+  for (int32_t anchor : {0, 1, 2, 5, -1, INT32_MAX, INT32_MIN}) {
+    for (const CANVAS* c : {static_cast<const CANVAS*>(&s.canvas), &inner}) {
+      uint8_t out[SHAPE_HEADER_SIZE];
+      ASSERT_EQ(grab_shape(c, 7, anchor, anchor, out, sizeof out), int32_t(SHAPE_HEADER_SIZE)) << anchor;
+      EXPECT_LT(ves::read_le32s(out + 16), ves::read_le32s(out + 8)) << anchor;
+      EXPECT_LT(ves::read_le32s(out + 20), ves::read_le32s(out + 12)) << anchor;
+      // Drawn, it is an empty source, wherever it is drawn.
+      uint8_t set[SHAPE_HEADER_SIZE + ONE_SHAPE_SET_EXTRA];
+      ASSERT_EQ(grab_shape_set(c, 7, anchor, anchor, set, sizeof set), int32_t(sizeof set)) << anchor;
+      ASSERT_NE(shape_set_at(set), nullptr) << anchor;
+      test::Surface d(4, 3);
+      for (int32_t x : {0, 2, 5, -1})
+        EXPECT_EQ(draw_shape(&d.canvas, shape_set_at(set), 0, x, x), GFX_EMPTY_SOURCE) << anchor << " at " << x;
+    }
+  }
 }
 
 TEST(ShapeEncoder, RefusesAnOutputTooSmall) {
@@ -114,27 +122,31 @@ TEST(ShapeEncoder, RefusesAnOutputTooSmall) {
   }
   std::vector<uint8_t> exact(static_cast<size_t>(size));
   EXPECT_EQ(grab_shape(&canvas, 0, 0, 0, exact.data(), exact.size()), size);
-  // The one-shape set needs 16 bytes more.
-  std::vector<uint8_t> set(exact.size() + ONE_SHAPE_SET_HEADER - 1);
+  // The one-shape set in memory needs its header, prefix and verdict more.
+  std::vector<uint8_t> set(exact.size() + ONE_SHAPE_SET_EXTRA - 1);
   EXPECT_EQ(grab_shape_set(&canvas, 0, 0, 0, set.data(), set.size()), GFX_NO_ROOM);
-  EXPECT_EQ(grab_shape_set(&canvas, 0, 0, 0, nullptr, 0), size + int32_t(ONE_SHAPE_SET_HEADER));
+  EXPECT_EQ(grab_shape_set(&canvas, 0, 0, 0, nullptr, 0), size + int32_t(ONE_SHAPE_SET_EXTRA));
 }
 
 TEST(ShapeEncoder, OneShapeSetCarriesTheMagicAndCount) {
   test::Surface s(3, 2, 0);
   s.pixels[1] = 'A';
-  uint8_t set[64];
-  const int32_t size = grab_shape_set(&s.canvas, 0, 0, 0, set, sizeof set);
+  uint8_t memory[64];
+  const int32_t size = grab_shape_set(&s.canvas, 0, 0, 0, memory, sizeof memory);
   ASSERT_GT(size, 0);
-  EXPECT_EQ(std::memcmp(set, "1.40", 4), 0);
-  EXPECT_EQ(ves::read_le32(set + 4), 1u);
-  EXPECT_EQ(ves::read_le32(set + 8), 16u);
-  EXPECT_EQ(ves::read_le32(set + 12), 0u);
-  EXPECT_EQ(shape_set_problem(set, size_t(size)), "");
+  const SHAPE_FILE* set = shape_set_at(memory);
+  ASSERT_NE(set, nullptr);
+  const uint8_t* bytes = shape_bytes(set);
+  EXPECT_EQ(std::memcmp(bytes, "1.40", 4), 0);
+  EXPECT_EQ(ves::read_le32(bytes + 4), 1u);
+  EXPECT_EQ(ves::read_le32(bytes + 8), 16u);
+  EXPECT_EQ(ves::read_le32(bytes + 12), 0u);
+  EXPECT_EQ(shape_set_size(set) + ONE_SHAPE_SET_EXTRA - ONE_SHAPE_SET_HEADER, size_t(size));
+  EXPECT_EQ(shape_set_problem(bytes, shape_set_size(set)), "");
   // The index check holds for it.
   test::Surface d(3, 2);
-  EXPECT_EQ(draw_shape(&d.canvas, as_shape_file(set), 1, 0, 0), GFX_EMPTY_BITMAP);
-  EXPECT_EQ(draw_shape(&d.canvas, as_shape_file(set), 0, 0, 0), GFX_DONE);
+  EXPECT_EQ(draw_shape(&d.canvas, set, 1, 0, 0), GFX_EMPTY_BITMAP);
+  EXPECT_EQ(draw_shape(&d.canvas, set, 0, 0, 0), GFX_DONE);
   EXPECT_EQ(d.rows(), (std::vector<std::string>{"-A-", "---"}));
 }
 
@@ -148,8 +160,8 @@ TEST(ShapeEncoder, RoundTripsThroughTheDrawer) {
   };
   for (const IndexedImage& image : images) {
     for (int32_t ax : {0, 2}) {
-      const Bytes set = test::one_shape_set(image, ax, 1);
-      ASSERT_EQ(shape_set_problem(set.data(), set.size()), "");
+      const test::Shapes set(test::one_shape_set(image, ax, 1));
+      ASSERT_EQ(set.problem(), "");
       test::Surface d(image.width, image.height);
       ASSERT_EQ(draw_shape(&d.canvas, test::set_of(set), 0, ax, 1), GFX_DONE);
       for (int32_t y = 0; y < image.height; ++y)

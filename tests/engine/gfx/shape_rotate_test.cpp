@@ -5,19 +5,18 @@
 #include "engine/gfx/remap.h"
 #include "tests/engine/gfx/shape_support.h"
 
-using ves::tools::Bytes;
 
 namespace {
 
 constexpr int32_t ONE = 65536;
 
 // "ABC" over "DEF", its draw point on A.
-const Bytes& abc_set() {
-  static const Bytes set = test::one_shape_set(test::picture({"ABC", "DEF"}));
+const test::Shapes& abc_set() {
+  static const test::Shapes set(test::one_shape_set(test::picture({"ABC", "DEF"})));
   return set;
 }
 
-std::vector<std::string> rotated(const Bytes& set, int32_t w, int32_t h, int32_t x, int32_t y, int32_t angle,
+std::vector<std::string> rotated(const test::Shapes& set, int32_t w, int32_t h, int32_t x, int32_t y, int32_t angle,
                                  int32_t xs, int32_t ys, int32_t* rc = nullptr) {
   test::Surface s(w, h);
   uint8_t scratch[64];
@@ -51,7 +50,7 @@ TEST(ShapeRotate, HandComputedTurnsAndStretches) {
 }
 
 TEST(ShapeRotate, NoTurnAndUnitScaleIsThePlainDrawer) {
-  const Bytes set = test::one_shape_set(test::picture({"AB\xff", ".CD"}), 1, 0);
+  const test::Shapes set(test::one_shape_set(test::picture({"AB\xff", ".CD"}), 1, 0));
   for (int i = 0; i < 256; ++i) remap_table[i] = uint8_t(i == 'A' ? 'Z' : i);
   for (uint32_t flags : {0u, ROTATE_REMAPPED}) {
     test::CleanLog log;
@@ -69,7 +68,7 @@ TEST(ShapeRotate, NoTurnAndUnitScaleIsThePlainDrawer) {
 }
 
 TEST(ShapeRotate, PixelsOf255AreTransparentOnTheTurnedPath) {
-  const Bytes set = test::one_shape_set(test::picture({"A\xff" "B"}));
+  const test::Shapes set(test::one_shape_set(test::picture({"A\xff" "B"})));
   EXPECT_EQ(rotated(set, 5, 1, 3, 0, 0, -ONE, ONE), (std::vector<std::string>{"-B-A-"}));
 }
 
@@ -107,7 +106,7 @@ TEST(ShapeRotate, LogsTheBoxOfTheCornersOverTheRowsDrawn) {
 }
 
 TEST(ShapeRotate, ClippedDrawsMatchTheUnclippedShape) {
-  const Bytes set = test::one_shape_set(test::picture({"ABCDEFG", "HIJ.LMN", "OPQRSTU", "V.XYZab", "cdefghi"}), 3, 2);
+  const test::Shapes set(test::one_shape_set(test::picture({"ABCDEFG", "HIJ.LMN", "OPQRSTU", "V.XYZab", "cdefghi"}), 3, 2));
   struct Turn {
     int32_t angle, xs, ys;
   } turns[] = {{300, ONE, ONE}, {450, ONE, ONE}, {1375, 3 * ONE / 2, ONE / 2}, {2200, -ONE, ONE},
@@ -134,6 +133,6 @@ TEST(ShapeRotate, ClippedDrawsMatchTheUnclippedShape) {
 }
 
 TEST(ShapeRotate, ASingleRowStretchedKeepsItsWholeWidth) {
-  const Bytes set = test::one_shape_set(test::picture({"ABC"}));
+  const test::Shapes set(test::one_shape_set(test::picture({"ABC"})));
   EXPECT_EQ(rotated(set, 7, 1, 1, 0, 0, 2 * ONE, ONE), (std::vector<std::string>{"-ABBCC-"}));
 }

@@ -82,13 +82,14 @@ TEST(ShapeSet, PalettesAreEntriesOfExactly768Bytes) {
   EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 0), SHAPE_ENTRY_KIND::PALETTE);
   EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 1), SHAPE_ENTRY_KIND::SHAPE);
   // A black palette reads as a well-formed shape of one pixel, yet leaves
-  // most of its bytes unused.
+  // most of its bytes unused: a palette, never drawn.
   ves::tools::ShapeSetWriter black;
   black.add_palette({});
   black.add_shape(test::picture({".", "A"}), 0, 0, 0);
   black.add_encoded(test::raw_shape(1, 0, 0, 0, {}));
   const Bytes black_set = black.finish();
-  EXPECT_TRUE(shape_entry_is_shape(black_set.data(), black_set.size(), 0));
+  EXPECT_FALSE(shape_entry_is_shape(black_set.data(), black_set.size(), 0));
+  EXPECT_TRUE(shape_entry_is_shape(black_set.data(), black_set.size(), 2));
   EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 0), SHAPE_ENTRY_KIND::PALETTE);
   EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 1), SHAPE_ENTRY_KIND::SHAPE);
   EXPECT_EQ(shape_entry_kind(black_set.data(), black_set.size(), 2), SHAPE_ENTRY_KIND::EMPTY_SHAPE);
@@ -105,13 +106,14 @@ TEST(ShapeSet, PalettesAreEntriesOfExactly768Bytes) {
 }
 
 TEST(ShapeSet, EmptyShapesNeedNoRows) {
-  const Bytes set = shape_set(INT32_MAX, INT32_MAX, -INT32_MAX, -INT32_MAX, {});
-  EXPECT_EQ(shape_set_problem(set.data(), set.size()), "");
+  const test::Shapes set(shape_set(INT32_MAX, INT32_MAX, -INT32_MAX, -INT32_MAX, {}));
+  EXPECT_EQ(set.problem(), "");
   test::Surface s(4, 4);
   EXPECT_EQ(draw_shape(&s.canvas, test::set_of(set), 0, 0, 0), GFX_EMPTY_SOURCE);
   EXPECT_EQ(draw_shape(&s.canvas, test::set_of(set), 0, INT32_MIN, INT32_MAX), GFX_EMPTY_SOURCE);
 }
 
+// The engine heaps come from the folder's test environment (text_test.cpp).
 TEST(ShapeSetDeathTest, ABadSetEndsThroughTheFileObjectsExit) {
   const Bytes bad = shape_set(0, 0, 2, 0, {8, 1, 0});
   // The exit prints on the standard output, sent to the error output here.
@@ -122,7 +124,11 @@ TEST(ShapeSetDeathTest, ABadSetEndsThroughTheFileObjectsExit) {
       },
       testing::ExitedWithCode(1), "Fatal Error - Bad shape set INSERT.SHP: entry 0: row 0 covers 4 pixels");
   const Bytes good = good_set();
-  shape_set_require(good.data(), good.size(), "INSERT.SHP", "");
+  SHAPE_FILE* required = shape_set_require(good.data(), good.size(), "INSERT.SHP", "");
+  ASSERT_NE(required, nullptr);
+  EXPECT_EQ(shape_set_size(required), good.size());
+  EXPECT_EQ(std::memcmp(shape_bytes(required), good.data(), good.size()), 0);
+  mem_free(required);
 
   // Loaded from a chunk: a good set comes back, a bad one names the file
   // and the chunk.

@@ -11,6 +11,7 @@
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/shapes.h"
 #include "tools/common/png_image.h"
+#include "tools/common/shape_set_memory.h"
 #include "tools/writers/shape_writer.h"
 
 namespace test {
@@ -45,7 +46,9 @@ struct CleanLog {
 // A one-shape set made by the encoder from a picture.
 inline ves::tools::Bytes one_shape_set(const ves::tools::IndexedImage& image, int32_t anchor_x = 0, int32_t anchor_y = 0);
 
-inline const SHAPE_FILE* set_of(const ves::tools::Bytes& bytes) { return as_shape_file(bytes.data()); }
+// A set checked into memory of its own, as the drawers take it.
+using Shapes = ves::tools::ShapeSetMemory;
+inline const SHAPE_FILE* set_of(const Shapes& shapes) { return shapes.set(); }
 
 // A shape from raw bytes: the header's box and the row codes.
 inline ves::tools::Bytes raw_shape(int32_t left, int32_t top, int32_t right, int32_t bottom,
