@@ -8,34 +8,30 @@
 #include "engine/memory/memory.h"
 #include "platform/os/files.h"
 
-int32_t bigf_check_header(const uint8_t* header, uint64_t file_size, uint32_t* count,
-                          uint32_t* length) {
+int32_t bigf_check_header(const uint8_t* header, uint64_t file_size, uint32_t* length) {
   if (std::memcmp(header, "BIGF", 4) != 0) return BIGF_NOT_BIGF;
-  *count = ves::read_be32(header + 8);
   *length = ves::read_be32(header + 12);
   if (*length < uint32_t(BIGF_HEADER_SIZE) || *length > file_size || *length > INT32_MAX)
     return BIGF_BAD_DIRECTORY;
-  if (*count > (*length - BIGF_HEADER_SIZE) / BIGF_ENTRY_MIN_SIZE) return BIGF_BAD_DIRECTORY;
   return BIGF_OK;
 }
 
-int32_t bigf_parse_directory(const uint8_t* block, uint32_t length, uint32_t count,
-                             uint64_t file_size, BIGF_ENTRY* entries) {
-  uint32_t at = BIGF_HEADER_SIZE;
-  for (uint32_t k = 0; k < count; ++k) {
-    if (length - at < uint32_t(BIGF_ENTRY_MIN_SIZE)) return BIGF_BAD_DIRECTORY;
+uint32_t bigf_walk_directory(const uint8_t* block, uint32_t length, BIGF_ENTRY* entries) {
+  uint32_t at = BIGF_HEADER_SIZE, count = 0;
+  while (at < length && length - at >= uint32_t(BIGF_ENTRY_MIN_SIZE)) {
     const uint8_t* entry = block + at;
     const void* nul = std::memchr(entry + 8, 0, length - at - 8);
-    if (!nul) return BIGF_BAD_DIRECTORY;
-    BIGF_ENTRY& e = entries[k];
-    e.m_Offset = ves::read_be32(entry);
-    e.m_Size = ves::read_be32(entry + 4);
-    e.m_NameAt = at + 8;
-    if (uint64_t(e.m_Offset) + e.m_Size > file_size || e.m_Size > INT32_MAX || e.m_Offset > INT32_MAX)
-      return BIGF_BAD_DIRECTORY;
+    if (!nul) break;
+    if (entries) entries[count] = {ves::read_be32(entry), ves::read_be32(entry + 4), at + 8};
+    ++count;
     at = uint32_t(static_cast<const uint8_t*>(nul) - block) + 1;
   }
-  return BIGF_OK;
+  return count;
+}
+
+bool bigf_member_inside(const BIGF_ENTRY& entry, uint64_t file_size) {
+  return uint64_t(entry.m_Offset) + entry.m_Size <= file_size && entry.m_Offset <= INT32_MAX &&
+         entry.m_Size <= INT32_MAX;
 }
 
 int32_t bigf_find(const uint8_t* block, const BIGF_ENTRY* entries, uint32_t count,
@@ -59,21 +55,25 @@ int32_t bigf_read_directory(std::FILE* stream, uint64_t file_size, BIGF_DIRECTOR
   const size_t got = std::fread(d.m_Header, 1, BIGF_HEADER_SIZE, stream);
   if (got < 4 || std::memcmp(d.m_Header, "BIGF", 4) != 0) return BIGF_NOT_BIGF;
   if (got < size_t(BIGF_HEADER_SIZE)) return BIGF_BAD_DIRECTORY;
-  uint32_t count = 0, length = 0;
-  if (int32_t s = bigf_check_header(d.m_Header, file_size, &count, &length); s != BIGF_OK) return s;
+  uint32_t length = 0;
+  if (int32_t s = bigf_check_header(d.m_Header, file_size, &length); s != BIGF_OK) return s;
 
   d.m_Length = int32_t(length);
-  d.m_nEntries = int32_t(count);
-  d.m_pBlock = static_cast<uint8_t*>(mem_alloc(length));
-  if (count) d.m_pEntries = static_cast<BIGF_ENTRY*>(mem_alloc(count * sizeof(BIGF_ENTRY)));
-  int32_t status = BIGF_OK;
-  if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(d.m_pBlock, 1, length, stream) != length)
-    status = BIGF_READ_FAILED;
-  else
-    status = bigf_parse_directory(d.m_pBlock, length, count, file_size, d.m_pEntries);
-  if (status != BIGF_OK) {
+  d.m_FileSize = int64_t(file_size);
+  d.m_pBlock = static_cast<uint8_t*>(mem_try_alloc(length));
+  if (!d.m_pBlock) return BIGF_NO_MEMORY;
+  if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(d.m_pBlock, 1, length, stream) != length) {
     bigf_free_directory(&d);
-    return status;
+    return BIGF_READ_FAILED;
+  }
+  d.m_nEntries = int32_t(bigf_walk_directory(d.m_pBlock, length, nullptr));
+  if (d.m_nEntries) {
+    d.m_pEntries = static_cast<BIGF_ENTRY*>(mem_try_alloc(size_t(d.m_nEntries) * sizeof(BIGF_ENTRY)));
+    if (!d.m_pEntries) {
+      bigf_free_directory(&d);
+      return BIGF_NO_MEMORY;
+    }
+    bigf_walk_directory(d.m_pBlock, length, d.m_pEntries);
   }
   *directory = d;
   return BIGF_OK;
@@ -94,6 +94,7 @@ void BigFile::bigfile_close() {
   m_nEntries = 0;
   m_CurrentOffset = 0;
   m_CurrentSize = 0;
+  m_FileSize = 0;
   std::memset(m_Header, 0, sizeof m_Header);
 }
 
@@ -117,6 +118,7 @@ int BigFile::bigfile_open(const char* name) {
   m_DirectoryLength = d.m_Length;
   m_pEntries = d.m_pEntries;
   m_nEntries = d.m_nEntries;
+  m_FileSize = d.m_FileSize;
   return 1;
 }
 
@@ -125,8 +127,13 @@ bool BigFile::seek_entry(int32_t index) {
     m_Status = BIGF_NO_MEMBER;
     return false;
   }
-  m_CurrentOffset = int32_t(m_pEntries[index].m_Offset);
-  m_CurrentSize = int32_t(m_pEntries[index].m_Size);
+  const BIGF_ENTRY& e = m_pEntries[index];
+  if (!bigf_member_inside(e, uint64_t(m_FileSize))) {
+    m_Status = BIGF_BAD_DIRECTORY;
+    return false;
+  }
+  m_CurrentOffset = int32_t(e.m_Offset);
+  m_CurrentSize = int32_t(e.m_Size);
   if (std::fseek(m_pStream, m_CurrentOffset, SEEK_SET) != 0) {
     m_Status = BIGF_READ_FAILED;
     return false;

@@ -6,7 +6,7 @@
 #include "engine/memory/memory.h"
 #include "platform/os/files.h"
 
-// Attaches an archive: its directory is read whole and checked once. On
+// Attaches an archive: its directory is read whole and walked once. On
 // failure the status says why and nothing stays open or attached.
 int IFF_FILE::iff_open_archive(const char* name) {
   if (m_fOpen && !m_ArchiveMode) iff_fatal("File already open: %s\n", m_Path);
@@ -36,6 +36,7 @@ int IFF_FILE::iff_open_archive(const char* name) {
   m_DirectoryLength = d.m_Length;
   m_pEntries = d.m_pEntries;
   m_nEntries = d.m_nEntries;
+  m_ArchiveSize = d.m_FileSize;
   m_MemberOffset = 0;
   m_MemberSize = 0;
   // Nothing is open until a member is.
@@ -54,6 +55,7 @@ void IFF_FILE::iff_close_archive() {
   m_pEntries = nullptr;
   m_DirectoryLength = 0;
   m_nEntries = 0;
+  m_ArchiveSize = 0;
   m_MemberOffset = 0;
   m_MemberSize = 0;
   m_ArchiveMode = 0;
@@ -62,11 +64,16 @@ void IFF_FILE::iff_close_archive() {
   m_fOpen = 0;
 }
 
-// The first entry whose name matches m_Path without regard to case wins.
+// The first entry whose name matches m_Path without regard to case wins. A
+// member that runs past the end of the archive is refused as it opens.
 int IFF_FILE::iff_open_member(int report) {
   const int32_t k = bigf_find(m_pDirectory, m_pEntries, uint32_t(m_nEntries), m_Path);
   if (k < 0) {
     if (report) iff_fatal("Open failed on file: %s\n", m_Path);
+    return 0;
+  }
+  if (!bigf_member_inside(m_pEntries[k], uint64_t(m_ArchiveSize))) {
+    if (report) iff_fatal("Member runs past the end of its archive: %s\n", m_Path);
     return 0;
   }
   m_MemberOffset = m_pEntries[k].m_Offset;

@@ -190,13 +190,20 @@ int32_t IFF_FILE::iff_read_chunk(void* buffer, int32_t capacity) {
   return iff_read(buffer, m_ChunkSize);
 }
 
+void* IFF_FILE::iff_chunk_memory(size_t n) {
+  void* data = mem_try_alloc(n);
+  if (!data)
+    iff_fatal("Chunk %s needs %zu bytes, more than memory holds, in file: %s\n", iff_id_text(m_ChunkId).text, n,
+              m_Path);
+  return data;
+}
+
 void* IFF_FILE::iff_load_chunk() {
   const int32_t n = m_ChunkSize;
-  if (n < 0 || n > m_Size)
+  if (n < 0 || n > iff_bytes_left())
     iff_fatal("Bad size %d of chunk %s in file: %s\n", n, iff_id_text(m_ChunkId).text, m_Path);
-  auto* data = static_cast<uint8_t*>(mem_alloc(size_t(n)));
-  const int32_t got = iff_read(data, n);
-  std::memset(data + got, 0, size_t(n - got));
+  void* data = iff_chunk_memory(size_t(n));
+  iff_read(data, n);
   return data;
 }
 

@@ -15,6 +15,7 @@
 // Form nodes come from mem_alloc: mem_init must have run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -70,9 +71,14 @@ class IFF_FILE {
   // of the given capacity; a larger chunk is fatal.
   int32_t iff_read_chunk(void* buffer, int32_t capacity);
   // A new mem_alloc buffer of the current chunk's size, filled from the
-  // position; what lies past the end of the data reads as 0. A size that is
-  // negative or larger than the file is fatal.
+  // position. A size that is negative or larger than the bytes left in the
+  // file, or larger than the heaps can hold, is fatal.
   void* iff_load_chunk();
+  // n bytes from the engine heaps for the current chunk; when the heaps
+  // cannot hold them, the fatal exit names the chunk and the file.
+  void* iff_chunk_memory(size_t n);
+  // Bytes from the position to the end of the file or member.
+  int64_t iff_bytes_left() const { return m_Logical < 0 ? 0 : std::max<int64_t>(m_Size - m_Logical, 0); }
   // Reads a NUL-terminated string into a buffer of the given capacity,
   // stopping after the NUL, at capacity - 1 characters or at the end of the
   // data; the buffer is always terminated. Returns the length with the NUL.
@@ -124,8 +130,9 @@ class IFF_FILE {
   int32_t m_ArchiveStatus = 0;
   int64_t m_MemberOffset = 0;
   int64_t m_MemberSize = 0;
-  int32_t m_nEntries = 0;
-  BIGF_ENTRY* m_pEntries = nullptr;  // the directory's entries, checked when attached
+  int32_t m_nEntries = 0;            // the entries found in the directory block
+  BIGF_ENTRY* m_pEntries = nullptr;  // the directory's entries, walked when attached
+  int64_t m_ArchiveSize = 0;         // bytes of the archive file
 
   IFF_FORM_NODE* m_pForms = nullptr;  // innermost entered FORM, null at the top
 

@@ -79,30 +79,23 @@ int inflate_chunk(IFF_FILE* file, void* output, uint32_t size) {
 
 void* iff_load_inflated_chunk(IFF_FILE* file) {
   const int32_t n = file->m_ChunkSize;
-  if (n < 4) {
-    // Too short to hold the marker: the chunk's own bytes.
-    if (n < 0) bad_chunk(file, "negative size");
-    auto* data = static_cast<uint8_t*>(mem_alloc(size_t(n)));
-    const int32_t got = n ? file->iff_read(data, n) : 0;
-    std::memset(data + got, 0, size_t(n - got));
-    return data;
-  }
-  uint32_t size = 0;
+  if (n < 0) bad_chunk(file, "negative size");
+  if (n > file->iff_bytes_left()) bad_chunk(file, "size past the end of the file");
   const int64_t start = file->m_Logical;
-  if (read_deflate_header(file, &size)) {
+  uint32_t size = 0;
+  if (n >= 4 && read_deflate_header(file, &size)) {
     // More than the chunk's bytes can unpack to is bad data, found before
     // the buffer is taken.
     if (!ves::deflate_sizes_plausible(size, uint64_t(std::max<int64_t>(chunk_end(file) - file->m_Logical, 0))))
       ves::inflate_exit({Z_DATA_ERROR, false, false});
-    auto* data = mem_alloc(size);
+    auto* data = file->iff_chunk_memory(size);
     inflate_chunk(file, data, size);
     return data;
   }
-  if (n > file->m_Size) bad_chunk(file, "size past the end of the file");
-  auto* data = static_cast<uint8_t*>(mem_alloc(size_t(n)));
+  // Any other chunk (too short for the marker, or without it): its own bytes.
   file->m_Logical = start;
-  const int32_t got = file->iff_read(data, n);
-  std::memset(data + got, 0, size_t(n - got));
+  auto* data = static_cast<uint8_t*>(file->iff_chunk_memory(size_t(n)));
+  if (n) file->iff_read(data, n);
   return data;
 }
 
@@ -141,7 +134,7 @@ void* iff_load_lz_chunk(IFF_FILE* file) {
   if (!ves::lz_read_header(head, size_t(got), &h)) bad_chunk(file, "LZ stream shorter than its header");
   const size_t total = size_t(h.m_UnpackedSize) + LZ_SPARE_BYTES;
   if (size_t(n) > total) bad_chunk(file, "LZ chunk larger than its size and the spare bytes");
-  auto* buffer = static_cast<uint8_t*>(mem_alloc(total));
+  auto* buffer = static_cast<uint8_t*>(file->iff_chunk_memory(total));
   iff_unpack_lz_chunk(file, buffer, total);
   return buffer;
 }
@@ -183,7 +176,7 @@ char* iff_read_huffman_string(IFF_FILE* file, uint32_t n) {
     fail(ves::HUFFMAN_STATUS::BAD_TREE);
   const uint32_t internal = nodes - ves::HUFFMAN_LEAVES;
   // The node bytes are read into the table and turned into numbers in place.
-  auto* table = static_cast<int32_t*>(mem_alloc(std::max<size_t>(internal * ves::HUFFMAN_NODE_SIZE, 1)));
+  auto* table = static_cast<int32_t*>(file->iff_chunk_memory(std::max<size_t>(internal * ves::HUFFMAN_NODE_SIZE, 1)));
   if (internal) file->iff_read(table, int32_t(internal * ves::HUFFMAN_NODE_SIZE));
   ves::huffman_read_nodes(reinterpret_cast<const uint8_t*>(table), internal, table);
   file->m_pHuffNodes = table;

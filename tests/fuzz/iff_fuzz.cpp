@@ -32,7 +32,7 @@ struct Explorer {
     uint8_t buf[64];
     if (size > 0 && size <= int32_t(sizeof buf)) f.iff_read_chunk(buf, sizeof buf);
     f.m_Logical = pos;
-    if (size > 0 && size <= f.m_Size) mem_free(f.iff_load_chunk());
+    if (size > 0 && size <= f.iff_bytes_left()) mem_free(f.iff_load_chunk());
     f.m_Logical = pos;
     char text[16];
     f.iff_read_string(text, sizeof text);

@@ -131,7 +131,7 @@ std::optional<Bytes> load_data(const std::string& text, std::string* error) {
       if (error) *error = "no chunk starts at offset " + std::to_string(*name->offset) + " of " + name->file;
       return std::nullopt;
     }
-    // As the game loads a chunk: checked against the file, zero-filled.
+    // As the game loads a chunk: checked against the bytes left in the file.
     if (f.m_ChunkSize == 0) {
       f.iff_close();
       return Bytes{};

@@ -20,7 +20,7 @@ const char* status_text(int32_t status) {
     case BIGF_NOT_BIGF: return "does not start with BIGF";
     case BIGF_NO_MEMORY: return "no memory for the member";
     case BIGF_NO_MEMBER: return "no such member";
-    case BIGF_BAD_DIRECTORY: return "damaged directory";
+    case BIGF_BAD_DIRECTORY: return "directory does not fit the file";
     case BIGF_READ_FAILED: return "read failed";
     case BIGF_TOO_LARGE: return "member too large";
   }
@@ -31,21 +31,24 @@ const char* member_name(const BigFile& b, int32_t k) {
   return reinterpret_cast<const char*>(b.m_pDirectory + b.m_pEntries[k].m_NameAt);
 }
 
+bool past_end(const BigFile& b, int32_t k) { return !bigf_member_inside(b.m_pEntries[k], uint64_t(b.m_FileSize)); }
+
 void list(const BigFile& b, const char* name, bool json) {
   if (json) {
     std::printf("{\"archive\": %s, \"count\": %d, \"directory_length\": %d, \"members\": [",
                 ves::tools::json_string(name).c_str(), b.m_nEntries, b.m_DirectoryLength);
     for (int32_t k = 0; k < b.m_nEntries; ++k)
-      std::printf("%s{\"index\": %d, \"name\": %s, \"offset\": %u, \"size\": %u}", k ? ", " : "", k,
+      std::printf("%s{\"index\": %d, \"name\": %s, \"offset\": %u, \"size\": %u%s}", k ? ", " : "", k,
                   ves::tools::json_string(member_name(b, k)).c_str(), b.m_pEntries[k].m_Offset,
-                  b.m_pEntries[k].m_Size);
+                  b.m_pEntries[k].m_Size, past_end(b, k) ? ", \"past_end\": true" : "");
     std::printf("]}\n");
     return;
   }
   std::printf("%6s %10s %10s  %s\n", "index", "offset", "size", "name");
   for (int32_t k = 0; k < b.m_nEntries; ++k)
-    std::printf("%6d %10u %10u  %s\n", k, b.m_pEntries[k].m_Offset, b.m_pEntries[k].m_Size,
-                ves::tools::latin1_text(member_name(b, k)).c_str());
+    std::printf("%6d %10u %10u  %s%s\n", k, b.m_pEntries[k].m_Offset, b.m_pEntries[k].m_Size,
+                ves::tools::latin1_text(member_name(b, k)).c_str(),
+                past_end(b, k) ? "  (runs past the end of the archive)" : "");
 }
 
 // The member named, else the index written; -1 when neither.
@@ -94,7 +97,8 @@ int run(int argc, char** argv) {
   }
   auto* bytes = static_cast<uint8_t*>(b.bigfile_load_entry(k));
   if (!bytes) {
-    std::fprintf(stderr, "vdata big: %s: member %d: %s\n", args[0].c_str(), k, status_text(b.m_Status));
+    std::fprintf(stderr, "vdata big: %s: member %d: %s\n", args[0].c_str(), k,
+                 past_end(b, k) ? "runs past the end of the archive" : status_text(b.m_Status));
     return 1;
   }
   const bool ok = std::fwrite(bytes, 1, size_t(b.m_CurrentSize), stdout) == size_t(b.m_CurrentSize);

@@ -101,8 +101,7 @@ TEST_F(BigFileTest, DirectoryLongerThan16KIsReadWhole) {
 TEST_F(BigFileTest, NamesMatchWithoutCaseAndTheFirstWins) {
   Bytes archive = ves::tools::bigf_archive({{"Scene.IFF", {1}}, {"other", {2}}, {"SCENE.iff", {3}}});
   std::vector<BIGF_ENTRY> entries(3);
-  ASSERT_EQ(bigf_parse_directory(archive.data(), ves::read_be32(&archive[12]), 3, archive.size(), entries.data()),
-            BIGF_OK);
+  ASSERT_EQ(bigf_walk_directory(archive.data(), ves::read_be32(&archive[12]), entries.data()), 3u);
   EXPECT_EQ(bigf_find(archive.data(), entries.data(), 3, "scene.iff"), 0);
   EXPECT_EQ(bigf_find(archive.data(), entries.data(), 3, "OTHER"), 1);
   EXPECT_EQ(bigf_find(archive.data(), entries.data(), 3, "missing"), -1);
@@ -123,26 +122,11 @@ TEST_F(BigFileTest, RefusesBadArchives) {
   cases.push_back({"shorter than the magic", Bytes{'B', 'I'}, BIGF_NOT_BIGF});
   cases.push_back({"header cut", Bytes(good.begin(), good.begin() + 10), BIGF_BAD_DIRECTORY});
   b = good;
-  ves::write_be32(&b[8], 1000);
-  cases.push_back({"count beyond the directory", b, BIGF_BAD_DIRECTORY});
-  b = good;
   ves::write_be32(&b[12], uint32_t(good.size() + 1));
   cases.push_back({"directory beyond the file", b, BIGF_BAD_DIRECTORY});
   b = good;
   ves::write_be32(&b[12], 8);
   cases.push_back({"directory shorter than the header", b, BIGF_BAD_DIRECTORY});
-  b = good;
-  b[16 + 8 + 1] = 'x';  // the NUL of "A" and
-  ves::write_be32(&b[12], 16 + 10);  // the block ends inside the name
-  ves::write_be32(&b[8], 1);
-  cases.push_back({"name not terminated in the block", b, BIGF_BAD_DIRECTORY});
-  b = good;
-  ves::write_be32(&b[16 + 4], 4);  // member A one byte longer than the file allows
-  ves::write_be32(&b[16], uint32_t(good.size() - 3));
-  cases.push_back({"member past the end of the file", b, BIGF_BAD_DIRECTORY});
-  b = good;
-  ves::write_be32(&b[16], 0xFFFFFFF0);
-  cases.push_back({"offset wraps", b, BIGF_BAD_DIRECTORY});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.write("BAD.BIG", c.bytes);
@@ -155,6 +139,78 @@ TEST_F(BigFileTest, RefusesBadArchives) {
   EXPECT_EQ(r.bigfile_open("MISSING.BIG"), 0);
   EXPECT_EQ(r.m_Status, BIGF_CANNOT_OPEN);
   expect_reset(r);
+}
+
+// The entries are those that lie inside the directory block: a count field
+// that says otherwise neither refuses the archive nor hides a member, and
+// an entry cut by the end of the block ends the walk.
+TEST_F(BigFileTest, TheDirectoryBlockDecidesTheEntries) {
+  const std::vector<BIGF_MEMBER> list = {{"A", {1, 2, 3}}, {"B", {4}}, {"C", {5, 6}}};
+  const Bytes good = ves::tools::bigf_archive(list);
+  const uint32_t length = ves::read_be32(&good[12]);
+  struct Case {
+    const char* name;
+    uint32_t count;   // the header's count field
+    uint32_t length;  // the header's directory length
+    int32_t entries;  // found in the block
+  } cases[] = {
+      {"count too small", 1, length, 3},
+      {"count zero", 0, length, 3},
+      {"count too large", 1000, length, 3},
+      {"count beyond any file", 0xFFFFFFFF, length, 3},
+      {"block ends inside the last name", 3, length - 1, 2},
+      {"block ends inside the last numbers", 3, length - 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes b = good;
+    ves::write_be32(&b[8], c.count);
+    ves::write_be32(&b[12], c.length);
+    dir.write("COUNT.BIG", b);
+    BigFile r;
+    ASSERT_EQ(r.bigfile_open("COUNT.BIG"), 1);
+    ASSERT_EQ(r.m_nEntries, c.entries);
+    for (int32_t k = 0; k < c.entries; ++k) {
+      auto* p = static_cast<uint8_t*>(r.bigfile_load_entry(k));
+      ASSERT_NE(p, nullptr) << k;
+      EXPECT_EQ(Bytes(p, p + r.m_CurrentSize), list[size_t(k)].m_Bytes);
+      mem_free(p);
+    }
+    EXPECT_EQ(r.bigfile_load_entry(c.entries), nullptr);
+    EXPECT_EQ(r.m_Status, BIGF_NO_MEMBER);
+  }
+}
+
+// A member that runs past the end of the file is refused when it is read,
+// before any memory is taken for it; the others still load.
+TEST_F(BigFileTest, AMemberPastTheEndIsRefusedAlone) {
+  const Bytes good = ves::tools::bigf_archive({{"A", {1, 2, 3}}, {"B", {4}}});
+  const uint32_t first = ves::read_be32(&good[16]);
+  const std::pair<uint32_t, uint32_t> bad[] = {
+      {first, uint32_t(good.size()) - first + 1},  // one byte too long
+      {uint32_t(good.size()), 1},                  // starts at the end
+      {0xFFFFFFF0, 0x20},                          // offset and size wrap
+      {first, 0x7FFFFFF0},                         // more than memory holds
+  };
+  for (const auto& [offset, size] : bad) {
+    SCOPED_TRACE(offset);
+    Bytes b = good;
+    ves::write_be32(&b[16], offset);
+    ves::write_be32(&b[20], size);
+    dir.write("PAST.BIG", b);
+    BigFile r;
+    ASSERT_EQ(r.bigfile_open("PAST.BIG"), 1);
+    EXPECT_EQ(r.bigfile_load_entry(0), nullptr);
+    EXPECT_EQ(r.m_Status, BIGF_BAD_DIRECTORY);
+    uint8_t buffer[8];
+    EXPECT_EQ(r.bigfile_read_entry(0, buffer, sizeof buffer), nullptr);
+    EXPECT_EQ(r.m_Status, BIGF_BAD_DIRECTORY);
+    auto* p = static_cast<uint8_t*>(r.bigfile_load_entry(1));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(*p, 4);
+    EXPECT_EQ(r.m_Status, BIGF_OK);
+    mem_free(p);
+  }
 }
 
 TEST_F(BigFileTest, ShortReadIsReported) {

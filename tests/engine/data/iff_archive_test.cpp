@@ -104,7 +104,7 @@ TEST_F(IffArchiveTest, StatusesAndReset) {
   Bytes not_bigf = good;
   not_bigf[3] = 'G';
   Bytes bad_dir = good;
-  ves::write_be32(&bad_dir[16 + 4], 1000);  // member past the end of the file
+  ves::write_be32(&bad_dir[12], uint32_t(good.size() + 1));  // directory past the end of the file
   dir.write("NOT.BIG", not_bigf);
   dir.write("BADDIR.BIG", bad_dir);
   const std::pair<const char*, int32_t> cases[] = {
@@ -116,6 +116,36 @@ TEST_F(IffArchiveTest, StatusesAndReset) {
     EXPECT_EQ(f.m_ArchiveStatus, status);
     expect_detached(f);
   }
+}
+
+// The count field is not trusted: every entry of the directory block is
+// found, whatever it says. A member that runs past the end of the archive
+// is refused as it opens, with a message naming it; the others open.
+TEST_F(IffArchiveTest, WrongCountAndAMemberPastTheEnd) {
+  Bytes archive = ves::tools::bigf_archive({{"A.IFF", {1}}, {"B.IFF", {2, 2}}, {"C.IFF", {3, 3, 3}}});
+  ves::write_be32(&archive[8], 1);
+  ves::write_be32(&archive[16 + 2 * (8 + 6) + 4], 4);  // C.IFF one byte past the end
+  dir.write("SETS.BIG", archive);
+  IFF_FILE f;
+  ASSERT_EQ(f.iff_open_archive("SETS.BIG"), 1);
+  EXPECT_EQ(f.m_nEntries, 3);
+  for (const char* name : {"a.iff", "B.IFF"}) {
+    ASSERT_EQ(f.iff_open_read(name), 1) << name;
+    EXPECT_EQ(f.iff_read_u8(), name[0] == 'a' ? 1 : 2);
+    f.iff_close();
+  }
+  EXPECT_EQ(f.iff_open("C.IFF", "rb", 0), 0);
+  EXPECT_EQ(f.iff_open("B.IFF", "rb", 0), 1);
+  EXPECT_EQ(f.m_Size, 2);
+  f.iff_close_archive();
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        IFF_FILE g;
+        g.iff_open_archive("SETS.BIG");
+        g.iff_open_read("c.iff");
+      },
+      testing::ExitedWithCode(1), "Fatal Error - Member runs past the end of its archive: C.IFF");
 }
 
 TEST_F(IffArchiveTest, MissingMemberIsFatal) {

@@ -376,17 +376,6 @@ TEST_F(IffTest, ChunkReadsAndLoads) {
   f.iff_close();
 }
 
-TEST_F(IffTest, LoadOfTruncatedChunkZeroFills) {
-  ByteWriter b;
-  b.text("DATA").be32(8).text("abc");  // 5 bytes missing
-  open(b.take());
-  ASSERT_EQ(f.iff_find_chunk(ID_DATA, 0), 1);
-  auto* data = static_cast<uint8_t*>(f.iff_load_chunk());
-  EXPECT_EQ(std::memcmp(data, "abc\0\0\0\0\0", 8), 0);
-  mem_free(data);
-  f.iff_close();
-}
-
 TEST_F(IffTest, EnterAtStartReadsTheHeader) {
   open(nested());
   f.iff_enter_form();
@@ -495,11 +484,14 @@ TEST_F(IffDeathTest, FatalExitsNameTheFile) {
 }
 
 TEST_F(IffDeathTest, BadChunkSizesAreFatalBeforeAllocation) {
-  ByteWriter neg, huge;
+  ByteWriter neg, huge, past;
   neg.text("DATA").be32(0x80000000u).fill(8);
   huge.text("DATA").be32(1000).fill(8);
+  // Smaller than the file, larger than the bytes left behind its header.
+  past.text("NAME").be32(30).fill(30).text("DATA").be32(30).text("abc");
   dir.write("neg.iff", neg.take());
   dir.write("huge.iff", huge.take());
+  dir.write("past.iff", past.take());
   EXPECT_IFF_FATAL(
       {
         f.iff_open_read("neg.iff");
@@ -514,6 +506,13 @@ TEST_F(IffDeathTest, BadChunkSizesAreFatalBeforeAllocation) {
         f.iff_load_chunk();
       },
       "Fatal Error - Bad size 1000 of chunk DATA in file: HUGE.IFF\n");
+  EXPECT_IFF_FATAL(
+      {
+        f.iff_open_read("past.iff");
+        f.iff_find_chunk(ID_DATA, 0);
+        f.iff_load_chunk();
+      },
+      "Fatal Error - Bad size 30 of chunk DATA in file: PAST.IFF\n");
 }
 
 TEST_F(IffDeathTest, ShortReadReportsBothCounts) {

@@ -155,6 +155,11 @@ TEST_F(IffPackedTest, BadChunksEndWithANamedMessage) {
   ves::write_le32(&packed_short[8], 100);
   Bytes huge = deflated;
   ves::write_le32(&huge[4], 0xFFFFFFF0);
+  // A claim the packed bytes could make, but more than any heap holds.
+  Bytes heaps = ves::tools::deflate_chunk(ves::test::noise_bytes(20000, 3));
+  ves::write_le32(&heaps[4], 12000000);
+  Bytes lz_heaps = lz;
+  lz_heaps[2] = lz_heaps[3] = lz_heaps[4] = 0xFF;
   Bytes strings = *ves::tools::huffman_table({"one", "two"});
   Bytes loop = strings;
   ves::write_le32(&loop[ves::read_le32(&loop[0]) + 8], 300);  // root outside the nodes
@@ -166,6 +171,8 @@ TEST_F(IffPackedTest, BadChunksEndWithANamedMessage) {
                                  {"PAST", packed_past},
                                  {"CUTS", packed_short},
                                  {"HUGE", huge},
+                                 {"HEAP", heaps},
+                                 {"LZHP", lz_heaps},
                                  {"HUFF", loop}}));
   auto load_lz = [](const char* id) {
     IFF_FILE f;
@@ -184,6 +191,10 @@ TEST_F(IffPackedTest, BadChunksEndWithANamedMessage) {
   EXPECT_FATAL(load_def("PAST"), 1, "Fatal Error - Bad packed chunk PAST in file: BAD.IFF \\(packed size");
   EXPECT_FATAL(load_def("CUTS"), 1, "Fatal Error - Attempt to read 0 bytes: BAD.IFF");
   EXPECT_FATAL(load_def("HUGE"), 255, "Error! Data Error inflating.");
+  EXPECT_FATAL(load_def("HEAP"), 1,
+               "Fatal Error - Chunk HEAP needs 12000000 bytes, more than memory holds, in file: BAD.IFF");
+  EXPECT_FATAL(load_lz("LZHP"), 1,
+               "Fatal Error - Chunk LZHP needs 16787455 bytes, more than memory holds, in file: BAD.IFF");
   EXPECT_FATAL(
       {
         IFF_FILE f;

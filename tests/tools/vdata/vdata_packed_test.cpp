@@ -82,6 +82,30 @@ TEST_F(VdataPacked, BigListsAndExtracts) {
   EXPECT_NE(r.out.find("does not start with BIGF"), std::string::npos);
 }
 
+// A count that disagrees with the directory hides nothing; a member past
+// the end of the archive is listed as such and refused alone.
+TEST_F(VdataPacked, BigListsEveryEntryOfTheBlock) {
+  Bytes bytes = ves::tools::bigf_archive({{"a", {1}}, {"b", {2, 2}}});
+  ves::write_be32(&bytes[8], 7);
+  ves::write_be32(&bytes[16 + 10 + 4], 3);  // b one byte past the end
+  const std::string big = dir.write("COUNT.BIG", bytes);
+  const uint32_t first = 16 + 2 * 10;
+  auto r = run_vdata("big " + big);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, " index     offset       size  name\n"
+                   "     0 " + std::string(10 - std::to_string(first).size(), ' ') + std::to_string(first) +
+                   "          1  a\n"
+                   "     1 " + std::string(10 - std::to_string(first + 1).size(), ' ') + std::to_string(first + 1) +
+                   "          3  b  (runs past the end of the archive)\n");
+  r = run_vdata("big --json " + big);
+  EXPECT_NE(r.out.find("\"count\": 2,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"size\": 3, \"past_end\": true}"), std::string::npos) << r.out;
+  EXPECT_EQ(run_vdata("big " + big + " a").out, "\x01");
+  r = run_vdata("big " + big + " b");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("member 1: runs past the end of the archive"), std::string::npos) << r.out;
+}
+
 TEST_F(VdataPacked, UnpackEachKind) {
   EXPECT_EQ(run_vdata("unpack " + at(plain_at)).out, "abc");
   EXPECT_EQ(run_vdata("unpack " + at(def_at)).out, str(data));  // recognised by "Def!"
