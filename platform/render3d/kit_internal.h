@@ -64,7 +64,7 @@ void zb_release();
 // What the renderer drew since the counts were last cleared.
 struct RENDER_STATS {
   int64_t m_Triangles;  // triangles rasterised (after clipping)
-  int64_t m_Pixels;     // pixels covered and depth-tested
+  int64_t m_Pixels;     // pixels the faces covered (depth-tested) and the edges wrote
 };
 extern RENDER_STATS render_stats;
 // Takes a freed actor out of the light table (kit_actors.cpp).

@@ -218,6 +218,18 @@ double level_at(const MODEL_PASS& pass, const KIT_MATERIAL* m, const FACE_SHADIN
   return level < top ? level : top;
 }
 
+// The flat level of a face, lit at its centre.
+double face_level(const MODEL_PASS& pass, const KIT_MATERIAL* m, const FACE_SHADING& fs, const KIT_FACE& face,
+                  bool back) {
+  if (!fs.m_fLit) return double(fs.m_LevelTop) / 65536.0;
+  const KIT_VERTEX* v = pass.m_pModel->m_pVertices;
+  const KIT_VECTOR3& p0 = v[face.m_Vertices[0]].m_Position;
+  const KIT_VECTOR3& p1 = v[face.m_Vertices[1]].m_Position;
+  const KIT_VECTOR3& p2 = v[face.m_Vertices[2]].m_Position;
+  const KIT_VECTOR3 centre{(p0.x + p1.x + p2.x) / 3.0f, (p0.y + p1.y + p2.y) / 3.0f, (p0.z + p1.z + p2.z) / 3.0f};
+  return level_at(pass, m, fs, centre, face.m_Normal, back);
+}
+
 // The smooth level of a vertex, lit once per material and side.
 double vertex_level(const MODEL_PASS& pass, const KIT_MATERIAL* m, const FACE_SHADING& fs, uint16_t index,
                     bool back) {
@@ -258,8 +270,8 @@ int32_t clip_polygon(const CLIP_VERTEX* in, int32_t n, CLIP_VERTEX* out, int pla
       std::swap(ta, tb);
     }
     const double t = ta / (ta - tb);
-    out[m++] = {a.x + t * (b.x - a.x),         a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
-                a.m_Level + t * (b.m_Level - a.m_Level), a.u + t * (b.u - a.u),   a.v + t * (b.v - a.v)};
+    out[m++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
+                a.m_Level + t * (b.m_Level - a.m_Level), a.u + t * (b.u - a.u), a.v + t * (b.v - a.v)};
   }
   return m;
 }
@@ -318,11 +330,7 @@ void draw_faces(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {
     if (fs.m_Raster.m_fSmooth) {
       for (int k = 0; k < 3; ++k) level[k] = vertex_level(pass, m, fs, ix[k], back);
     } else {
-      const KIT_VECTOR3& p0 = model->m_pVertices[ix[0]].m_Position;
-      const KIT_VECTOR3& p1 = model->m_pVertices[ix[1]].m_Position;
-      const KIT_VECTOR3& p2 = model->m_pVertices[ix[2]].m_Position;
-      const KIT_VECTOR3 centre{(p0.x + p1.x + p2.x) / 3.0f, (p0.y + p1.y + p2.y) / 3.0f, (p0.z + p1.z + p2.z) / 3.0f};
-      const double l = fs.m_fLit ? level_at(pass, m, fs, centre, face.m_Normal, back) : double(fs.m_LevelTop) / 65536.0;
+      const double l = face_level(pass, m, fs, face, back);
       fs.m_Raster.m_FlatLevel = int32_t(l);
       level[0] = level[1] = level[2] = l;
     }
@@ -335,7 +343,7 @@ void draw_faces(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {
         v[k] = (double(st.x) * t.m[0][1] + double(st.y) * t.m[1][1] + t.m[2][1]) * fs.m_MapScaleV;
       }
     }
-    if (((vv[0]->m_Out | vv[1]->m_Out | vv[2]->m_Out) == 0)) {
+    if ((vv[0]->m_Out | vv[1]->m_Out | vv[2]->m_Out) == 0) {
       RASTER_VERTEX r[3];
       for (int k = 0; k < 3; ++k) {
         const double w = vv[k]->m_W;
@@ -377,13 +385,13 @@ void draw_edges(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {
     const KIT_EDGE& e = model->m_pEdges[i];
     if (e.m_From >= model->m_nVertices || e.m_To >= model->m_nVertices || e.m_Face >= model->m_nFaces) continue;
     const KIT_FACE& face = model->m_pFaces[e.m_Face];
+    const uint16_t* ix = face.m_Vertices;  // the model may have changed since its edges were listed
+    if (ix[0] >= model->m_nVertices || ix[1] >= model->m_nVertices || ix[2] >= model->m_nVertices) continue;
     const KIT_MATERIAL* m = face.m_pMaterial ? face.m_pMaterial : fallback;
     FACE_SHADING fs{};
     shading_of(m, &fs);
     const bool back = kit_vector3_dot(&face.m_Normal, &pass.m_Eye) - face.m_Distance <= 0.0f;
-    const KIT_VECTOR3& p0 = model->m_pVertices[face.m_Vertices[0]].m_Position;
-    const double level = level_at(pass, m, fs, p0, face.m_Normal, back);
-    const uint8_t colour = uint8_t(m->m_IndexBase + int32_t(level));
+    const uint8_t colour = uint8_t(m->m_IndexBase + int32_t(face_level(pass, m, fs, face, back)));
     // Clip the segment (Liang-Barsky) at the guard band's planes.
     const VIEW_VERTEX& a = zb.m_pVertices[e.m_From];
     const VIEW_VERTEX& b = zb.m_pVertices[e.m_To];
@@ -451,11 +459,12 @@ void render_model(KIT_MODEL* model, const KIT_MATERIAL* material, uint8_t style,
   pass.m_Eye = {to_model.m[3][0], to_model.m[3][1], to_model.m[3][2]};
   for (int32_t i = 0; i < zb.m_nLights; ++i) {
     FRAME_LIGHT l = zb.m_Lights[i];
-    if (l.m_Type == KIT_LIGHT_POINT)
+    if (l.m_Type == KIT_LIGHT_POINT) {
       kit_matrix34_apply_point(&l.m_V, &l.m_V, &to_model);
-    else
+    } else {
       kit_matrix34_apply_vector(&l.m_V, &l.m_V, &to_model);
-    if (l.m_Type != KIT_LIGHT_POINT) kit_vector3_normalise(&l.m_V, &l.m_V);
+      kit_vector3_normalise(&l.m_V, &l.m_V);
+    }
     pass.m_Lights[pass.m_nLights++] = l;
   }
   for (uint16_t i = 0; i < model->m_nVertices; ++i) {

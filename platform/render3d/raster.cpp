@@ -175,8 +175,8 @@ inline void put(const RASTER_SHADING& s, uint8_t* colour, uint16_t* depth, int32
 
 // Untextured runs with smooth levels or blending.
 template <bool SMOOTH, bool BLENDED>
-void untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
-                       uint8_t* colour, uint16_t* depth, int32_t& first, int32_t& last) {
+void untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
+                    uint16_t* depth, int32_t& first, int32_t& last) {
   const RASTER_SHADING& s = *c.m_pShading;
   FIXED_RUN level;
   if (SMOOTH) level = FIXED_RUN(c.m_Level, row, lo, n, c.m_LevelStep, 0.0, c.m_LevelTop);
@@ -192,8 +192,8 @@ void untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, con
 // straight line between its exact ends stays within SEGMENT_ERROR of the
 // true curve, whose largest departure is |du| |dq| / (4 min q) (q = 1 / w).
 template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
-void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
-                     uint8_t* colour, uint16_t* depth, int32_t& first_written, int32_t& last_written) {
+void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
+                  uint16_t* depth, int32_t& first_written, int32_t& last_written) {
   const RASTER_SHADING& s = *c.m_pShading;
   const int32_t hi = lo + n - 1;
   FIXED_RUN level;
@@ -310,8 +310,8 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   last_written = last;
 }
 
-using RUN_FN = void (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*,
-                           int32_t&, int32_t&);
+using RUN_FN = void (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*, int32_t&,
+                        int32_t&);
 
 template <bool S, bool H, bool B>
 RUN_FN pick_textured(bool pow2) {
