@@ -96,21 +96,20 @@ void flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, u
   int32_t k = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
-    const uint32_t z0 = uint32_t(z.m_Start), dz = uint32_t(z.m_Step);  // wrapping lanes
+    // Depths less 32768 fit signed 16-bit lanes, where the compare is: the
+    // lanes hold z with its top bit flipped (z - 2^31), whose arithmetic
+    // shift by 16 is the depth less 32768.
+    const uint32_t z0 = uint32_t(z.m_Start) ^ 0x80000000u, dz = uint32_t(z.m_Step);  // wrapping lanes
     const __m128i dz4 = _mm_set1_epi32(int32_t(4 * dz));
     __m128i z_0 = _mm_set_epi32(int32_t(z0 + 3 * dz), int32_t(z0 + 2 * dz), int32_t(z0 + dz), int32_t(z0));
     __m128i z_1 = _mm_add_epi32(z_0, dz4), z_2 = _mm_add_epi32(z_1, dz4), z_3 = _mm_add_epi32(z_2, dz4);
     const __m128i step = _mm_set1_epi32(int32_t(16 * dz));
-    const __m128i half = _mm_set1_epi32(32768);
     const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
     const __m128i cv = _mm_set1_epi8(char(c));
     int32_t first_k = -1, last_k = -1, first_bits = 0, last_bits = 0;
     for (; k + 16 <= n; k += 16) {
-      // Depths less 32768 fit signed 16-bit lanes, where the compare is.
-      const __m128i d0 = _mm_packs_epi32(_mm_sub_epi32(_mm_srli_epi32(z_0, 16), half),
-                                         _mm_sub_epi32(_mm_srli_epi32(z_1, 16), half));
-      const __m128i d1 = _mm_packs_epi32(_mm_sub_epi32(_mm_srli_epi32(z_2, 16), half),
-                                         _mm_sub_epi32(_mm_srli_epi32(z_3, 16), half));
+      const __m128i d0 = _mm_packs_epi32(_mm_srai_epi32(z_0, 16), _mm_srai_epi32(z_1, 16));
+      const __m128i d1 = _mm_packs_epi32(_mm_srai_epi32(z_2, 16), _mm_srai_epi32(z_3, 16));
       const __m128i old0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + k));
       const __m128i old1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + k + 8));
       const __m128i p0 = _mm_cmplt_epi16(d0, _mm_xor_si128(old0, sign));
