@@ -24,7 +24,11 @@
 // Materials. Intensity I = ambient + diffuse x sum(N.L x attenuation) +
 // specular x sum(max(0, N.H)^power x attenuation) over the enabled lights (H
 // the unit half-way vector between the light and the eye), kept in [0, 1);
-// without KIT_MATERIAL_LIT, I is the top of that range. The colour level is
+// without KIT_MATERIAL_LIT, I is the top of that range. N is the face's
+// normal (lit at its centre), or with KIT_MATERIAL_SMOOTH the vertex
+// normals (lit at each vertex, interpolated); a two-sided face seen from
+// behind is lit with its normals turned toward the eye. A point light whose
+// attenuation sum is not above 0 gives no light. The colour level is
 // L = index base + trunc(I x index range). Untextured faces take colour L;
 // textured ones the texel, looked up through row L of the shade table when
 // there is one; blended ones blend table [new colour][colour under it]. A
