@@ -134,15 +134,19 @@ int win_main() {
   pump_message();
   game_thread_handle = ves::os::start_thread(game_thread_main, GAME_THREAD_STACK, "game", true);
 
+  run_main_loop();
+  stop_program();
+  return 0;
+}
+
+void run_main_loop() {
   for (;;) {
     pump_message();
-    ves::os::sleep_ms(20);
+    // The 20 ms pause keeps the window live: presented frames show at once.
+    ves::os::serve_window_ms(20);
     poll_keyboard();
     if (quit_flag.exchange(0) != 0) break;
   }
-
-  stop_program();
-  return 0;
 }
 
 void stop_program() {

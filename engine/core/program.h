@@ -28,6 +28,10 @@ extern ves::os::Thread game_thread_handle;
 // that cannot be made, the end of the game).
 int win_main();
 intptr_t main_window_proc(ves::os::WINDOW window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// The main loop of win_main, until the quit request is taken: dispatches a
+// message, keeps the window live for 20 ms (a presented frame shows at once),
+// polls the keyboard.
+void run_main_loop();
 // The shutdown at the end of win_main: parks the game thread (waiting a
 // bounded time for it to reach a gate point), clears and stops the display,
 // stops audio and input, releases the instance lock.

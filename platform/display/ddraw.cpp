@@ -97,6 +97,22 @@ void Surface::snapshot(uint16_t* out) const {
   drop_lock();
 }
 
+void Surface::snapshot_changes(uint16_t* copy, int32_t& first, int32_t& last) const {
+  first = m_Height;
+  last = -1;
+  const size_t row_bytes = static_cast<size_t>(m_Width) * 2;
+  take_lock();
+  for (int32_t y = 0; y < m_Height; ++y) {
+    uint16_t* to = copy + static_cast<size_t>(y) * m_Width;
+    const uint8_t* from = m_pMemory.get() + static_cast<size_t>(y) * m_Pitch;
+    if (std::memcmp(to, from, row_bytes) == 0) continue;
+    std::memcpy(to, from, row_bytes);
+    first = std::min(first, y);
+    last = y;
+  }
+  drop_lock();
+}
+
 RESULT Surface::unlock() {
   {
     std::lock_guard lock(m_Guard);
@@ -292,7 +308,7 @@ void select_pixel_format(const PIXEL_FORMAT& format) {
   g_next_format = format;
 }
 
-DISPLAY_STATS display_stats() { return DISPLAY_STATS{g_presents.load(), g_vblanks.load()}; }
+DISPLAY_STATS display_stats() { return DISPLAY_STATS{g_presents.load(), g_vblanks.load(), frames_shown()}; }
 
 void inject_fault(Fault fault) {
   std::lock_guard lock(g_registry);

@@ -86,6 +86,9 @@ class Surface {
 
   // The pixels as they are, rows packed, lost or not (shots and the screen).
   void snapshot(uint16_t* out) const;
+  // The same into a copy taken before: only the rows that differ are
+  // copied; first and last give their range (last < first: none).
+  void snapshot_changes(uint16_t* copy, int32_t& first, int32_t& last) const;
   int32_t width() const { return m_Width; }
   int32_t height() const { return m_Height; }
 
@@ -143,6 +146,7 @@ void select_pixel_format(const PIXEL_FORMAT& format);
 struct DISPLAY_STATS {
   uint64_t presents;  // unlocks and flips of the primary surface
   uint64_t vblanks;   // vertical-blank waits
+  uint64_t shown;     // pictures drawn into the window (0 in headless mode)
 };
 DISPLAY_STATS display_stats();
 

@@ -1,5 +1,6 @@
 #include "platform/display/screen.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -14,31 +15,47 @@
 namespace ves::dd {
 namespace {
 
+constexpr int32_t WIDTH = 640;
+constexpr int32_t HEIGHT = 480;
+constexpr size_t PIXELS = size_t{WIDTH} * HEIGHT;
+
 std::mutex g_mutex;  // the primary pointer
 Surface* g_primary = nullptr;
 std::atomic<uint64_t> g_generation{0};
-uint64_t g_shown = 0;  // main thread
-std::vector<uint16_t> g_frame;  // main thread
+// Main thread: the generation last looked at and the picture shown.
+uint64_t g_seen = 0;
+std::vector<uint16_t> g_shown(PIXELS, 0);
+std::atomic<uint64_t> g_frames_shown{0};
 
 Surface* primary_ref() {
   std::lock_guard lock(g_mutex);
   return g_primary;
 }
 
-// Shows a changed picture (main thread, from the event gathering).
-void refresh() {
+// Shows a changed picture, uploading the rows that changed; with repaint,
+// draws the last picture again (main thread, after the events were taken in).
+void refresh(bool repaint) {
   const uint64_t gen = g_generation.load();
-  if (gen == g_shown) return;
-  g_shown = gen;
-  Surface* p = primary_ref();
-  if (!p) {
-    g_frame.assign(640 * 480, 0);
-    sdl_screen_show(g_frame.data(), 640, 480);
-    return;
+  int32_t first = HEIGHT, last = -1;
+  if (gen != g_seen) {
+    g_seen = gen;
+    Surface* p = primary_ref();
+    if (p && p->width() == WIDTH && p->height() == HEIGHT) {
+      p->snapshot_changes(g_shown.data(), first, last);
+    } else if (std::any_of(g_shown.begin(), g_shown.end(), [](uint16_t v) { return v != 0; })) {
+      // No screen: black.
+      std::fill(g_shown.begin(), g_shown.end(), 0);
+      first = 0;
+      last = HEIGHT - 1;
+    }
   }
-  g_frame.resize(static_cast<size_t>(p->width()) * p->height());
-  p->snapshot(g_frame.data());
-  sdl_screen_show(g_frame.data(), p->width(), p->height());
+  if (repaint) {
+    first = 0;
+    last = HEIGHT - 1;
+  }
+  if (last < 0) return;  // the same picture again
+  sdl_screen_show(g_shown.data(), first, last);
+  g_frames_shown.fetch_add(1);
 }
 
 uint8_t expand(uint32_t v, uint32_t mask) {
@@ -94,7 +111,12 @@ void screen_set_primary(Surface* primary) {
   screen_changed();
 }
 
-void screen_changed() { g_generation.fetch_add(1); }
+void screen_changed() {
+  g_generation.fetch_add(1);
+  os::sdl::wake_for_frame();
+}
+
+uint64_t frames_shown() { return g_frames_shown.load(); }
 
 bool screen_rgb(uint8_t* out, int32_t& width, int32_t& height, size_t capacity) {
   width = 640;

@@ -9,6 +9,12 @@ namespace {
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 
+// The renderer's vsync where it has one, else any renderer.
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
+  return SDL_CreateRenderer(window, -1, 0);
+}
+
 }  // namespace
 
 bool sdl_screen_open(const PIXEL_FORMAT& format) {
@@ -16,12 +22,8 @@ bool sdl_screen_open(const PIXEL_FORMAT& format) {
   if (!window) return false;
   if (!g_renderer) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    g_renderer = SDL_CreateRenderer(window, -1, 0);
+    g_renderer = create_renderer(window);
     if (!g_renderer) return false;
-    SDL_RenderSetLogicalSize(g_renderer, 640, 480);  // keeps 4:3 with black bars
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(g_renderer, &w, &h);
-    SDL_RenderSetIntegerScale(g_renderer, w >= 640 && h >= 480 ? SDL_TRUE : SDL_FALSE);
   }
   if (g_texture) SDL_DestroyTexture(g_texture);
   const uint32_t sdl_format =
@@ -30,12 +32,18 @@ bool sdl_screen_open(const PIXEL_FORMAT& format) {
   return g_texture != nullptr;
 }
 
-void sdl_screen_show(const uint16_t* pixels, int32_t width, int32_t height) {
-  if (!g_renderer || !g_texture || width != 640 || height != 480) return;
-  SDL_UpdateTexture(g_texture, nullptr, pixels, width * 2);
+void sdl_screen_show(const uint16_t* pixels, int32_t first, int32_t last) {
+  if (!g_renderer || !g_texture || first < 0 || last >= 480 || first > last) return;
+  const SDL_Rect rows{0, first, 640, last - first + 1};
+  SDL_UpdateTexture(g_texture, &rows, pixels + first * 640, 640 * 2);
+  // The picture's place follows the window's size as it is now.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(g_renderer, &w, &h);
+  const os::PICTURE_AREA a = os::picture_area(w, h);
+  const SDL_Rect area{a.x, a.y, a.w, a.h};
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_renderer);
-  SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+  SDL_RenderCopy(g_renderer, g_texture, nullptr, &area);
   SDL_RenderPresent(g_renderer);
 }
 

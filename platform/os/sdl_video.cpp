@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/os/input_state.h"
 #include "platform/os/key_table.h"
@@ -15,7 +16,13 @@ namespace {
 std::atomic<bool> g_started{false};
 SDL_Window* g_window = nullptr;
 SDL_Joystick* g_joystick = nullptr;
-void (*g_refresh)() = nullptr;
+void (*g_refresh)(bool repaint) = nullptr;
+// The event that wakes the main thread for a presented frame, and whether
+// one is on its way.
+std::atomic<uint32_t> g_frame_event{0};
+std::atomic<bool> g_frame_pending{false};
+// The window needs drawing again (main thread).
+bool g_repaint = false;
 
 void open_joystick() {
   if (g_joystick || SDL_NumJoysticks() < 1) return;
@@ -34,6 +41,81 @@ void focus(bool gained) {
   post(WM_ACTIVATEAPP, gained ? 1 : 0);
 }
 
+void window_event(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: post(WM_CLOSE, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: g_repaint = true; break;
+  }
+}
+
+// The pointer's place in the picture, from its place in the window.
+void pointer_at(int32_t x, int32_t y) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(g_window, &w, &h);
+  const PICTURE_AREA a = picture_area(w, h);
+  if (a.w <= 0 || a.h <= 0) return;
+  input::set_cursor((x - a.x) * 640 / a.w, (y - a.y) * 480 / a.h);
+}
+
+void handle_event(const SDL_Event& e) {
+  if (e.type == g_frame_event && e.type != 0) {
+    g_frame_pending = false;
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT: post(WM_CLOSE, 0); break;
+    case SDL_WINDOWEVENT: window_event(e.window); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: g_repaint = true; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat)
+        if (uint8_t code = set1_code(e.key.keysym.scancode)) input::set_key(code, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION:
+      input::add_mouse_motion(e.motion.xrel, e.motion.yrel);
+      pointer_at(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEWHEEL: input::add_mouse_wheel(e.wheel.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int n = -1;
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: n = 0; break;
+        case SDL_BUTTON_RIGHT: n = 1; break;
+        case SDL_BUTTON_MIDDLE: n = 2; break;
+        case SDL_BUTTON_X1: n = 3; break;
+      }
+      if (n >= 0) input::set_mouse_button(n, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_JOYDEVICEADDED: open_joystick(); break;
+    case SDL_JOYAXISMOTION:
+      if (from_first_joystick(e.jaxis.which) && e.jaxis.axis < 3) {
+        int v = e.jaxis.value + 32767;
+        input::set_joy_axis(e.jaxis.axis, static_cast<uint32_t>(v < 0 ? 0 : v));
+      }
+      break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      if (from_first_joystick(e.jbutton.which))
+        input::set_joy_button(e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+      break;
+  }
+}
+
+// Takes in every waiting event, then shows what changed.
+void take_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e);
+  if (g_refresh) g_refresh(std::exchange(g_repaint, false));
+}
+
 }  // namespace
 
 bool start_video() {
@@ -42,6 +124,8 @@ bool start_video() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) open_joystick();
+  const uint32_t frame_event = SDL_RegisterEvents(1);
+  g_frame_event = frame_event == uint32_t(-1) ? 0 : frame_event;
   g_started = true;
   return true;
 }
@@ -51,9 +135,16 @@ bool video_started() { return g_started; }
 bool create_window(const char* title) {
   if (!g_started) return true;
   const char* windowed = std::getenv("VESSARION_WINDOWED");
-  const bool full = !(windowed && std::strcmp(windowed, "1") == 0);
-  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, full ? 640 : 1280,
-                              full ? 480 : 960, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (windowed && std::strcmp(windowed, "1") == 0) {
+    g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960, SDL_WINDOW_RESIZABLE);
+  } else {
+    // Full screen is a request to the window manager; the window's own place
+    // and size cover the display where there is none.
+    SDL_Rect screen{0, 0, 640, 480};
+    SDL_GetDisplayBounds(0, &screen);
+    g_window = SDL_CreateWindow(title, screen.x, screen.y, screen.w, screen.h,
+                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+  }
   if (!g_window) return false;
   SDL_SetRelativeMouseMode(SDL_TRUE);
   SDL_RaiseWindow(g_window);
@@ -70,58 +161,32 @@ void hide_cursor() {
 
 SDL_Window* window() { return g_window; }
 
-void set_refresh(void (*refresh)()) { g_refresh = refresh; }
+void set_refresh(void (*refresh)(bool repaint)) { g_refresh = refresh; }
 
 int joystick_count() { return g_started ? SDL_NumJoysticks() : 0; }
 
 void gather_events() {
+  if (g_started) take_events();
+}
+
+void serve_events_ms(uint32_t ms) {
   if (!g_started) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: post(WM_CLOSE, 0); break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(WM_CLOSE, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus(false);
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (!e.key.repeat)
-          if (uint8_t code = set1_code(e.key.keysym.scancode)) input::set_key(code, e.type == SDL_KEYDOWN);
-        break;
-      case SDL_MOUSEMOTION:
-        input::add_mouse_motion(e.motion.xrel, e.motion.yrel);
-        input::set_cursor(e.motion.x, e.motion.y);
-        break;
-      case SDL_MOUSEWHEEL: input::add_mouse_wheel(e.wheel.y); break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        int n = -1;
-        switch (e.button.button) {
-          case SDL_BUTTON_LEFT: n = 0; break;
-          case SDL_BUTTON_RIGHT: n = 1; break;
-          case SDL_BUTTON_MIDDLE: n = 2; break;
-          case SDL_BUTTON_X1: n = 3; break;
-        }
-        if (n >= 0) input::set_mouse_button(n, e.type == SDL_MOUSEBUTTONDOWN);
-        break;
-      }
-      case SDL_JOYDEVICEADDED: open_joystick(); break;
-      case SDL_JOYAXISMOTION:
-        if (from_first_joystick(e.jaxis.which) && e.jaxis.axis < 3) {
-          int v = e.jaxis.value + 32767;
-          input::set_joy_axis(e.jaxis.axis, static_cast<uint32_t>(v < 0 ? 0 : v));
-        }
-        break;
-      case SDL_JOYBUTTONDOWN:
-      case SDL_JOYBUTTONUP:
-        if (from_first_joystick(e.jbutton.which))
-          input::set_joy_button(e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
-        break;
-    }
+  const uint64_t end = SDL_GetTicks64() + ms;
+  for (;;) {
+    take_events();
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= end) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(end - now))) handle_event(e);
   }
-  if (g_refresh) g_refresh();
+}
+
+void wake_for_frame() {
+  const uint32_t type = g_frame_event;
+  if (!g_started || type == 0 || g_frame_pending.exchange(true)) return;
+  SDL_Event e{};
+  e.type = type;
+  if (SDL_PushEvent(&e) != 1) g_frame_pending = false;
 }
 
 }  // namespace ves::os::sdl

@@ -2,6 +2,8 @@
 // only. Every call does nothing while SDL video is not started (headless).
 #pragma once
 
+#include <cstdint>
+
 struct SDL_Window;
 
 namespace ves::os::sdl {
@@ -11,8 +13,10 @@ namespace ves::os::sdl {
 bool start_video();
 bool video_started();
 
-// The game window: desktop full screen, or with VESSARION_WINDOWED=1 a
-// window twice the size of the picture.
+// The game window: desktop full screen (a borderless window over the whole
+// display, so that it fills the screen also without a window manager), or
+// with VESSARION_WINDOWED=1 a resizable window twice the size of the
+// picture.
 bool create_window(const char* title);
 void hide_window();
 void hide_cursor();
@@ -23,8 +27,16 @@ SDL_Window* window();
 // changed picture.
 void gather_events();
 
-// The display's refresh, called at the end of gather_events.
-void set_refresh(void (*refresh)());
+// Takes in events as they come until ms milliseconds have passed, showing
+// each presented frame at once (see wake_for_frame).
+void serve_events_ms(uint32_t ms);
+
+// Any thread: a frame was presented; the main thread wakes to show it.
+void wake_for_frame();
+
+// The display's refresh, called after events were taken in; repaint asks for
+// the last frame to be drawn again (the window was exposed or resized).
+void set_refresh(void (*refresh)(bool repaint));
 
 // Number of joysticks SDL sees.
 int joystick_count();

@@ -1,5 +1,6 @@
 #include "platform/os/window.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -118,5 +119,29 @@ void post_message(WINDOW window, uint32_t message, uintptr_t wparam, intptr_t lp
 void post_quit_message(int code) { post_message(nullptr, WM_QUIT, static_cast<uintptr_t>(code), 0); }
 
 void hide_cursor() { sdl::hide_cursor(); }
+
+void serve_window_ms(uint32_t ms) {
+  if (sdl::video_started())
+    sdl::serve_events_ms(ms);
+  else
+    sleep_ms(ms);
+}
+
+PICTURE_AREA picture_area(int32_t width, int32_t height) {
+  constexpr int32_t W = 640, H = 480;
+  if (width <= 0 || height <= 0) return {0, 0, 0, 0};
+  int32_t w, h;
+  if (const int32_t scale = std::min(width / W, height / H); scale >= 1) {
+    w = W * scale;
+    h = H * scale;
+  } else if (width * H <= height * W) {
+    w = width;
+    h = width * H / W;
+  } else {
+    h = height;
+    w = height * W / H;
+  }
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
 
 }  // namespace ves::os

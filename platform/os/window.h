@@ -3,7 +3,8 @@
 // posted to a queue, peeked, got and dispatched on the main thread.
 //
 // The window shows the display full screen (or in a window with
-// VESSARION_WINDOWED=1); in headless mode it is only a record. Closing it
+// VESSARION_WINDOWED=1); in headless mode it is only a record. The main thread
+// keeps it live while it sleeps in serve_window_ms. Closing it
 // posts WM_CLOSE, focus changes post WM_ACTIVATEAPP (wParam 1 gained, 0 lost).
 #pragma once
 
@@ -56,6 +57,20 @@ intptr_t dispatch_message(const MESSAGE& message);
 // Any thread.
 void post_message(WINDOW window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void post_quit_message(int code);
+
+// Main thread: sleeps ms milliseconds while keeping the window live: window
+// events are taken in as they come, and every presented frame, and the last
+// one again when the window is exposed or resized, is shown at once. A plain
+// sleep in headless mode.
+void serve_window_ms(uint32_t ms);
+
+// Where the 640x480 picture lies in a window of width x height pixels: at
+// the largest whole-number scale that fits, centred, with black around it;
+// in a window smaller than the picture, shrunk to fit with 4:3 kept.
+struct PICTURE_AREA {
+  int32_t x, y, w, h;
+};
+PICTURE_AREA picture_area(int32_t width, int32_t height);
 
 // The window of create_window, while it exists.
 WINDOW main_platform_window();

@@ -126,6 +126,33 @@ TEST_F(DisplayTest, RectanglePresentLeavesTheBottomRowOut) {
   }
 }
 
+// The window is given only the rows a present changed, taken from the
+// screen into the copy the window shows.
+TEST_F(DisplayTest, TheScreensChangedRowsAreFoundAndCopied) {
+  start(FORMAT_565);
+  set(0, 0, 0, 0);
+  set(1, 63, 63, 63);
+  std::fill(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS, 0);
+  present_frame(&screen_bitmap, 0, 0, 639, 479);
+  std::vector<uint16_t> shown(FRAME_PIXELS, 1);
+  int32_t first = 0, last = 0;
+  primary_surface.load()->snapshot_changes(shown.data(), first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 479);
+  EXPECT_EQ(shown, screen());
+
+  primary_surface.load()->snapshot_changes(shown.data(), first, last);
+  EXPECT_GT(first, last) << "the same picture again";
+
+  FRAME_BUFFER[100 * 640 + 639] = 1;
+  FRAME_BUFFER[200 * 640] = 1;
+  present_frame(&screen_bitmap, 0, 0, 639, 479);
+  primary_surface.load()->snapshot_changes(shown.data(), first, last);
+  EXPECT_EQ(first, 100);
+  EXPECT_EQ(last, 200);
+  EXPECT_EQ(shown, screen());
+}
+
 TEST_F(DisplayTest, RectanglePresentIsClampedToScreenAndBitmap) {
   start(FORMAT_565);
   set(1, 63, 63, 63);
