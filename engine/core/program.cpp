@@ -5,7 +5,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/input/input.h"
 #include "engine/core/settings.h"
-#include "game/game_thread.h"
+#include "game/flow/game_thread.h"
 #include "movie/movie_control.h"
 #include "platform/os/clock.h"
 #include "platform/joystick/joystick.h"
@@ -132,7 +132,7 @@ int win_main() {
   clear_keys();
   // 12-13. The game thread.
   pump_message();
-  game_thread_handle = ves::os::start_thread(game_thread_main, GAME_THREAD_STACK, "game", true);
+  game_thread_handle = ves::os::start_thread([] { game_thread_main(nullptr); }, GAME_THREAD_STACK, "game", true);
 
   run_main_loop();
   stop_program();

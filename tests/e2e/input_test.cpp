@@ -1,6 +1,7 @@
 // Keys and the mouse reach the game thread through keymux, headless from the
-// input script: the placeholder game thread reports key presses and clicks
-// on standard output and draws a marker where the mouse is once it moved.
+// input script: in the first scene the pointer follows the mouse, clicks
+// reach the scene's hot spots (logged by their placeholders) and P opens the
+// pad.
 #include <gtest/gtest.h>
 
 #include "run_support.h"
@@ -20,51 +21,59 @@ struct PICTURE {
   }
 };
 
-constexpr uint32_t WHITE = 0xFFFFFF;  // grey 63 as the display shows it
+constexpr uint32_t WHITE = 0xFFFFFF;  // the scene's white 253, the pointer's fill
+
+// The pointer at (x, y) is drawn from (x + 1, y + 1); its fill begins two
+// rows below its tip.
+bool pointer_at(const PICTURE& p, int x, int y) { return p.at(x + 2, y + 3) == WHITE; }
+
+// What the placeholders printed after the first scene was loaded.
+std::string after_first_scene(const std::string& out) {
+  const std::string mark = "placeholder: run_intro_script\n";
+  const size_t at = out.find(mark);
+  return at == std::string::npos ? "no first scene in:\n" + out : out.substr(at + mark.size());
+}
 
 TEST(Input, KeysAndTheMouseReachTheGameThread) {
   Install install;
   Result r = run_program(Launch{install.dir(),
-                                "100 shot still       # nothing moved yet: the test picture as it is\n"
-                                "150 mouse move 40 -30\n"
-                                "200 shot moved\n"
-                                "250 key 30 down\n"
-                                "300 key 30 up\n"
-                                "350 key 0x2A down    # left Shift, then B with it\n"
-                                "360 key 48 down\n"
-                                "400 key 48 up\n"
-                                "410 key 0x2A up\n"
-                                "420 key 0x9D down    # right Ctrl has a code of its own\n"
-                                "430 key 0x9D up\n"
-                                "450 mouse down 0\n"
-                                "500 mouse up 0\n"
-                                "550 mouse move 1000 1000\n"
-                                "600 shot corner\n"
-                                "650 mouse down 1\n"
-                                "700 mouse up 1\n"
-                                "800 close\n",
+                                "8000 shot still      # the pointer at the centre\n"
+                                "8050 mouse move 40 -30\n"
+                                "8200 shot moved\n"
+                                "8250 mouse down 0\n"
+                                "8300 mouse up 0\n"
+                                "8350 mouse down 1\n"
+                                "8400 mouse up 1\n"
+                                "8450 key 0x19 down   # P: the pad, then the scene again\n"
+                                "8500 key 25 up\n"
+                                "10000 mouse move 1000 1000\n"
+                                "10200 mouse down 0\n"
+                                "10250 mouse up 0\n"
+                                "10400 close\n",
                                 {},
                                 {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "key 30 A\nkey 42\nkey 48 B\nkey 157\nclick left 360,210\nclick right 639,479\n");
-  ASSERT_TRUE(r.has_shot("still") && r.has_shot("moved") && r.has_shot("corner"));
-  EXPECT_EQ(check_golden_picture("test_picture.png", r.shots / "still.png"), "");
-
-  PICTURE still(r.shots / "still.png"), moved(r.shots / "moved.png"), corner(r.shots / "corner.png");
+  EXPECT_EQ(after_first_scene(r.out),
+            "placeholder: check_hot_spots click 360,210\n"
+            "placeholder: next_hot_spot\n"
+            "placeholder: init_pad\n"
+            "placeholder: free_scene\n"
+            "placeholder: run_pad\n"
+            "placeholder: destroy_pad\n"
+            "placeholder: load_scene HERMES.IFF 0002\n"
+            "placeholder: redraw_scene\n"
+            "placeholder: check_hot_spots click 639,479\n");
+  ASSERT_TRUE(r.has_shot("still") && r.has_shot("moved"));
+  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "still.png"), "");
+  PICTURE still(r.shots / "still.png"), moved(r.shots / "moved.png");
   ASSERT_EQ(moved.width, 640);
-  // The marker: a cross of five pixels each way around the pointer.
-  for (int d = -2; d <= 2; ++d) {
-    EXPECT_EQ(moved.at(360 + d, 210), WHITE) << d;
-    EXPECT_EQ(moved.at(360, 210 + d), WHITE) << d;
-  }
-  EXPECT_EQ(moved.at(362, 212), still.at(362, 212));
-  EXPECT_EQ(moved.at(320, 240), still.at(320, 240));
-  // Clamped to the screen, and the old place shows the picture again.
-  EXPECT_EQ(corner.at(639, 479), WHITE);
-  EXPECT_EQ(corner.at(637, 479), WHITE);
-  EXPECT_EQ(corner.at(639, 477), WHITE);
-  for (int d = -2; d <= 2; ++d) EXPECT_EQ(corner.at(360 + d, 210), still.at(360 + d, 210)) << d;
+  EXPECT_TRUE(pointer_at(still, 320, 240));
+  EXPECT_FALSE(pointer_at(still, 360, 210));
+  EXPECT_TRUE(pointer_at(moved, 360, 210));
+  // The block under the old place was put back.
+  EXPECT_FALSE(pointer_at(moved, 320, 240));
+  EXPECT_EQ(moved.at(322, 243), still.at(300, 243));
 }
 
 // The mouse is lost with the focus: motion while the game is away is dropped,
@@ -72,23 +81,23 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
 TEST(Input, TheMouseComesBackWithTheFocus) {
   Install install;
   Result r = run_program(Launch{install.dir(),
-                                "100 mouse move 10 10\n"
-                                "200 focus lost\n"
-                                "250 mouse move 50 50\n"
-                                "300 focus gained\n"
-                                "400 mouse move 5 5\n"
-                                "500 shot back\n"
-                                "600 mouse down 0\n"
-                                "650 mouse up 0\n"
-                                "700 close\n",
+                                "8000 mouse move 10 10\n"
+                                "8100 focus lost\n"
+                                "8150 mouse move 50 50\n"
+                                "8200 focus gained\n"
+                                "8300 mouse move 5 5\n"
+                                "8400 shot back\n"
+                                "8500 mouse down 0\n"
+                                "8550 mouse up 0\n"
+                                "8700 close\n",
                                 {},
                                 {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "click left 335,255\n");
+  EXPECT_EQ(after_first_scene(r.out), "placeholder: check_hot_spots click 335,255\n");
   ASSERT_TRUE(r.has_shot("back"));
   PICTURE back(r.shots / "back.png");
-  EXPECT_EQ(back.at(335, 255), WHITE);
+  EXPECT_TRUE(pointer_at(back, 335, 255));
 }
 
 }  // namespace

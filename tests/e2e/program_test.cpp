@@ -15,6 +15,8 @@ namespace {
 using namespace e2e;
 
 const std::string CAPTION = "Vessarion 2 - The Gloamfall.: ";
+// By then the first scene has faded in and the pointer stands at the centre.
+const char* const SCENE_UP = "8000";
 
 TEST(Program, WithoutSettingsShowsTheInstallMessageBeforeAnyWindow) {
   Install install(false);
@@ -26,14 +28,16 @@ TEST(Program, WithoutSettingsShowsTheInstallMessageBeforeAnyWindow) {
   EXPECT_FALSE(r.has_shot("start"));  // the script starts with the window
 }
 
-TEST(Program, ShowsTheTestPictureAndClosesCleanly) {
+// The game runs its first pass up to the first scene, which stands still
+// until the window is closed.
+TEST(Program, ShowsTheFirstSceneAndClosesCleanly) {
   Install install;
-  Result r = run_program(Launch{install.dir(), "100 shot open\n200 close\n", {}, {}});
+  Result r = run_program(Launch{install.dir(), std::string(SCENE_UP) + " shot open\n8100 close\n", {}, {}});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(check_golden_text("first_pass.stdout", r.out), "");
   ASSERT_TRUE(r.has_shot("open"));
-  EXPECT_EQ(check_golden_picture("test_picture.png", r.shots / "open.png"), "");
+  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "open.png"), "");
   // The instance lock went with it: the next start is not a second copy.
   Result again = run_program(Launch{install.dir(), "50 shot again\n60 close\n", {}, r.work->path() / "lock"});
   EXPECT_EQ(again.exit_code, 0);
@@ -68,24 +72,24 @@ TEST(Program, SecondCopyEndsAtOnceWithoutOutput) {
 TEST(Program, FocusLostAndGainedRepaintsTheSameFrame) {
   Install install;
   Result r = run_program(Launch{install.dir(),
-                     "100 shot before\n"
-                     "200 focus lost\n"
-                     "210 lose surfaces\n"
-                     "300 shot away\n"
-                     "400 focus gained\n"
-                     "450 shot after\n"
-                     "500 focus gained   # a second activation changes nothing\n"
-                     "520 focus lost\n"
-                     "530 focus lost\n"
-                     "600 focus gained\n"
-                     "700 shot again\n"
-                     "800 close\n",
+                     "8000 shot before\n"
+                     "8100 focus lost\n"
+                     "8110 lose surfaces\n"
+                     "8200 shot away\n"
+                     "8300 focus gained\n"
+                     "8400 shot after\n"
+                     "8500 focus gained   # a second activation changes nothing\n"
+                     "8520 focus lost\n"
+                     "8530 focus lost\n"
+                     "8600 focus gained\n"
+                     "8700 shot again\n"
+                     "8800 close\n",
                      {}, {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   for (const char* name : {"before", "after", "again"}) {
     ASSERT_TRUE(r.has_shot(name)) << name;
-    EXPECT_EQ(check_golden_picture("test_picture.png", r.shots / (std::string(name) + ".png")), "") << name;
+    EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / (std::string(name) + ".png")), "") << name;
   }
 }
 
@@ -102,7 +106,7 @@ TEST(Program, FailedRestoresEndWithTheirMessages) {
                                                        "500 close\n",
                        {}, {}});
     EXPECT_EQ(r.exit_code, 1) << c.fault;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out.find("Fatal Error"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, CAPTION + c.message + "\n");
   }
 }
@@ -141,11 +145,14 @@ TEST(Program, MalformedScriptLineStopsTheProgramNamingTheLine) {
 
 TEST(Program, RunsAreReplayedExactly) {
   Install install;
-  const std::string script = "100 mouse move 5 -3\n150 key 0x1c down\n170 key 28 up\n333 shot a\n400 close\n";
+  const std::string script =
+      "8000 mouse move 5 -3\n8100 mouse down 0\n8150 mouse up 0\n8333 shot a\n8400 close\n";
   Result one = run_program(Launch{install.dir(), script, {{"VESSARION_SEED", "7"}}, {}});
   Result two = run_program(Launch{install.dir(), script, {{"VESSARION_SEED", "7"}}, {}});
   EXPECT_EQ(one.exit_code, 0);
   EXPECT_EQ(two.exit_code, 0);
+  EXPECT_EQ(one.out, two.out);
+  EXPECT_NE(one.out.find("check_hot_spots click 325,237"), std::string::npos) << one.out;
   std::vector<uint8_t> a, b;
   int w, h;
   ASSERT_TRUE(read_png(one.shots / "a.png", a, w, h));

@@ -53,11 +53,22 @@ TempDir::~TempDir() {
   fs::remove_all(m_Path, ec);
 }
 
+void copy_demo_install(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(fs::path(VES_DEMO_DIR) / "install"))
+    if (entry.path().filename() != "GLOM.FIX") fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+}
+
+void copy_demo_disc(int n, const fs::path& dir) {
+  fs::create_directories(dir);
+  fs::copy(fs::path(VES_DEMO_DIR) / ("disc" + std::to_string(n)), dir, fs::copy_options::recursive);
+}
+
 Install::Install(bool with_settings) : m_Root("install") {
   m_Install = m_Root.path() / "install";
   const fs::path disc = m_Root.path() / "disc1";
-  fs::create_directories(m_Install);
-  fs::create_directories(disc);
+  copy_demo_install(m_Install);
+  copy_demo_disc(1, disc);
   if (!with_settings) return;
   std::string text = disc.string() + "\n" + m_Install.string() + "\n";
   text += "JoyOn 0\nThrottleOn 0\nJoy 0\nJoy Dead 0.100000\nJoy cx 0\nJoy cy 0\nJoy lx 0\nJoy ly 0\n"

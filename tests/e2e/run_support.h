@@ -25,12 +25,18 @@ class TempDir {
   fs::path m_Path;
 };
 
-// An install directory with a GLOM.FIX (29 lines) whose paths point at it
-// and at a disc directory beside it.
+// Copies the demo data's install files (all but GLOM.FIX) into dir.
+void copy_demo_install(const fs::path& dir);
+// Copies the demo's disc n (1-3) into dir.
+void copy_demo_disc(int n, const fs::path& dir);
+
+// An install directory with the demo data and a GLOM.FIX (29 lines) whose
+// paths point at it and at a copy of disc 1 beside it.
 class Install {
  public:
   explicit Install(bool with_settings = true);
   const fs::path& dir() const { return m_Install; }
+  fs::path disc() const { return m_Root.path() / "disc1"; }
 
  private:
   TempDir m_Root;

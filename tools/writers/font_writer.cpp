@@ -130,11 +130,11 @@ std::string find_system_font(const std::string& file_name) {
   return {};
 }
 
-Bytes demo_font(int32_t height, bool bold) {
+Bytes demo_font(int32_t height, bool bold, int32_t levels) {
   const char* face = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   const std::string path = find_system_font(face);
   std::optional<Bytes> font;
-  if (!path.empty()) font = render_font(path, FontRender{height, 4, 255});
+  if (!path.empty()) font = render_font(path, FontRender{height, levels, 255});
   if (!font) {
     std::fprintf(stderr, "font writer: cannot read the font %s (Debian package fonts-dejavu-core)\n", face);
     std::exit(1);

@@ -42,8 +42,8 @@ std::optional<Bytes> render_font(const std::string& font_file, const FontRender&
 std::string find_system_font(const std::string& file_name);
 
 // The demo data's text face: DejaVu Sans (or the bold cut) from the system's
-// fonts, rendered at the height. Ends the program with a message naming the
-// face when it is not installed.
-Bytes demo_font(int32_t height, bool bold = false);
+// fonts, rendered at the height with the given ink shades. Ends the program
+// with a message naming the face when it is not installed.
+Bytes demo_font(int32_t height, bool bold = false, int32_t levels = 4);
 
 }  // namespace ves::tools

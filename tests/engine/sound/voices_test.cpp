@@ -182,22 +182,21 @@ TEST_F(Voices, FadesStepEverySixTicks) {
 }
 
 TEST_F(Voices, GameClockRollsOverAfter6001Ticks) {
-  GAME_CLOCK.m_Hundredths = 0;
-  GAME_CLOCK.m_Minutes = 41;
+  GAME_CLOCK.set(0, 41);
   fake_ail::tick(6000);
-  EXPECT_EQ(GAME_CLOCK.m_Hundredths.load(), 6000);
-  EXPECT_EQ(GAME_CLOCK.m_Minutes.load(), 41);
+  EXPECT_EQ(GAME_CLOCK.read().m_Hundredths, 6000);
+  EXPECT_EQ(GAME_CLOCK.read().m_Minutes, 41);
   fake_ail::tick(1);
-  EXPECT_EQ(GAME_CLOCK.m_Hundredths.load(), 0);
-  EXPECT_EQ(GAME_CLOCK.m_Minutes.load(), 42);
+  EXPECT_EQ(GAME_CLOCK.read().m_Hundredths, 0);
+  EXPECT_EQ(GAME_CLOCK.read().m_Minutes, 42);
   EXPECT_EQ(timer_ticks.load(), 6001);
   // The clock stops while audio is closed and keeps its value.
   audio_close();
   fake_ail::tick(10);
-  EXPECT_EQ(GAME_CLOCK.m_Hundredths.load(), 0);
+  EXPECT_EQ(GAME_CLOCK.read().m_Hundredths, 0);
   EXPECT_EQ(audio_open("", 0, 8, 0), 0);
   EXPECT_EQ(timer_ticks.load(), 0);
-  EXPECT_EQ(GAME_CLOCK.m_Minutes.load(), 42);
+  EXPECT_EQ(GAME_CLOCK.read().m_Minutes, 42);
 }
 
 TEST_F(Voices, PauseAndResumeOnlyThePlayingVoices) {

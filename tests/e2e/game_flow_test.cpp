@@ -1,0 +1,108 @@
+// The game's passes as a player meets them: the quit prompt, the attract
+// demo that starts a new pass when the mouse stays still in scene 2, the pad,
+// and the start-up refusing a GAMEFLOW.IFF without its texts.
+#include <gtest/gtest.h>
+
+#include "engine/data/byte_order.h"
+#include "run_support.h"
+#include "tools/common/file_bytes.h"
+#include "tools/writers/iff_writer.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string CAPTION = "Vessarion 2 - The Gloamfall.: ";
+
+// Alt+X down and up at time ms, as a few script lines.
+std::string alt_x(int ms) {
+  auto at = [&](int d, const char* what) { return std::to_string(ms + d) + " " + what + "\n"; };
+  return at(0, "key 56 down") + at(20, "key 45 down") + at(60, "key 45 up") + at(80, "key 56 up");
+}
+
+// The position of text in out after position from; npos when it is not there.
+size_t find_after(const std::string& out, const std::string& text, size_t from) {
+  return from == std::string::npos ? std::string::npos : out.find(text, from);
+}
+
+TEST(GameFlow, QuitPromptAsksThenGoesBackOrQuits) {
+  Install install;
+  Result r = run_program(Launch{install.dir(),
+                                alt_x(8000) + "8300 shot prompt\n"
+                                              "8400 key 49 down   # N\n"
+                                              "8450 key 49 up\n"
+                                              "8600 shot back\n" +
+                                    alt_x(9000) +
+                                    "9300 key 21 down   # Y and N together: Y wins\n"
+                                    "9300 key 49 down\n"
+                                    "30000 close\n",
+                                {},
+                                {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  ASSERT_TRUE(r.has_shot("prompt") && r.has_shot("back"));
+  EXPECT_EQ(check_golden_picture("quit_prompt.png", r.shots / "prompt.png"), "");
+  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "back.png"), "");
+  // The thread ended by itself, freeing all it held.
+  EXPECT_NE(r.out.find("placeholder: close_space_resources\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
+}
+
+TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
+  Install install;
+  // Still from the start: the demo flies about 30 seconds of play clock
+  // after the first scene; the next pass then plays the logo again. P opens
+  // the pad in that pass, and the player quits.
+  Result r = run_program(
+      Launch{install.dir(), "60000 key 25 down\n60050 key 25 up\n" + alt_x(62000) + "62300 key 21 down\n90000 close\n",
+             {}, {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string logo = "placeholder: play_movie movies\\tarnel.tgv clear 1 fade 0\n";
+  size_t at = find_after(r.out, logo, 0);
+  at = find_after(r.out, "placeholder: run_space_flight ship type 11 mode 1\n", at);
+  at = find_after(r.out, "placeholder: init_new_game\n", at);
+  at = find_after(r.out, logo, at);
+  at = find_after(r.out, "placeholder: run_pad\n", at);
+  // After the pad: one reload, without the scene's intro script.
+  const size_t reload = find_after(r.out, "placeholder: load_scene HERMES.IFF 0002\n", at);
+  at = find_after(r.out, "placeholder: redraw_scene\n", reload);
+  at = find_after(r.out, "placeholder: close_space_resources\n", at);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string after_pad = r.out.substr(reload);
+  EXPECT_EQ(after_pad.find("run_intro_script"), std::string::npos) << after_pad;
+  EXPECT_EQ(after_pad.find("placeholder: load_scene", 1), std::string::npos) << after_pad;
+  // One demo only: the pad ended the player's idleness.
+  EXPECT_EQ(r.out.find("run_space_flight", r.out.find("run_space_flight") + 1), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
+}
+
+// GAMEFLOW.IFF's form INIT with one chunk left out.
+ves::tools::Bytes gameflow_without(const ves::tools::Bytes& file, const std::string& id) {
+  ves::tools::IffWriter w;
+  w.begin_form("INIT");
+  for (size_t at = 12; at + 8 <= file.size();) {
+    const std::string chunk(reinterpret_cast<const char*>(&file[at]), 4);
+    const uint32_t size = ves::read_be32(&file[at + 4]);
+    if (chunk != id) w.chunk(chunk, ves::tools::Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size)));
+    at += 8 + size + (size & 1);
+  }
+  w.end_form();
+  return w.finish();
+}
+
+TEST(GameFlow, GameflowWithoutItsTextsIsRefused) {
+  for (const char* id : {"TEXT", "TXT3"}) {
+    Install install;
+    const auto file = ves::tools::read_file((install.dir() / "GAMEFLOW.IFF").string());
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(ves::tools::write_file((install.dir() / "GAMEFLOW.IFF").string(), gameflow_without(*file, id)));
+    Result r = run_program(Launch{install.dir(), "20000 close\n", {}, {}});
+    EXPECT_EQ(r.exit_code, 1) << id;
+    EXPECT_EQ(r.err, CAPTION + "ID_" + id + " not found\n\n") << id;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// GAMEFLOW.IFF of the demo install: form INIT, whose chunks are listed once,
+// in write_gameflow below; each capability adds the chunks it reads there.
+//   MOUS  the pointer shapes (LZ): shape 0 an arrow in colours 1 and 2
+//   BEND  the label brackets (LZ): shapes 0 and 1, drawn tinted
+//   FNT1  the label and prompt font (LZ), FNT2 the small font (LZ); one ink
+//         level, glyph value 1, which the game draws white
+//   TEXT  the game texts ("Def!"), TXT3 the scene-object labels (plain), from
+//         gameflow_texts.txt and gameflow_labels.txt beside this file
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/common/file_bytes.h"
+#include "tools/demo/demo_data.h"
+#include "tools/writers/deflate_writer.h"
+#include "tools/writers/font_writer.h"
+#include "tools/writers/iff_writer.h"
+#include "tools/writers/lz_pack.h"
+#include "tools/writers/shape_writer.h"
+#include "tools/writers/text_table_writer.h"
+
+namespace {
+
+using ves::tools::Bytes;
+using ves::tools::IndexedImage;
+
+IndexedImage image_from_rows(const char* const* rows, int height) {
+  IndexedImage img;
+  img.width = int32_t(std::string(rows[0]).size());
+  img.height = height;
+  img.pixels.assign(size_t(img.width) * size_t(height), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < img.width; ++x) img.at(x, y) = rows[y][x] == '.' ? 0 : uint8_t(rows[y][x] - '0');
+  return img;
+}
+
+// Colour 1 the outline (the scene's grey), 2 the fill (its white); the tip
+// is the draw point.
+Bytes cursor_shapes() {
+  static const char* const arrow[] = {
+      "1...........", "11..........", "121.........", "1221........", "12221.......",
+      "122221......", "1222221.....", "12222221....", "122222221...", "1222222221..",
+      "12222222221.", "122222111111", "1221221.....", "121.1221....", "11..1221....",
+      "1....1221...", ".....1221...", "......1221..", "......111...",
+  };
+  ves::tools::ShapeSetWriter set;
+  set.add_shape(image_from_rows(arrow, 19), 0, 0, 0);
+  return set.finish();
+}
+
+// Two arcs, "(" and ")", 16 x 36, that frame a label band.
+Bytes bracket_shapes() {
+  ves::tools::ShapeSetWriter set;
+  for (int side = 0; side < 2; ++side) {
+    IndexedImage img;
+    img.width = 16;
+    img.height = 36;
+    img.pixels.assign(16 * 36, 0);
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const double dx = (side == 0 ? 16.0 - (x + 0.5) : x + 0.5), dy = y + 0.5 - 18.0;
+        const double outer = (dx * dx) / (16.0 * 16.0) + (dy * dy) / (18.0 * 18.0);
+        const double inner = (dx * dx) / (11.0 * 11.0) + (dy * dy) / (15.0 * 15.0);
+        if (outer <= 1.0 && inner > 1.0) img.at(x, y) = 1;
+      }
+    set.add_shape(img, 0, 0, 0);
+  }
+  return set.finish();
+}
+
+Bytes text_table(const std::string& source_name) {
+  const std::string path = std::string(VES_DEMO_SOURCES) + "/" + source_name;
+  const auto source = ves::tools::read_file(path);
+  std::string error;
+  const auto texts =
+      source ? ves::tools::parse_text_source(std::string(source->begin(), source->end()), &error) : std::nullopt;
+  if (!texts) {
+    std::fprintf(stderr, "make_demo: %s: %s\n", path.c_str(), source ? error.c_str() : "cannot read");
+    std::exit(1);
+  }
+  return ves::tools::write_text_table(*texts);
+}
+
+void write_gameflow(const ves::demo::Paths& paths) {
+  ves::tools::IffWriter w;
+  w.begin_form("INIT");
+  w.chunk("MOUS", ves::tools::lz_pack(cursor_shapes()));
+  w.chunk("BEND", ves::tools::lz_pack(bracket_shapes()));
+  w.chunk("FNT1", ves::tools::lz_pack(ves::tools::demo_font(26, false, 1)));
+  w.chunk("FNT2", ves::tools::lz_pack(ves::tools::demo_font(16, false, 1)));
+  w.chunk("TEXT", ves::tools::deflate_chunk(text_table("gameflow_texts.txt")));
+  w.chunk("TXT3", text_table("gameflow_labels.txt"));
+  w.end_form();
+  ves::tools::write_file(paths.install + "/GAMEFLOW.IFF", w.finish());
+}
+
+}  // namespace
+
+DEMO_STEP(gameflow, "gameflow", write_gameflow);

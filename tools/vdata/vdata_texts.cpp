@@ -1,0 +1,57 @@
+// vdata texts [--json] NAME: a numbered text table (plain or "Def!") in the
+// source form of tools/writers/text_table_writer.h, loaded and checked as the
+// game loads it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/flow/text_table.h"
+#include "tools/vdata/data_names.h"
+#include "tools/vdata/json_text.h"
+#include "tools/vdata/vdata_command.h"
+#include "tools/writers/text_table_writer.h"
+
+namespace {
+
+int run(int argc, char** argv) {
+  bool json = false;
+  const char* name = nullptr;
+  bool bad = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--json"))
+      json = true;
+    else if (!name)
+      name = argv[i];
+    else
+      bad = true;
+  }
+  if (bad || !name) {
+    std::fprintf(stderr, "usage: vdata texts [--json] NAME\n");
+    return 2;
+  }
+  std::string error;
+  auto parsed = ves::tools::parse_data_name(name, &error);
+  IFF_FILE f;
+  if (!parsed || !ves::tools::open_data_chunk(f, *parsed, &error)) {
+    std::fprintf(stderr, "vdata texts: %s: %s\n", name, error.c_str());
+    return 2;
+  }
+  OFFSET_TEXT_TABLE* table = load_text_table(&f);
+  std::vector<std::string> texts;
+  for (uint32_t n = 0; n < text_table_count(table); ++n) texts.emplace_back(text_table_entry(table, int32_t(n)));
+  free_text_table(table);
+  if (!json) {
+    std::fputs(ves::tools::format_text_source(texts).c_str(), stdout);
+    return 0;
+  }
+  std::printf("{\"name\": %s, \"count\": %zu, \"texts\": [", ves::tools::json_string(name).c_str(), texts.size());
+  for (size_t n = 0; n < texts.size(); ++n)
+    std::printf("%s%s", n ? ", " : "", ves::tools::json_string(texts[n]).c_str());
+  std::printf("]}\n");
+  return 0;
+}
+
+}  // namespace
+
+VDATA_COMMAND(texts, "texts", "[--json] NAME", run);
