@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "engine/data/fatal_exit_hook.h"
 #include "engine/memory/memory.h"
 #include "platform/os/files.h"
 
@@ -15,6 +16,9 @@ void iff_fatal(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
+#ifdef VES_FATAL_EXIT_HOOK
+  ves::fatal_exit_hook(1, message);
+#endif
   std::printf("Fatal Error - %s\n", message);
   std::fflush(stdout);
   std::fflush(stderr);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/data/byte_order.h"
+#include "engine/data/fatal_exit_hook.h"
 
 namespace ves {
 
@@ -46,6 +47,12 @@ INFLATE_RESULT inflate_stream(const INFLATE_READER& read, uint32_t packed_size, 
     result.m_InitFailed = true;
     return result;
   }
+  // The stream's state goes back however the reader leaves (a fatal exit
+  // unwinds in the fuzz build).
+  struct END {
+    z_stream& m_Stream;
+    ~END() { inflateEnd(&m_Stream); }
+  } end{s};
   // zlib takes a non-null output pointer even for an empty output.
   uint8_t spare = 0;
   s.next_out = output_size ? output : &spare;
@@ -80,7 +87,6 @@ INFLATE_RESULT inflate_stream(const INFLATE_READER& read, uint32_t packed_size, 
     result.m_Code = code;
     break;
   }
-  inflateEnd(&s);
   return result;
 }
 
@@ -103,6 +109,9 @@ void inflate_print_error(const INFLATE_RESULT& result) {
 }
 
 void inflate_exit(const INFLATE_RESULT& result) {
+#ifdef VES_FATAL_EXIT_HOOK
+  fatal_exit_hook(-1, "inflating");
+#endif
   inflate_print_error(result);
   std::fflush(stdout);
   std::exit(-1);

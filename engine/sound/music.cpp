@@ -2,6 +2,7 @@
 #include "engine/sound/music.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/sound/music_state.h"
 #include "engine/sound/sound_state.h"
@@ -50,6 +51,16 @@ void walk_script(const std::vector<int32_t>& words, F visit) {
   }
 }
 
+// A cue's volume times the music volume, / 128: a product of a script word
+// and a byte, computed wide so that no word of a script overflows it.
+int32_t scaled_volume(int32_t volume) {
+  const int64_t v = (int64_t(volume) * g_music.m_Volume) >> 7;
+  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A control change on the script's channel, masked to the 16 channels.
+int32_t control_status(int32_t channel) { return 0xB0 | (channel & 15); }
+
 void free_bank_data() {
   g_music.m_Scripts.clear();
   g_music.m_Tracks.clear();
@@ -83,11 +94,11 @@ void run_cue(MUSIC_SLOT& slot, const std::vector<int32_t>& script) {
         break;
       }
       case CUE_VOLUME:
-        if (volume && seq) AIL_set_sequence_volume(seq, (op[0] * g_music.m_Volume) >> 7, 0);
+        if (volume && seq) AIL_set_sequence_volume(seq, scaled_volume(op[0]), 0);
         break;
       case CUE_CONTROL:
         if (volume)
-          AIL_send_channel_voice_message(g_audio.m_pMidi, seq, 0xB0 | op[0], op[1], op[2]);
+          AIL_send_channel_voice_message(g_audio.m_pMidi, seq, control_status(op[0]), op[1], op[2]);
         break;
       case CUE_MESSAGE:
         if (volume) AIL_send_channel_voice_message(g_audio.m_pMidi, seq, op[0], op[1], op[2]);
@@ -186,12 +197,12 @@ void update_music() {
                 if (variable < 0 || variable >= MUSIC_VARIABLE_COUNT) return;
                 const int32_t* bound = g_music.m_Variables[variable];
                 if (!bound) return;
-                int32_t value = 127;
+                int64_t value = 127;
                 if (op[4] == CUE_MODE_DIRECT) value = *bound;
-                if (op[4] == CUE_MODE_INVERTED) value = 127 - *bound;
-                value = std::clamp(value, 0, 127);
-                if (seq && AIL_controller_value(seq, (op[0] & 15) + 1, op[1]) != value)
-                  AIL_send_channel_voice_message(g_audio.m_pMidi, seq, 0xB0 | op[0], op[1], value);
+                if (op[4] == CUE_MODE_INVERTED) value = 127 - int64_t(*bound);
+                const int32_t sent = int32_t(std::clamp<int64_t>(value, 0, 127));
+                if (seq && AIL_controller_value(seq, (op[0] & 15) + 1, op[1]) != sent)
+                  AIL_send_channel_voice_message(g_audio.m_pMidi, seq, control_status(op[0]), op[1], sent);
               });
 }
 

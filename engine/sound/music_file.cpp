@@ -1,13 +1,13 @@
 // Reading music.iff: FORM "BMUS" holding chunk "BMTL" (u32 script count, u32
 // track count, each at most 8), FORM "BMSQ" with one "BMSD" chunk of s32 words
-// per script, and FORM "BMTN" with one deflated "BMTD" chunk per track.
+// per script, and FORM "BMTN" with one deflated "BMTD" chunk per track, a
+// Standard MIDI File.
 #include <algorithm>
-#include <cstdlib>
-
-#include <zlib.h>
+#include <cstring>
 
 #include "engine/data/byte_order.h"
 #include "engine/data/iff_file.h"
+#include "engine/data/iff_packed.h"
 #include "engine/data/inflate_chunk.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/music_state.h"
@@ -20,6 +20,8 @@ constexpr IFF_ID ID_BMSQ = ves::make_id("BMSQ");
 constexpr IFF_ID ID_BMSD = ves::make_id("BMSD");
 constexpr IFF_ID ID_BMTN = ves::make_id("BMTN");
 constexpr IFF_ID ID_BMTD = ves::make_id("BMTD");
+// "MThd", its length and the 6 bytes of format, tracks and division.
+constexpr size_t MIDI_HEADER_MIN = 14;
 
 // The music bank's own file object, for the life of the program.
 IFF_FILE music_file;
@@ -45,32 +47,42 @@ bool read_scripts(IFF_FILE& f, uint32_t count, MUSIC_BANK& bank) {
   return true;
 }
 
-// Inflates the current "BMTD" chunk. False when it is not deflated; a bad
-// stream ends the program through the inflater.
+// Whether the bytes are a Standard MIDI File whose header and chunks (as
+// many as the header counts) lie inside them. The sequencer is given a track
+// without its size and walks these chunk headers: none may lead it past the
+// track's bytes.
+bool midi_chunks_inside(const std::vector<uint8_t>& t) {
+  const size_t size = t.size();
+  if (size < MIDI_HEADER_MIN || std::memcmp(t.data(), "MThd", 4) != 0) return false;
+  const uint32_t header = ves::read_be32(&t[4]);
+  if (header < 6 || header > size - 8) return false;
+  const uint32_t tracks = ves::read_be16(&t[10]);
+  size_t at = 8 + size_t(header);
+  for (uint32_t k = 0; k < tracks; ++k) {
+    if (size - at < 8) return false;
+    const uint32_t length = ves::read_be32(&t[at + 4]);
+    if (length > size - at - 8) return false;
+    at += 8 + size_t(length);
+  }
+  return true;
+}
+
+// Inflates the current "BMTD" chunk. False when it is not deflated or its
+// MIDI chunks run past what was inflated; a bad stream ends the program
+// through the inflater, a size the heaps cannot hold through the file
+// object's exit.
 bool read_track(IFF_FILE& f, std::vector<uint8_t>& out) {
   uint8_t head[ves::DEFLATE_HEADER_SIZE];
   ves::DEFLATE_HEADER h;
+  const int64_t at = f.m_Logical;
   if (f.m_ChunkSize < int32_t(sizeof head) || f.iff_read(head, sizeof head) != sizeof head ||
       !ves::parse_deflate_header(head, sizeof head, &h))
     return false;
-  if (!ves::deflate_sizes_plausible(h.m_UnpackedSize, h.m_PackedSize)) {
-    ves::INFLATE_RESULT bad;
-    bad.m_Code = Z_DATA_ERROR;
-    ves::inflate_exit(bad);
-  }
-  int64_t left = f.m_ChunkSize - int64_t(sizeof head);
-  auto read = [&](uint8_t* buffer, size_t n) -> size_t {
-    const int32_t want = int32_t(std::min<int64_t>(int64_t(n), left));
-    const int32_t got = want > 0 ? f.iff_read(buffer, want) : 0;
-    left -= got;
-    return size_t(got);
-  };
-  out.assign(h.m_UnpackedSize, 0);
-  std::vector<uint8_t> window(ves::INFLATE_WINDOW);
-  const ves::INFLATE_RESULT r =
-      ves::inflate_stream(read, h.m_PackedSize, out.data(), h.m_UnpackedSize, window.data());
-  if (r.m_Code != Z_OK || r.m_InitFailed) ves::inflate_exit(r);
-  return true;
+  f.m_Logical = at;
+  auto* data = static_cast<uint8_t*>(iff_load_inflated_chunk(&f));
+  out.assign(data, data + h.m_UnpackedSize);
+  mem_free(data);
+  return midi_chunks_inside(out);
 }
 
 bool read_tracks(IFF_FILE& f, uint32_t count, MUSIC_BANK& bank) {
@@ -102,7 +114,9 @@ bool read_bank(IFF_FILE& f, MUSIC_BANK& bank) {
 
 bool read_music_file(const char* name, MUSIC_BANK& bank) {
   music_file.iff_open_read(name);
-  const bool ok = read_bank(music_file, bank);
-  music_file.iff_close();
-  return ok;
+  // Closed however the read ends (a fatal exit unwinds in the fuzz build).
+  struct CLOSE {
+    ~CLOSE() { music_file.iff_close(); }
+  } close;
+  return read_bank(music_file, bank);
 }

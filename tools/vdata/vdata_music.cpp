@@ -87,7 +87,8 @@ int run(int argc, char** argv) {
   if (!read_music_file(file.c_str(), bank)) {
     std::fprintf(stderr,
                  "vdata music: %s: the game does not load this bank (more than 8 scripts or "
-                 "tracks, fewer chunks than counted, or a track that is not deflated)\n",
+                 "tracks, fewer chunks than counted, or a track that is not deflated or whose MIDI "
+                 "chunks run past it)\n",
                  name);
     return 1;
   }

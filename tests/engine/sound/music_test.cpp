@@ -201,6 +201,58 @@ TEST_F(Music, BadBanksAreNotLoaded) {
   }
 }
 
+// A track's own MIDI chunk lengths are checked against the bytes it
+// inflated to: the sequencer walks them with no size of its own. A track
+// that fails abandons the load like the other bad tracks.
+TEST_F(Music, TracksWhoseMidiChunksRunPastTheirBytesAreNotLoaded) {
+  const Bytes good = track(60);
+  ASSERT_GE(good.size(), 22u);
+  Bytes track_long = good;  // the MTrk chunk one byte longer than the track
+  track_long[14 + 7] = uint8_t(track_long[14 + 7] + 1);
+  Bytes header_long = good;  // the header's length past the end
+  header_long[7] = 200;
+  Bytes more_tracks = good;  // two tracks counted, one present
+  more_tracks[11] = 2;
+  Bytes not_midi = good;
+  not_midi[1] = 'X';
+  const Bytes bad_tracks[] = {track_long, header_long, more_tracks, not_midi, Bytes{'M', 'T'}, Bytes{}};
+  for (const Bytes& bad : bad_tracks) {
+    SCOPED_TRACE(bad.size());
+    source.tracks[3] = bad;
+    open();
+    play_music_cue(0);
+    EXPECT_EQ(seq(0)->starts, 0);
+    EXPECT_EQ(music_has_volume(), 0);
+    audio_close();
+    fake_ail::reset();
+  }
+  // The good track loads, of course.
+  source.tracks[3] = good;
+  open();
+  play_music_cue(0);
+  EXPECT_EQ(seq(0)->starts, 1);
+}
+
+// Script words come from the file: a channel outside 0-15 is masked to it
+// (it must not change the message's kind), and the volume and inverted
+// controller products are computed without overflow.
+TEST_F(Music, ChannelsAreMaskedAndProductsDoNotOverflow) {
+  source.scripts[0] = script("track 1\nvolume 2147483647\ncontrol 17 7 100\ncontrol -1 10 64 bind 3 11\nstart\n");
+  open(true, 255);
+  int32_t low = INT32_MIN;
+  bind_music_variable(3, &low);
+  play_music_cue(0);
+  EXPECT_EQ(seq(0)->volume, INT32_MAX);
+  ASSERT_EQ(messages().size(), 2u);
+  EXPECT_EQ(messages()[0].status, 0xB1);
+  EXPECT_EQ(messages()[1].status, 0xBF);
+  messages().clear();
+  update_music();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].status, 0xBF);
+  EXPECT_EQ(messages()[0].data_2, 127);  // 127 - INT32_MIN, clamped
+}
+
 TEST_F(Music, PauseAndResumeThePlayingSlot) {
   open();
   play_music_cue(0);

@@ -63,7 +63,9 @@ TEST(VdataMusic, ListsScriptsAndTracks) {
   t.note(0, 0, 60, 100, 96);
   t.note(96, 0, 62, 100, 96);
   MUSIC_FILE_SOURCE m;
-  m.tracks = {write_midi_file({t}, 96), {1, 2, 3}};
+  Bytes odd = write_midi_file({t}, 96);
+  odd[14 + 3] = 'X';  // its one chunk is no MTrk: the sequencer plays nothing of it
+  m.tracks = {write_midi_file({t}, 96), odd};
   m.scripts = {assemble_music_script("track 1\ncontrol 0 7 90 bind 2 11\nstart\n").words,
                assemble_music_script("track 2\nstart\n").words};
   const std::string path = dir.write("music.iff", write_music_iff(m));
@@ -76,7 +78,7 @@ TEST(VdataMusic, ListsScriptsAndTracks) {
             "script 1 (cue 0, without volume control):\n"
             "  track 2\n  start\n"
             "track 1: 42 bytes, MIDI format 0, 1 track, 96 ticks a quarter, 2 notes, 192 ticks\n"
-            "track 2: 3 bytes, not a MIDI file the sequencer plays: no MThd header\n");
+            "track 2: 42 bytes, not a MIDI file the sequencer plays: track 0: no MTrk chunk\n");
   r = run_vdata("music --json " + path);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"words\": [1, 2, 666], \"text\": \"track 2\\nstart\\n\""), std::string::npos);
@@ -87,6 +89,13 @@ TEST(VdataMusic, ListsScriptsAndTracks) {
   r = run_vdata("music " + path);
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("the game does not load this bank"), std::string::npos);
+  // A track that is no MIDI file, or whose chunks run past its bytes.
+  m.script_count = -1;
+  m.tracks[1] = {1, 2, 3};
+  dir.write("music.iff", write_music_iff(m));
+  r = run_vdata("music " + path);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("or a track that is not deflated or whose MIDI chunks run past it"), std::string::npos);
 }
 
 }  // namespace
