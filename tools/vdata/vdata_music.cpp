@@ -1,12 +1,12 @@
 // vdata music [--json] NAME: a music.iff as the game loads it: the counts,
 // each cue script in its text form, and each track with its MIDI summary.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "engine/sound/music_state.h"
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/listing_args.h"
 #include "tools/writers/midi_writer.h"
 #include "tools/writers/music_script.h"
 #include "tools/vdata/vdata_command.h"
@@ -67,20 +67,8 @@ void print_text(const MUSIC_BANK& bank) {
 
 int run(int argc, char** argv) {
   bool json = false;
-  const char* name = nullptr;
-  bool bad = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--json"))
-      json = true;
-    else if (!name)
-      name = argv[i];
-    else
-      bad = true;
-  }
-  if (bad || !name) {
-    std::fprintf(stderr, "usage: vdata music [--json] NAME\n");
-    return 2;
-  }
+  const char* name = ves::tools::listing_args(argc, argv, &json);
+  if (!name) return 2;
   ves::tools::data_memory();
   const std::string file = ves::tools::enter_dir_of(name);
   MUSIC_BANK bank;

@@ -1,40 +1,23 @@
 // vdata strings [--json] NAME: the strings of a Huffman-coded table, decoded
 // one by one as the game does.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "engine/data/iff_file.h"
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
-#include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/listing_args.h"
 #include "tools/vdata/vdata_command.h"
 
 namespace {
 
 int run(int argc, char** argv) {
   bool json = false;
-  const char* name = nullptr;
-  bool bad = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--json"))
-      json = true;
-    else if (!name)
-      name = argv[i];
-    else
-      bad = true;
-  }
-  if (bad || !name) {
-    std::fprintf(stderr, "usage: vdata strings [--json] NAME\n");
-    return 2;
-  }
-  std::string error;
-  auto parsed = ves::tools::parse_data_name(name, &error);
+  const char* name = ves::tools::listing_args(argc, argv, &json);
+  if (!name) return 2;
   IFF_FILE f;
-  if (!parsed || !ves::tools::open_data_chunk(f, *parsed, &error)) {
-    std::fprintf(stderr, "vdata strings: %s: %s\n", name, error.c_str());
-    return 2;
-  }
+  if (!ves::tools::open_listing_chunk(f, "strings", name)) return 2;
   // Decoding the string past the last checks the table as a whole.
   mem_free(iff_read_huffman_string(&f, UINT32_MAX));
   const int64_t at = f.m_Logical;

@@ -2,13 +2,13 @@
 // source form of tools/writers/text_table_writer.h, loaded and checked as the
 // game loads it.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/data/iff_file.h"
 #include "game/flow/text_table.h"
-#include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/listing_args.h"
 #include "tools/vdata/vdata_command.h"
 #include "tools/writers/text_table_writer.h"
 
@@ -16,27 +16,10 @@ namespace {
 
 int run(int argc, char** argv) {
   bool json = false;
-  const char* name = nullptr;
-  bool bad = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--json"))
-      json = true;
-    else if (!name)
-      name = argv[i];
-    else
-      bad = true;
-  }
-  if (bad || !name) {
-    std::fprintf(stderr, "usage: vdata texts [--json] NAME\n");
-    return 2;
-  }
-  std::string error;
-  auto parsed = ves::tools::parse_data_name(name, &error);
+  const char* name = ves::tools::listing_args(argc, argv, &json);
+  if (!name) return 2;
   IFF_FILE f;
-  if (!parsed || !ves::tools::open_data_chunk(f, *parsed, &error)) {
-    std::fprintf(stderr, "vdata texts: %s: %s\n", name, error.c_str());
-    return 2;
-  }
+  if (!ves::tools::open_listing_chunk(f, "texts", name)) return 2;
   OFFSET_TEXT_TABLE* table = load_text_table(&f);
   std::vector<std::string> texts;
   for (uint32_t n = 0; n < text_table_count(table); ++n) texts.emplace_back(text_table_entry(table, int32_t(n)));
