@@ -9,7 +9,6 @@
 #include "game/script/mission_script.h"
 #include "game/state/game_state.h"
 #include "game/state/missions.h"
-#include "game/state/record_fields.h"
 #include "game/state/universe.h"
 
 const PLOT_TRIGGER plot_trigger_table[PLOT_TRIGGER_COUNT] = {
@@ -50,18 +49,14 @@ void start_story_mission(int32_t event) {
 }  // namespace
 
 void write_timed_event_state(const TIMED_EVENT_STATE& state, uint8_t* out) {
-  ves::RECORD_WRITER io(out);
-  timed_event_state_fields(io, state);
+  ves::write_record(state, timed_event_state_fields, out);
 }
 
 void read_timed_event_state(const uint8_t* in, TIMED_EVENT_STATE& state) {
-  ves::RECORD_READER io(in);
-  timed_event_state_fields(io, state);
+  ves::read_record(in, state, timed_event_state_fields);
 }
 
-static_assert(ves::record_size<TIMED_EVENT_STATE>([](auto& io, const TIMED_EVENT_STATE& s) {
-                timed_event_state_fields(io, s);
-              }) == TIMED_EVENT_STATE_SIZE);
+static_assert(ves::record_size<TIMED_EVENT_STATE>(timed_event_state_fields) == TIMED_EVENT_STATE_SIZE);
 
 void reset_timed_events() { timed_event_state = TIMED_EVENT_STATE{}; }
 

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/state/record_fields.h"
+
 struct PLOT_TRIGGER {
   int16_t m_Disc;      // 1-3, the disc that must be in the drive
   int16_t m_Reserved;  // 0
@@ -38,12 +40,11 @@ struct TIMED_EVENT_STATE {
 
 constexpr size_t TIMED_EVENT_STATE_SIZE = 12;
 
-template <class IO, class RECORD>
-constexpr void timed_event_state_fields(IO& io, RECORD& s) {
-  io.s32(s.m_HourlyCount);
-  io.s32(s.m_NextHourly);
-  io.s32(s.m_NextPlotCheck);
-}
+inline constexpr auto timed_event_state_fields = [](auto& io, auto& s) {
+  io.s32("hourly_count", s.m_HourlyCount);
+  io.s32("next_hourly", s.m_NextHourly);
+  io.s32("next_plot_check", s.m_NextPlotCheck);
+};
 void write_timed_event_state(const TIMED_EVENT_STATE& state, uint8_t* out);
 void read_timed_event_state(const uint8_t* in, TIMED_EVENT_STATE& state);
 

@@ -1,7 +1,6 @@
 #include "game/state/game_state.h"
 
 #include "engine/core/fatal_error.h"
-#include "game/state/record_fields.h"
 
 uint16_t gameflow_flags[GAMEFLOW_FLAG_WORDS];
 int32_t gamevars[GAMEVAR_COUNT];
@@ -11,6 +10,14 @@ const uint16_t flag_masks[16] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020,
 PLAYER_STATE player_state;
 int16_t landed_location = -1;
 int16_t departure_location = -1;
+SHIP_MOUNTS ship_mounts;
+int16_t aliv_block[ALIV_COUNT];
+
+static_assert(ves::record_size<PLAYER_STATE>(player_state_fields) == PLAYER_STATE_SIZE);
+static_assert(ves::record_size<SHIP_MOUNTS>(ship_mounts_fields) == SHIP_MOUNTS_SIZE);
+static_assert(ves::record_size<int32_t[GAMEVAR_COUNT]>(gamevars_fields) == GAMEVARS_SIZE);
+static_assert(ves::record_size<uint16_t[GAMEFLOW_FLAG_WORDS]>(gameflow_flags_fields) == GAMEFLOW_FLAGS_SIZE);
+static_assert(ves::record_size<int16_t[ALIV_COUNT]>(aliv_fields) == ALIV_SIZE);
 
 namespace {
 
@@ -34,14 +41,7 @@ void set_gameflow_flag(int32_t n, int32_t on) {
 }
 
 void write_player_state(const PLAYER_STATE& player, uint8_t* out) {
-  ves::RECORD_WRITER io(out);
-  player_state_fields(io, player);
+  ves::write_record(player, player_state_fields, out);
 }
 
-void read_player_state(const uint8_t* in, PLAYER_STATE& player) {
-  ves::RECORD_READER io(in);
-  player_state_fields(io, player);
-}
-
-static_assert(ves::record_size<PLAYER_STATE>([](auto& io, const PLAYER_STATE& p) { player_state_fields(io, p); }) ==
-              PLAYER_STATE_SIZE);
+void read_player_state(const uint8_t* in, PLAYER_STATE& player) { ves::read_record(in, player, player_state_fields); }

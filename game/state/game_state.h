@@ -1,6 +1,7 @@
-// The story state and the player's record: the gameflow flags, the gamevars
-// and PLAYER_STATE, fixed global records that every part of the game reads
-// and writes directly. Saved games write them byte for byte.
+// The story state and the player's belongings: the gameflow flags, the
+// gamevars, PLAYER_STATE, the ship's mounts and the ALIV block, fixed global
+// records that every part of the game reads and writes directly. Saved games
+// write them byte for byte, through the field lists below.
 //
 // PLAYER_STATE as saved (chunk PLAY, 200 bytes, s32 little-endian each):
 //   0 in flight        4 credits          8 location        12 scene
@@ -12,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "game/state/record_fields.h"
 
 // 34 words of 16 flags (544 flags): flag n is bit n & 15 of word n >> 4.
 constexpr int32_t GAMEFLOW_FLAG_WORDS = 34;
@@ -62,27 +65,25 @@ struct PLAYER_STATE {
 
 constexpr size_t PLAYER_STATE_SIZE = 200;
 
-// The field list of the saved record, in file order.
-template <class IO, class RECORD>
-constexpr void player_state_fields(IO& io, RECORD& p) {
-  io.s32(p.m_InFlight);
-  io.s32(p.m_Credits);
-  io.s32(p.m_Location);
-  io.s32(p.m_Scene);
-  io.s32(p.m_Kills);
-  io.s32(p.m_Rank);
-  io.s32(p.m_MinimumRank);
-  io.s32(p.m_ShipType);
-  io.s32(p.m_Systems);
-  io.s32(p.m_Wingman);
-  io.s32(p.m_HoldType);
-  io.s32(p.m_CargoSlotsUsed);
-  io.s32(p.m_CargoCapacity);
-  io.s32(p.m_CargoCommodity);
-  io.s32(p.m_CargoQuantity);
-  io.s32(p.m_CargoPrice);
-  io.s32(p.m_CurrentSystem);
-}
+inline constexpr auto player_state_fields = [](auto& io, auto& p) {
+  io.s32("in_flight", p.m_InFlight);
+  io.s32("credits", p.m_Credits);
+  io.s32("location", p.m_Location);
+  io.s32("scene", p.m_Scene);
+  io.s32("kills", p.m_Kills);
+  io.s32("rank", p.m_Rank);
+  io.s32("minimum_rank", p.m_MinimumRank);
+  io.s32("ship_type", p.m_ShipType);
+  io.s32("systems", p.m_Systems);
+  io.s32("wingman", p.m_Wingman);
+  io.s32("hold_type", p.m_HoldType);
+  io.s32("cargo_slots_used", p.m_CargoSlotsUsed);
+  io.s32("cargo_capacity", p.m_CargoCapacity);
+  io.s32("cargo_commodity", p.m_CargoCommodity);
+  io.s32("cargo_quantity", p.m_CargoQuantity);
+  io.s32("cargo_price", p.m_CargoPrice);
+  io.s32("current_system", p.m_CurrentSystem);
+};
 
 // Writes PLAYER_STATE_SIZE bytes; reads them back.
 void write_player_state(const PLAYER_STATE& player, uint8_t* out);
@@ -94,5 +95,56 @@ extern PLAYER_STATE player_state;
 extern int16_t landed_location;
 extern int16_t departure_location;
 
-// Builds the start state of a new game; returns 1.
+// The ship's equipment lists as saved (chunk MOUN, 192 bytes): three lists
+// of 8 entries {s32 kind, s32 count}: 0 equipment and countermeasures, 1
+// missile launchers, 2 guns. The flight's launcher and gun switches are its
+// own, not part of this record.
+constexpr int32_t MOUNT_LIST_COUNT = 3;
+constexpr int32_t MOUNT_ENTRY_COUNT = 8;
+constexpr int32_t MOUNT_EQUIPMENT = 0;
+constexpr int32_t MOUNT_LAUNCHERS = 1;
+constexpr int32_t MOUNT_GUNS = 2;
+
+struct MOUNT_ENTRY {
+  int32_t m_Kind = 0;
+  int32_t m_Count = 0;
+};
+
+struct SHIP_MOUNTS {
+  MOUNT_ENTRY m_Lists[MOUNT_LIST_COUNT][MOUNT_ENTRY_COUNT];
+};
+
+constexpr size_t SHIP_MOUNTS_SIZE = 192;
+
+inline constexpr auto mount_entry_fields = [](auto& io, auto& e) {
+  io.s32("kind", e.m_Kind);
+  io.s32("count", e.m_Count);
+};
+inline constexpr auto ship_mounts_fields = [](auto& io, auto& m) {
+  io.record("equipment", m.m_Lists[MOUNT_EQUIPMENT], mount_entry_fields);
+  io.record("launchers", m.m_Lists[MOUNT_LAUNCHERS], mount_entry_fields);
+  io.record("guns", m.m_Lists[MOUNT_GUNS], mount_entry_fields);
+};
+
+extern SHIP_MOUNTS ship_mounts;
+
+// The ALIV block (224 bytes): 112 s16 values, all 1 in a new game, kept
+// with the saved game and read by nothing else.
+constexpr int32_t ALIV_COUNT = 112;
+extern int16_t aliv_block[ALIV_COUNT];
+
+// The story records as saved: gamevars (chunk VARS, 196 bytes) and the
+// gameflow flags (chunk BITS, 68 bytes).
+constexpr size_t GAMEVARS_SIZE = 196;
+constexpr size_t GAMEFLOW_FLAGS_SIZE = 68;
+constexpr size_t ALIV_SIZE = 224;
+
+inline constexpr auto gamevars_fields = [](auto& io, auto& v) { io.s32("gamevars", v); };
+inline constexpr auto gameflow_flags_fields = [](auto& io, auto& f) { io.u16("flags", f); };
+inline constexpr auto aliv_fields = [](auto& io, auto& a) { io.s16("aliv", a); };
+
+// Builds the start state of a new game from GAMEFLOW.IFF form INIT; returns
+// 1. A missing INIT, BITS or VARS ends the program naming it, as does a
+// BITS flag outside 0-543 or a VARS index outside 0-48 (naming the chunk and
+// the number).
 int32_t init_new_game();

@@ -3,8 +3,6 @@
 #include "engine/core/placeholder_log.h"
 #include "game/state/missions.h"
 
-MISSION_SLOT mission_slots[MISSION_SLOT_COUNT];
-
 int32_t evaluate_mission_slot(int32_t slot) {
   ves::placeholder_call("evaluate_mission_slot %d", slot);
   if (slot < 0 || slot >= MISSION_SLOT_COUNT) return -1;
