@@ -1,0 +1,57 @@
+// make_tables: writes a compiled table's C++ file from its readable source.
+//   make_tables universe SOURCE OUT.cpp
+//   make_tables types SOURCE OUT.cpp
+// A malformed source stops the build with the source's name, the line and
+// the reason. The output is only rewritten when it changes.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/writers/object_type_writer.h"
+#include "tools/writers/universe_writer.h"
+
+namespace {
+
+bool read_text(const char* path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 || (std::strcmp(argv[1], "universe") && std::strcmp(argv[1], "types"))) {
+    std::fprintf(stderr, "usage: make_tables universe|types SOURCE OUT.cpp\n");
+    return 2;
+  }
+  std::string source, error, out;
+  if (!read_text(argv[2], &source)) {
+    std::fprintf(stderr, "make_tables: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  if (!std::strcmp(argv[1], "universe")) {
+    if (const auto u = ves::tools::parse_universe_source(source, &error)) out = ves::tools::write_universe_tables(*u);
+  } else {
+    if (const auto t = ves::tools::parse_object_type_source(source, &error))
+      out = ves::tools::write_object_type_tables(*t);
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
+    return 1;
+  }
+  std::string old;
+  if (read_text(argv[3], &old) && old == out) return 0;
+  std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
+  file << out;
+  if (!file.flush()) {
+    std::fprintf(stderr, "make_tables: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
