@@ -5,7 +5,8 @@
 //   FNT1  the label and prompt font (LZ), FNT2 the small font (LZ); one ink
 //         level, glyph value 1, which the game draws white
 //   TEXT  the game texts ("Def!"), TXT3 the scene-object labels (plain), from
-//         gameflow_texts.txt and gameflow_labels.txt beside this file
+//         gameflow_texts.txt and gameflow_labels.txt beside this file; TEXT
+//         also holds the names of universe.txt and object_types.txt
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_geo_texts.h"
 #include "tools/writers/deflate_writer.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/iff_writer.h"
@@ -69,12 +71,14 @@ Bytes bracket_shapes() {
   return set.finish();
 }
 
-Bytes text_table(const std::string& source_name) {
+// The table of a source file, with the lines of more after its own.
+Bytes text_table(const std::string& source_name, const std::string& more = "") {
   const std::string path = std::string(VES_DEMO_SOURCES) + "/" + source_name;
   const auto source = ves::tools::read_file(path);
   std::string error;
-  const auto texts =
-      source ? ves::tools::parse_text_source(std::string(source->begin(), source->end()), &error) : std::nullopt;
+  const auto texts = source ? ves::tools::parse_text_source(std::string(source->begin(), source->end()) + "\n" + more,
+                                                            &error)
+                            : std::nullopt;
   if (!texts) {
     std::fprintf(stderr, "make_demo: %s: %s\n", path.c_str(), source ? error.c_str() : "cannot read");
     std::exit(1);
@@ -89,7 +93,7 @@ void write_gameflow(const ves::demo::Paths& paths) {
   w.chunk("BEND", ves::tools::lz_pack(bracket_shapes()));
   w.chunk("FNT1", ves::tools::lz_pack(ves::tools::demo_font(26, false, 1)));
   w.chunk("FNT2", ves::tools::lz_pack(ves::tools::demo_font(16, false, 1)));
-  w.chunk("TEXT", ves::tools::deflate_chunk(text_table("gameflow_texts.txt")));
+  w.chunk("TEXT", ves::tools::deflate_chunk(text_table("gameflow_texts.txt", ves::demo::geography_texts())));
   w.chunk("TXT3", text_table("gameflow_labels.txt"));
   w.end_form();
   ves::tools::write_file(paths.install + "/GAMEFLOW.IFF", w.finish());

@@ -55,8 +55,12 @@ TEST(VdataTexts, ListsTheDemoGameTexts) {
   const std::string offset = tree.out.substr(id + 24, tree.out.find(',', id + 24) - (id + 24));
   auto r = run_vdata("texts " + std::string(VES_DEMO_DIR) + "/install/GAMEFLOW.IFF@" + offset);
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out.rfind("592: ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n592: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n595: "), std::string::npos) << r.out;
+  // The names of the universe's and the object types' sources.
+  EXPECT_NE(r.out.find("\n425: Halden\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n455: Hollow Annex\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("171: Kestrel\n", 0), 0u) << r.out;
 }
 
 TEST(VdataTexts, TableTheGameRefusesEndsWithItsMessage) {
