@@ -1,5 +1,7 @@
 #include "space/render/render_memory.h"
 
+#include "space/world/space_world.h"
+
 MEM_POOL_DESC render_pool_table[RENDER_POOL_ROWS] = {
     {nullptr, "Actor", 144, 437, KIT_CLASS_ACTOR},       {nullptr, "Registry", 56, 1701, KIT_CLASS_REGISTRY},
     {nullptr, "Material", 120, 1000, KIT_CLASS_MATERIAL}, {nullptr, "Pixelmap", 80, 1010, KIT_CLASS_PIXELMAP},
@@ -10,8 +12,6 @@ MEM_POOL_DESC render_pool_table[RENDER_POOL_ROWS] = {
 int32_t render_arena_live = 0;
 uint8_t* render_arena = nullptr;
 MEM_HEAP* render_heap = nullptr;
-KIT_ALLOCATOR render_allocator = {};
-const KIT_ALLOCATOR* render_previous_allocator = nullptr;
 
 namespace {
 
@@ -61,7 +61,7 @@ size_t render_pool_inquire(int32_t mem_class) {
 
 int32_t pool_stub() { return 0; }
 
-void build_render_memory() {
+void build_render_memory(SPACE_WORLD* world) {
   render_arena_live = 0;
   render_arena = static_cast<uint8_t*>(mem_alloc(RENDER_ARENA_SIZE));
   render_heap = mem_heap_init(static_cast<MEM_HEAP*>(mem_heap_place(sizeof(MEM_HEAP), render_arena)), render_arena,
@@ -73,11 +73,12 @@ void build_render_memory() {
     d.m_pPool = pool;
   }
   render_arena_live = 1;
-  render_allocator = {"SperMem Alloc.", render_pool_allocate, render_pool_free, render_pool_inquire};
-  render_previous_allocator = kit_allocator_set(&render_allocator);
+  world->m_pAllocatorName = "SperMem Alloc.";
+  world->m_Allocator = {world->m_pAllocatorName, render_pool_allocate, render_pool_free, render_pool_inquire};
+  world->m_pPreviousAllocator = kit_allocator_set(&world->m_Allocator);
 }
 
-void free_render_memory() {
+void free_render_memory(SPACE_WORLD* world) {
   render_arena_live = 0;
   for (MEM_POOL_DESC& d : render_pool_table) {
     if (!d.m_pPool) continue;
@@ -85,8 +86,8 @@ void free_render_memory() {
     render_pool_free(mem_pool_delete(d.m_pPool));
     d.m_pPool = nullptr;
   }
-  kit_allocator_set(render_previous_allocator);
-  render_previous_allocator = nullptr;
+  kit_allocator_set(world->m_pPreviousAllocator);
+  world->m_pPreviousAllocator = nullptr;
   mem_heap_destroy(render_heap);
   mem_heap_delete(render_heap);
   mem_free(render_arena);

@@ -3,6 +3,9 @@
 // front of it, and the allocator record "SperMem Alloc." through which the
 // 3D kit takes all its memory from them.
 //
+// The allocator record, its identifier and the allocator it replaced live in
+// the SPACE_WORLD.
+//
 // Rows 0-6 of the pool table serve the kit's resource records (the class
 // column names the kit's class of each), rows 7 and 8 any request; but the
 // row order, not the class, picks the pool: a request takes a block of the
@@ -10,7 +13,8 @@
 // else of rows 7-8 alike, else it comes from the heap.
 //
 // Life: build_render_memory (arena, heap, pools, then the arena-live flag
-// raised and the record installed in the kit, the previous one kept); the
+// raised and the world's allocator record filled and installed in the kit,
+// the previous one kept in the world); the
 // flight starts and ends the kit; the flag is cleared; free_render_memory
 // (pools and their records back into the heap, the previous allocator
 // reinstalled, the heap given up with the arena). The three operations
@@ -40,14 +44,13 @@ extern MEM_POOL_DESC render_pool_table[RENDER_POOL_ROWS];
 extern int32_t render_arena_live;  // 1 while the pools serve requests
 extern uint8_t* render_arena;      // the arena block, null outside a flight
 extern MEM_HEAP* render_heap;      // "BR Mem", in the arena
-// The record handed to the kit, and the one it replaced.
-extern KIT_ALLOCATOR render_allocator;
-extern const KIT_ALLOCATOR* render_previous_allocator;
 
 void* render_pool_allocate(size_t size, int32_t mem_class);  // a block or null
 void render_pool_free(void* p);
 size_t render_pool_inquire(int32_t mem_class);  // free bytes
 int32_t pool_stub();                            // 0
 
-void build_render_memory();
-void free_render_memory();
+struct SPACE_WORLD;
+
+void build_render_memory(SPACE_WORLD* world);
+void free_render_memory(SPACE_WORLD* world);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render3d/render3d.h"
+#include "space/world/space_world.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class RenderMemory : public ::testing::Test {
   void TearDown() override {
     if (render_heap) {
       render_arena_live = 0;
-      free_render_memory();
+      free_render_memory(&space_world);
     }
     mem_shutdown();
   }
@@ -51,15 +52,15 @@ class RenderMemory : public ::testing::Test {
 
 TEST_F(RenderMemory, BuildsTheArenaAndNinePools) {
   const KIT_ALLOCATOR* before = kit_allocator_get();
-  build_render_memory();
+  build_render_memory(&space_world);
   EXPECT_EQ(render_arena_live, 1);
   ASSERT_NE(render_heap, nullptr);
   EXPECT_EQ(static_cast<void*>(render_heap), static_cast<void*>(render_arena));
   EXPECT_STREQ(render_heap->m_Name, "BR Mem");
   EXPECT_EQ(render_heap->m_AreaSize, int32_t(RENDER_ARENA_SIZE - sizeof(MEM_HEAP)));
-  EXPECT_EQ(kit_allocator_get(), &render_allocator);
-  EXPECT_STREQ(render_allocator.m_pIdentifier, "SperMem Alloc.");
-  EXPECT_EQ(render_previous_allocator, before);
+  EXPECT_EQ(kit_allocator_get(), &space_world.m_Allocator);
+  EXPECT_STREQ(space_world.m_Allocator.m_pIdentifier, "SperMem Alloc.");
+  EXPECT_EQ(space_world.m_pPreviousAllocator, before);
   struct ROW {
     const char* name;  // cut to 7 characters
     int32_t largest, count, mem_class;
@@ -79,13 +80,13 @@ TEST_F(RenderMemory, BuildsTheArenaAndNinePools) {
     EXPECT_GE(reinterpret_cast<const uint8_t*>(pool), render_arena);
     EXPECT_LT(pool->m_pStorage, render_arena + RENDER_ARENA_SIZE);
   }
-  free_render_memory();
+  free_render_memory(&space_world);
   EXPECT_EQ(kit_allocator_get(), before);
   EXPECT_EQ(render_heap, nullptr);
 }
 
 TEST_F(RenderMemory, RowOrderNotClassPicksThePool) {
-  build_render_memory();
+  build_render_memory(&space_world);
   struct REQUEST {
     size_t size;
     int32_t mem_class;
@@ -106,7 +107,7 @@ TEST_F(RenderMemory, RowOrderNotClassPicksThePool) {
 }
 
 TEST_F(RenderMemory, FullPoolsPassTheRequestOn) {
-  build_render_memory();
+  build_render_memory(&space_world);
   // 100-byte requests fill "Actor", then "Material" (the next row large
   // enough), then "Model", then "Small2", then the heap.
   std::vector<void*> blocks;
@@ -128,7 +129,7 @@ TEST_F(RenderMemory, FullPoolsPassTheRequestOn) {
 }
 
 TEST_F(RenderMemory, InquiryAnswersThePoolOfTheClassOrTheHeap) {
-  build_render_memory();
+  build_render_memory(&space_world);
   void* block = render_pool_allocate(20, KIT_CLASS_REGISTRY);  // from "Actor"
   const int32_t heap = mem_heap_free_bytes(render_heap);
   const int32_t actor = mem_pool_free_bytes(render_pool_table[0].m_pPool);
@@ -142,7 +143,7 @@ TEST_F(RenderMemory, InquiryAnswersThePoolOfTheClassOrTheHeap) {
 }
 
 TEST_F(RenderMemory, WithoutTheLiveFlagEverythingIsTheHeaps) {
-  build_render_memory();
+  build_render_memory(&space_world);
   render_arena_live = 0;
   const int32_t heap = mem_heap_free_bytes(render_heap);
   void* p = render_pool_allocate(50, KIT_CLASS_ACTOR);
@@ -154,7 +155,7 @@ TEST_F(RenderMemory, WithoutTheLiveFlagEverythingIsTheHeaps) {
 }
 
 TEST_F(RenderMemory, TheKitTakesItsRecordsFromThePools) {
-  build_render_memory();
+  build_render_memory(&space_world);
   kit_begin();
   KIT_ACTOR* actor = kit_actor_allocate(KIT_ACTOR_CAMERA);
   EXPECT_EQ(row_of(actor), 0);
@@ -172,7 +173,7 @@ TEST_F(RenderMemory, TheKitTakesItsRecordsFromThePools) {
 TEST_F(RenderMemory, BuildAndTearDownTwiceLeaveTheGameHeapAsItWas) {
   const HEAP_STATE before = game_heaps();
   for (int cycle = 0; cycle < 2; ++cycle) {
-    build_render_memory();
+    build_render_memory(&space_world);
     kit_begin();
     KIT_ACTOR* root = kit_actor_allocate(KIT_ACTOR_NONE);
     for (int i = 0; i < 600; ++i) kit_actor_add(root, kit_actor_allocate(KIT_ACTOR_MODEL));  // past "Actor"
@@ -181,7 +182,7 @@ TEST_F(RenderMemory, BuildAndTearDownTwiceLeaveTheGameHeapAsItWas) {
     render_pool_free(buffer);
     kit_end();
     render_arena_live = 0;
-    free_render_memory();
+    free_render_memory(&space_world);
     EXPECT_TRUE(game_heaps() == before) << "cycle " << cycle;
   }
 }

@@ -1,0 +1,12 @@
+// The player's target as the cockpit shows it.
+#pragma once
+
+#include <cstdint>
+
+struct SPACE_WORLD;
+
+// Steps the player's TARGET from the start index (29 when -1) forward
+// (direction 0) or backward to the next candidate, hostile ones only when
+// hostile_only is 1; also called when the player's target is replaced or
+// removed.
+void step_target(SPACE_WORLD* world, int32_t start, int32_t direction, int32_t hostile_only);

@@ -1,0 +1,14 @@
+// Effects: small models attached to objects as child actors (turrets, the
+// ring of a type-18 object, afterburner flames, animated flashes).
+#pragma once
+
+#include <cstdint>
+
+struct SPACE_WORLD;
+
+// The turrets of the object's type.
+void add_type_effects(SPACE_WORLD* world, int32_t slot);
+// The ring of twelve lights of a type-18 object.
+void add_ring_effects(SPACE_WORLD* world, int32_t slot);
+// Removes every effect of the object.
+void remove_object_effects(SPACE_WORLD* world, int32_t slot);

@@ -1,0 +1,9 @@
+// Placeholders of the effects until they are built: no effect is made.
+#include "engine/core/placeholder_log.h"
+#include "space/effects/effects.h"
+
+void add_type_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("add_type_effects %d", slot); }
+
+void add_ring_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("add_ring_effects %d", slot); }
+
+void remove_object_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("remove_object_effects %d", slot); }
