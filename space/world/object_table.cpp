@@ -232,6 +232,7 @@ void reset_space_object(SPACE_WORLD* world, int32_t slot) {
   o.m_MissilesFired = 0;
   std::memset(o.m_Id, 0, sizeof o.m_Id);
   make_registration_id(o.m_Id);
+  reset_mission_link(o.m_Misn);
   for (SPACE_BAY& b : o.m_Bays) b.m_Content = -1;
   o.m_Nav = o.m_DestNav = int16_t(player_state.m_CurrentSystem);
   o.m_fJump = 0;

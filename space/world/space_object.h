@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "game/state/missions.h"
 #include "platform/render3d/kit_actors.h"
 #include "space/geo/object_types.h"
 
@@ -20,9 +21,7 @@ constexpr int32_t FIRST_SHIP_SLOT = 29;
 constexpr int32_t PROJECTILE_COUNT = 200;
 constexpr int32_t PLAYER_PROJECTILES = 66;  // slots 0-65
 constexpr int32_t STRATEGY_STACK_DEPTH = 10;
-constexpr int32_t BAY_COUNT = 5;
-constexpr int32_t OBJECT_ID_SIZE = 32;  // 31 characters and the NUL
-constexpr int32_t BAY_NAME_SIZE = 16;   // 15 characters and the NUL
+constexpr int32_t OBJECT_ID_SIZE = MISSION_OBJECT_ID_SIZE;  // 31 characters and the NUL
 
 // Flag bits (update_object_flags).
 constexpr int16_t OBJECT_TARGETABLE = 0x01;  // shown on radar and targetable
@@ -55,9 +54,10 @@ struct LOADOUT_ENTRY {
 // One of the five bays of an object.
 struct SPACE_BAY {
   int16_t m_Content;  // TYPE of the object inside, -1 empty
-  char m_Name[BAY_NAME_SIZE];
+  char m_Name[BAY_NAME_SIZE];  // 15 characters and the NUL
   int16_t m_Strategy;
   int16_t m_Word;
+  MISSION_LINK m_Link;
   int16_t m_Pilot;
 };
 
@@ -135,6 +135,7 @@ struct SPACE_OBJECT {
   int16_t m_DestNav;  // the nav point it travels to
   int16_t m_fJump;    // the next jump goes straight to the destination
 
+  MISSION_LINK m_Misn;  // MISN: the mission the object belongs to
   SPACE_BAY m_Bays[BAY_COUNT];
   // The record number while mission ships are stored; the end frame of a
   // flash of type 66 or 67.

@@ -20,6 +20,7 @@ SPACE_WORLD::SPACE_WORLD() { init_space_world(this); }
 void init_space_world(SPACE_WORLD* world) {
   world->m_Mode = 0;
   world->m_fRadarSphere = 0;
+  for (int16_t& slot : world->m_RecordSlots) slot = -1;
 }
 
 KIT_MODEL* level_model(const SPACE_WORLD* world, int32_t model, int32_t level) {

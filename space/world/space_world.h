@@ -185,6 +185,8 @@ struct SPACE_WORLD {
   int32_t m_HoldComplaints = 0;
   int32_t m_Escorts[ESCORT_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int32_t m_SelectedTarget = -1;
+  // The slot each mission record loaded into in this flight, -1 none.
+  int16_t m_RecordSlots[MISSION_OBJECT_COUNT] = {};
 
   int16_t m_SystemCondition[SHIP_SYSTEMS] = {};  // 255 intact
 
