@@ -13,21 +13,13 @@ namespace {
 constexpr int16_t STRATEGY_STORED = 58;  // in place of the approaches 42-45
 constexpr int16_t NOT_STORED = 9999;     // the stored index of a ship not written
 
-// A text field of the record into the object's, cut to leave room for the
-// NUL that a record may lack.
+// A name field between a record and an object, byte for byte, its last
+// byte a NUL: a record's name may lack one.
 template <size_t N, size_t M>
 void copy_name(char (&to)[N], const char (&from)[M]) {
   static_assert(N == M);
   std::memcpy(to, from, N - 1);
   to[N - 1] = 0;
-}
-
-// The object's text field into the record's: its text, NUL-padded.
-template <size_t N, size_t M>
-void store_name(char (&to)[M], const char (&from)[N]) {
-  static_assert(N == M);
-  std::memset(to, 0, M);
-  std::strncpy(to, from, M - 1);
 }
 
 // The values of a record that index the program's tables; a record holding
@@ -114,7 +106,7 @@ int16_t code_of(const SPACE_WORLD* world, int32_t record, int32_t linked) {
 void store_record(const SPACE_WORLD* world, const SPACE_OBJECT& o, int32_t record) {
   MISSION_OBJECT& r = mission_objects[record];
   r.m_Type = o.m_Type;
-  store_name(r.m_Id, o.m_Id);
+  copy_name(r.m_Id, o.m_Id);
   r.m_Pilot = o.m_Pilot;
   r.m_Role = o.m_Role;
   r.m_Formation = o.m_Formation;
@@ -142,7 +134,7 @@ void store_record(const SPACE_WORLD* world, const SPACE_OBJECT& o, int32_t recor
   for (int32_t k = 0; k < BAY_COUNT; ++k) {
     const SPACE_BAY& b = o.m_Bays[k];
     r.m_BayType[k] = b.m_Content;
-    store_name(r.m_BayName[k], b.m_Name);
+    copy_name(r.m_BayName[k], b.m_Name);
     r.m_BayStrat[k] = b.m_Strategy;
     r.m_BayWord[k] = b.m_Word;
     r.m_BayLink[k] = b.m_Link;

@@ -44,6 +44,7 @@ MISSION_OBJECT ship(int16_t type, int16_t n) {
   MISSION_OBJECT r;
   r.m_Type = type;
   std::snprintf(r.m_Id, sizeof r.m_Id, "Ship %d of the mission", n);
+  r.m_Id[29] = 'Q';  // bytes after the NUL go back as they came
   r.m_Pilot = int16_t(60 + n);
   r.m_Role = 0;
   r.m_Formation = 1;
@@ -66,6 +67,7 @@ MISSION_OBJECT ship(int16_t type, int16_t n) {
   for (int k = 0; k < BAY_COUNT; ++k) {
     r.m_BayType[k] = int16_t(k == 4 ? -1 : 90 + k + n);
     std::snprintf(r.m_BayName[k], sizeof r.m_BayName[k], "Bay %d.%d", n, k);
+    r.m_BayName[k][14] = char('a' + k);
     r.m_BayStrat[k] = int16_t(60 + k);
     r.m_BayWord[k] = int16_t(-k);
     r.m_BayLink[k] = link(int16_t(k), int16_t(n + k));
