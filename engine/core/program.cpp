@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/core/settings.h"
 #include "game/flow/game_thread.h"
-#include "movie/movie_control.h"
+#include "movie/movie_front_end.h"
 #include "platform/os/clock.h"
 #include "platform/joystick/joystick.h"
 #include "platform/os/process.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/disc_prompt.h"
 #include "engine/core/fatal_error.h"
+#include "game/flow/test_movies.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct TEST_HOOK {
 constexpr TEST_HOOK TEST_HOOKS[] = {
     {"VESSARION_TEST_DISC", ask_for_disc},
     {"VESSARION_TEST_FATAL", end_fatally},
+    {"VESSARION_TEST_MOVIE", play_test_movies},
 };
 
 }  // namespace

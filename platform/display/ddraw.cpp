@@ -21,6 +21,7 @@ std::vector<Surface*> g_surfaces;
 // pointer finds a released object, never freed memory.
 std::vector<std::unique_ptr<Surface>> g_released_surfaces;
 std::vector<std::unique_ptr<Device>> g_released_devices;
+std::vector<std::unique_ptr<Palette>> g_released_palettes;
 PIXEL_FORMAT g_next_format = FORMAT_565;
 bool g_fault_display = false;
 bool g_fault_front = false;
@@ -215,6 +216,18 @@ RESULT Surface::restore() {
   return DD_OK;
 }
 
+RESULT Surface::set_palette(Palette* palette) {
+  std::lock_guard lock(g_registry);
+  if (!m_pDevice) return DDERR_GENERIC;
+  m_pPalette = palette;
+  return DD_OK;
+}
+
+Palette* Surface::palette() const {
+  std::lock_guard lock(g_registry);
+  return m_pPalette;
+}
+
 void Surface::release() {
   if (m_pBack) m_pBack->release();
   std::lock_guard lock(g_registry);
@@ -225,9 +238,37 @@ void Surface::release() {
   }
   m_pDevice = nullptr;
   m_pBack = nullptr;
+  m_pPalette = nullptr;
   auto it = std::find(g_surfaces.begin(), g_surfaces.end(), this);
   if (it != g_surfaces.end()) g_surfaces.erase(it);
   g_released_surfaces.emplace_back(this);
+}
+
+// Palette ---------------------------------------------------------------------
+
+RESULT Palette::set_entries(uint32_t first, uint32_t count, const PALETTE_ENTRY* entries) {
+  if (!entries || first > 256 || count > 256 - first) return DDERR_INVALIDPARAMS;
+  std::lock_guard lock(m_Guard);
+  std::copy(entries, entries + count, m_Entries + first);
+  return DD_OK;
+}
+
+RESULT Palette::get_entries(uint32_t first, uint32_t count, PALETTE_ENTRY* out) const {
+  if (!out || first > 256 || count > 256 - first) return DDERR_INVALIDPARAMS;
+  std::lock_guard lock(m_Guard);
+  std::copy(m_Entries + first, m_Entries + first + count, out);
+  return DD_OK;
+}
+
+void Palette::release() {
+  // Surfaces that still name it let go first; the memory stays for threads
+  // that hold the pointer.
+  std::lock_guard lock(g_registry);
+  if (m_fReleased) return;
+  m_fReleased = true;
+  for (Surface* s : g_surfaces)
+    if (s->m_pPalette == this) s->m_pPalette = nullptr;
+  g_released_palettes.emplace_back(this);
 }
 
 // Device ----------------------------------------------------------------------
@@ -279,6 +320,14 @@ RESULT Device::create_surface(int32_t width, int32_t height, Surface** out) {
   std::lock_guard lock(g_registry);
   g_surfaces.push_back(s);
   *out = s;
+  return DD_OK;
+}
+
+RESULT Device::create_palette(uint32_t flags, const PALETTE_ENTRY* entries, Palette** out) {
+  if (!out || !entries || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
+  auto* p = new Palette;
+  std::copy(entries, entries + 256, p->m_Entries);
+  *out = p;
   return DD_OK;
 }
 

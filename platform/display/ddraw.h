@@ -1,5 +1,6 @@
 // A DirectDraw-like display: one device, a primary surface with one attached
-// back buffer, and off-screen surfaces, all 16 bits a pixel.
+// back buffer, and off-screen surfaces, all 16 bits a pixel; palette objects
+// of 256 entries can be made and attached for code written for 8-bit screens.
 //
 // Surfaces are memory. Locking one gives its pixels and pitch and holds a
 // real lock until the unlock (it waits, it never fails as "busy"). What is
@@ -51,8 +52,36 @@ struct SURFACE_DESC {
 constexpr uint32_t WAITVB_BLOCKBEGIN = 1;
 constexpr uint32_t WAITVB_BLOCKEND = 4;
 
+// Flags of create_palette.
+constexpr uint32_t DDPCAPS_8BIT = 0x4;
+constexpr uint32_t DDPCAPS_ALLOW256 = 0x40;
+
+struct PALETTE_ENTRY {
+  uint8_t m_Red, m_Green, m_Blue, m_Flags;
+};
+
 class Device;
 enum class Fault;
+
+// 256 colours. What the screen shows does not depend on it: the screen
+// stays 16 bits a pixel.
+class Palette {
+ public:
+  Palette(const Palette&) = delete;
+  Palette& operator=(const Palette&) = delete;
+
+  RESULT set_entries(uint32_t first, uint32_t count, const PALETTE_ENTRY* entries);
+  RESULT get_entries(uint32_t first, uint32_t count, PALETTE_ENTRY* out) const;
+  void release();
+
+ private:
+  friend class Device;
+  Palette() = default;
+  mutable std::mutex m_Guard;
+  PALETTE_ENTRY m_Entries[256] = {};
+  bool m_fReleased = false;  // under the registry's lock
+};
+
 void inject_fault(Fault fault);
 
 class Surface {
@@ -81,6 +110,10 @@ class Surface {
   RESULT is_lost() const;
   RESULT restore();
 
+  // The attached palette (null detaches it).
+  RESULT set_palette(Palette* palette);
+  Palette* palette() const;
+
   // Releases the surface (a primary surface takes its back buffer along).
   void release();
 
@@ -94,6 +127,7 @@ class Surface {
 
  private:
   friend class Device;
+  friend class Palette;
   friend void inject_fault(Fault fault);
   Surface(Device* device, int32_t width, int32_t height, bool primary);
   bool lose_state() const;
@@ -106,6 +140,7 @@ class Surface {
   bool m_fPrimary;
   Surface* m_pBack = nullptr;
   bool m_fLost = false;
+  Palette* m_pPalette = nullptr;
   mutable std::mutex m_Guard;  // guards the lock flag
   mutable bool m_fLocked = false;
   mutable os::Signal m_Unlocked;
@@ -124,6 +159,8 @@ class Device {
   // The primary surface with back_buffers (0 or 1) attached.
   RESULT create_primary_surface(int back_buffers, Surface** out);
   RESULT create_surface(int32_t width, int32_t height, Surface** out);
+  // A palette of 256 entries (flags must hold DDPCAPS_8BIT) from entries.
+  RESULT create_palette(uint32_t flags, const PALETTE_ENTRY* entries, Palette** out);
   // Waits for the start or the end of the next 60 Hz vertical blank.
   RESULT wait_for_vertical_blank(uint32_t flags);
   void release();

@@ -8,6 +8,7 @@
 #include <limits.h>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/os/clock.h"
@@ -151,6 +152,12 @@ Thread start_thread(std::function<void()> fn, size_t stack_bytes, const char* na
   }
   result.m_pTask = std::move(task);
   return result;
+}
+
+void set_thread_priority(int32_t priority) {
+  // Each step is five nice levels; a refused change is left alone.
+  const int nice = -5 * std::clamp(priority, -2, 2);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
 }
 
 // Signal ---------------------------------------------------------------------

@@ -39,6 +39,11 @@ class Thread {
 Thread start_thread(std::function<void()> fn, size_t stack_bytes, const char* name,
                     bool gated = false);
 
+// Sets the calling thread's scheduling priority: -2 lowest, 0 normal, 2
+// highest. Raising it needs privileges the process may not have; it then
+// stays as it was.
+void set_thread_priority(int32_t priority);
+
 // An auto-reset event: notify wakes one waiter, or, when none waits, lets the
 // next wait return at once. Use it between managed threads instead of a
 // condition variable: the virtual clock knows about it.
