@@ -150,6 +150,11 @@ bool write_png_indexed(const std::string& path, const IndexedImage& image, const
                    image.pixels.data(), colormap, error);
 }
 
+bool write_png_rgb(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb,
+                   std::string* error) {
+  return write_png(path, png_uint_32(width), png_uint_32(height), PNG_FORMAT_RGB, rgb.data(), nullptr, error);
+}
+
 bool write_png_rgba(const std::string& path, const IndexedImage& image, const std::vector<uint8_t>& drawn,
                     const Palette6& palette, std::string* error) {
   std::vector<uint8_t> rgba(image.pixels.size() * 4);

@@ -45,6 +45,9 @@ inline uint8_t expand6(uint8_t v) { return uint8_t(((v & 63) << 2) | ((v & 63) >
 // Writes a paletted PNG of an indexed image.
 bool write_png_indexed(const std::string& path, const IndexedImage& image, const Palette6& palette,
                        std::string* error);
+// Writes an RGB PNG of 8-bit r, g, b triples, row by row.
+bool write_png_rgb(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb,
+                   std::string* error);
 // Writes an RGBA PNG: each pixel in its palette colour, transparent where
 // `drawn` (one byte a pixel) is 0.
 bool write_png_rgba(const std::string& path, const IndexedImage& image, const std::vector<uint8_t>& drawn,

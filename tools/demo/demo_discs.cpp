@@ -4,9 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/gfx/bitmap.h"
-#include "engine/gfx/text.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_draw.h"
 #include "tools/common/file_bytes.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/shape_writer.h"
@@ -46,23 +45,6 @@ IndexedImage image(int w, int h, uint8_t fill) {
   return img;
 }
 
-// Draws a text into the image through the engine's own text routines.
-void draw_text_into(IndexedImage& img, int x, int y, const ves::tools::Bytes& font_bytes,
-                    const std::string& text, bool centred) {
-  GFX_BITMAP bitmap{img.pixels.data(), img.width - 1, img.height - 1};
-  CANVAS canvas{&bitmap, 0, 0, img.width - 1, img.height - 1};
-  ves::tools::Bytes copy = font_bytes;
-  FONT_DATA font{copy.data(), uint32_t(copy.size())};
-  uint8_t map[256];
-  for (int i = 0; i < 256; ++i) map[i] = uint8_t(i == 0 ? TEXT_TRANSPARENT : INK + (i - 1 < 3 ? i - 1 : 3));
-  if (centred) {
-    int width = 0;
-    for (unsigned char c : text) width += int(glyph_width(&font, c));
-    x -= width / 2;
-  }
-  draw_string(&canvas, x, y, &font, text.c_str(), map);
-}
-
 IndexedImage background(const ves::tools::Bytes& title_font) {
   IndexedImage img = image(640, 480, 0);
   for (int y = 0; y < 480; ++y)
@@ -75,7 +57,7 @@ IndexedImage background(const ves::tools::Bytes& title_font) {
     int y = int((seed >> 8) % 400);
     img.at(x, y) = uint8_t(STAR + (seed >> 20) % 4);
   }
-  draw_text_into(img, 320, 120, title_font, "VESSARION", true);
+  ves::demo::draw_text(img, 320, 120, title_font, "VESSARION", true, INK);
   // The frame the disc prompt sits in (drawn at 251, 283).
   for (int y = 273; y < 353; ++y)
     for (int x = 231; x < 409; ++x)
@@ -85,8 +67,8 @@ IndexedImage background(const ves::tools::Bytes& title_font) {
 
 IndexedImage disc_prompt(int disc, const ves::tools::Bytes& font) {
   IndexedImage img = image(138, 60, PANEL);
-  draw_text_into(img, 69, 6, font, "Please insert", true);
-  draw_text_into(img, 69, 32, font, "disc " + std::to_string(disc), true);
+  ves::demo::draw_text(img, 69, 6, font, "Please insert", true, INK);
+  ves::demo::draw_text(img, 69, 32, font, "disc " + std::to_string(disc), true, INK);
   return img;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tools/writers/lz_pack.h"
+#include "tools/writers/movie_writer.h"
 
 namespace ves::tools {
 
@@ -192,6 +193,49 @@ std::optional<Bytes> DeltaEncoder::delta(const IndexedImage& next, DELTA_STATS* 
   }
   m_Previous = next;
   return out.take();
+}
+
+Bytes encode_movie(const MOVIE_SOURCE& source, MOVIE_STATS* stats) {
+  MOVIE_STATS st;
+  MovieWriter w;
+  const bool sound = !source.m_Sound.empty();
+  if (sound) {
+    if (source.m_FixedHeader)
+      w.fixed_sound();
+    else
+      w.sound_header(movie_ima_format(source.m_Rate));
+  }
+  DeltaEncoder delta;
+  const int64_t sound_frames = int64_t(source.m_Sound.size() / 2);
+  std::vector<int16_t> chunk;
+  for (size_t f = 0; f < source.m_Frames.size(); ++f) {
+    const IndexedImage& picture = source.m_Frames[f];
+    const size_t before = w.bytes().size();
+    std::optional<Bytes> d;
+    if (f > 0 && (source.m_KeyEvery <= 0 || f % size_t(source.m_KeyEvery) != 0)) d = delta.delta(picture);
+    if (d) {
+      w.delta_frame(*d);
+      ++st.m_DeltaFrames;
+    } else {
+      w.key_frame(encode_key_frame(picture, source.m_Palette));
+      delta.key(picture);
+      ++st.m_KeyFrames;
+    }
+    st.m_VideoBytes += w.bytes().size() - before;
+    if (!sound) continue;
+    const int64_t from = int64_t(f) * source.m_Rate / source.m_Fps, to = int64_t(f + 1) * source.m_Rate / source.m_Fps;
+    chunk.assign(size_t(to - from) * 2, 0);
+    for (int64_t i = from; i < to && i < sound_frames; ++i) {
+      chunk[size_t(i - from) * 2] = source.m_Sound[size_t(i) * 2];
+      chunk[size_t(i - from) * 2 + 1] = source.m_Sound[size_t(i) * 2 + 1];
+    }
+    const size_t at = w.bytes().size();
+    w.ima_sound(chunk.data(), chunk.size() / 2);
+    st.m_SoundBytes += w.bytes().size() - at;
+  }
+  w.end();
+  if (stats) *stats = st;
+  return w.take();
 }
 
 }  // namespace ves::tools

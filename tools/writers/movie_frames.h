@@ -48,4 +48,26 @@ class DeltaEncoder {
   std::vector<int32_t> m_Vectors;  // the player's block vectors
 };
 
+// A whole movie: the sound header (when there is sound), then each frame
+// followed by one sound chunk of one frame time (two video chunks in a row
+// would end the player's pacing), then the end chunk.
+struct MOVIE_SOURCE {
+  std::vector<IndexedImage> m_Frames;  // all of one size
+  MoviePalette m_Palette;
+  std::vector<int16_t> m_Sound;        // stereo frames, L and R; empty: no sound
+  int32_t m_Rate = 22050;
+  int32_t m_Fps = 15;
+  int32_t m_KeyEvery = 15;             // a key frame every so many frames; 0: the first only
+  bool m_FixedHeader = false;          // "SEAD" (22050 Hz stereo) instead of "SCHl"
+};
+
+struct MOVIE_STATS {
+  int32_t m_KeyFrames = 0;
+  int32_t m_DeltaFrames = 0;
+  size_t m_VideoBytes = 0;
+  size_t m_SoundBytes = 0;
+};
+
+Bytes encode_movie(const MOVIE_SOURCE& source, MOVIE_STATS* stats = nullptr);
+
 }  // namespace ves::tools
