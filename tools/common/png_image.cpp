@@ -123,6 +123,30 @@ std::optional<PngRead> read_png(const std::string& path, const Palette6* palette
   return out;
 }
 
+std::optional<RgbImage> read_png_rgb(const std::string& path, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    set_error(error, "not a readable PNG: " + path);
+    return std::nullopt;
+  }
+  if (image.width > 16384 || image.height > 16384) {
+    png_image_free(&image);
+    set_error(error, "picture too large: " + path);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGB;
+  RgbImage out;
+  out.width = int32_t(image.width);
+  out.height = int32_t(image.height);
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
+    set_error(error, "not a readable PNG: " + path);
+    return std::nullopt;
+  }
+  return out;
+}
+
 namespace {
 
 bool write_png(const std::string& path, png_uint_32 width, png_uint_32 height, png_uint_32 format,

@@ -42,6 +42,14 @@ uint8_t nearest_palette_index(const Palette6& palette, int n, int r, int g, int 
 // 6-bit to 8-bit components.
 inline uint8_t expand6(uint8_t v) { return uint8_t(((v & 63) << 2) | ((v & 63) >> 4)); }
 
+// Reads any PNG as 8-bit r, g, b triples, row by row (alpha dropped).
+struct RgbImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgb;
+};
+std::optional<RgbImage> read_png_rgb(const std::string& path, std::string* error);
+
 // Writes a paletted PNG of an indexed image.
 bool write_png_indexed(const std::string& path, const IndexedImage& image, const Palette6& palette,
                        std::string* error);

@@ -84,6 +84,19 @@ Bytes encode_key_frame(const IndexedImage& picture, const MoviePalette& palette)
   return out.take();
 }
 
+DeltaEncoder::DeltaEncoder(int32_t search) {
+  for (int32_t dy = -search; dy <= search; ++dy)
+    for (int32_t dx = -search; dx <= search; ++dx)
+      if (dx || dy) m_Offsets.emplace_back(dx, dy);
+  // Nearest first; of equal distance, the smaller vertical move.
+  std::sort(m_Offsets.begin(), m_Offsets.end(), [](const auto& a, const auto& b) {
+    const int32_t da = a.first * a.first + a.second * a.second, db = b.first * b.first + b.second * b.second;
+    if (da != db) return da < db;
+    if (std::abs(a.second) != std::abs(b.second)) return std::abs(a.second) < std::abs(b.second);
+    return a < b;
+  });
+}
+
 void DeltaEncoder::key(const IndexedImage& picture) {
   m_Previous = picture;
   m_Vectors.assign(size_t(picture.width / 4) * size_t(picture.height / 4), 0);
@@ -126,17 +139,7 @@ std::optional<Bytes> DeltaEncoder::delta(const IndexedImage& next, DELTA_STATS* 
       };
       try_vector({0, 0});
       for (const Vector& v : recent) try_vector(v);
-      // Rings of growing distance: the nearest match wins.
-      for (int32_t r = 1; r <= m_Search && !found; ++r) {
-        for (int32_t d = -r; d <= r; ++d) {
-          try_vector({d, -r});
-          try_vector({d, r});
-        }
-        for (int32_t d = -r + 1; d < r; ++d) {
-          try_vector({-r, d});
-          try_vector({r, d});
-        }
-      }
+      for (size_t k = 0; k < m_Offsets.size() && !found; ++k) try_vector({m_Offsets[k].first, m_Offsets[k].second});
       if (found && std::abs(found->dx) <= MOTION_LIMIT && std::abs(found->dy) <= MOTION_LIMIT) {
         pick = {0, use_motion(*found)};
         continue;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "tools/common/png_image.h"
@@ -34,7 +35,7 @@ struct DELTA_STATS {
 class DeltaEncoder {
  public:
   // How far the motion search looks around each block, in pixels.
-  explicit DeltaEncoder(int32_t search = 8) : m_Search(search) {}
+  explicit DeltaEncoder(int32_t search = 8);
   // After a key frame of this picture: the player's block vectors are 0.
   void key(const IndexedImage& picture);
   // The delta frame from the last picture to next (of the same size), or
@@ -43,7 +44,7 @@ class DeltaEncoder {
   std::optional<Bytes> delta(const IndexedImage& next, DELTA_STATS* stats = nullptr);
 
  private:
-  int32_t m_Search;
+  std::vector<std::pair<int32_t, int32_t>> m_Offsets;  // the search's (dx, dy), nearest first
   IndexedImage m_Previous;
   std::vector<int32_t> m_Vectors;  // the player's block vectors
 };
