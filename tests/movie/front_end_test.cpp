@@ -92,14 +92,14 @@ TEST_F(MovieFrontEnd, CopyBackMapsEachPixelToAnIndex) {
   };
   std::memset(FRAME_BUFFER, 0xAB, FRAME_PIXELS);
   ves::dd::SURFACE_DESC d;
-  ASSERT_EQ(primary_surface->lock(d), ves::dd::DD_OK);
+  ASSERT_EQ(primary_surface.load()->lock(d), ves::dd::DD_OK);
   auto* screen = static_cast<uint8_t*>(d.m_pPixels);
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) {
       const uint16_t v = x % 2 ? 0x2000 : cases[size_t(x / 2) % std::size(cases)].pixel;  // odd columns are not read
       std::memcpy(screen + size_t(y) * d.m_Pitch + size_t(x) * 2, &v, 2);
     }
-  primary_surface->unlock();
+  primary_surface.load()->unlock();
   movie_copy_back(record);
   for (int32_t y = 0; y < 480; ++y) {
     const bool copied = y >= 19 && y <= 460;
