@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/display.h"
 #include "platform/display/ddraw.h"
 #include "platform/mmio/mmio.h"
 #include "platform/os/thread.h"
@@ -57,13 +58,10 @@ enum MOVIE_STATE : int32_t {
 // Stack size of the player and sound threads.
 constexpr uint32_t MOVIE_THREAD_STACK = 104984;
 
-// The screen's pixel format as the colour conversion needs it.
-struct MOVIE_PIXEL_FORMAT {
-  int32_t m_RedBits = 0, m_GreenBits = 0, m_BlueBits = 0;
-  int32_t m_RedShift = 0, m_GreenShift = 0, m_BlueShift = 0;
-  uint32_t m_MaskUnion = 0;
-  int32_t m_TotalBits = 0;  // 8 on a palette screen
-};
+// The screen's pixel format as the colour conversion needs it: the bit
+// counts and shifts of red, green and blue, the union of their masks and the
+// total bits (8 on a palette screen), as the game's display reads them.
+using MOVIE_PIXEL_FORMAT = PIXEL_FORMAT;
 
 using MOVIE_FRAME_CALLBACK = int32_t (*)(MOVIE_CONTROL* movie);
 

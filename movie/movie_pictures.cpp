@@ -1,6 +1,5 @@
 #include "movie/movie_pictures.h"
 
-#include <bit>
 #include <utility>
 
 #include "engine/data/byte_order.h"
@@ -10,26 +9,6 @@
 namespace {
 
 using ves::dd::Surface;
-
-void read_screen_format(MOVIE_CONTROL* c, const ves::dd::PIXEL_FORMAT& f) {
-  c->m_Format = MOVIE_PIXEL_FORMAT{};
-  if (f.m_BitCount == 8) {
-    c->m_Format.m_TotalBits = 8;
-    return;
-  }
-  // Bits 0-30 of each mask count; the shift is its trailing zeros.
-  auto bits = [](uint32_t mask) { return int32_t(std::popcount(mask & 0x7FFFFFFFu)); };
-  auto shift = [](uint32_t mask) { return mask ? int32_t(std::countr_zero(mask)) : 0; };
-  MOVIE_PIXEL_FORMAT& m = c->m_Format;
-  m.m_RedBits = bits(f.m_RedMask);
-  m.m_GreenBits = bits(f.m_GreenMask);
-  m.m_BlueBits = bits(f.m_BlueMask);
-  m.m_RedShift = shift(f.m_RedMask);
-  m.m_GreenShift = shift(f.m_GreenMask);
-  m.m_BlueShift = shift(f.m_BlueMask);
-  m.m_MaskUnion = f.m_RedMask | f.m_GreenMask | f.m_BlueMask;
-  m.m_TotalBits = m.m_RedBits + m.m_GreenBits + m.m_BlueBits;
-}
 
 void release_pictures(MOVIE_CONTROL* c) {
   for (Surface** p : {&c->m_pCurrentPicture, &c->m_pPreviousPicture}) {
@@ -88,7 +67,7 @@ void movie_video_setup(MOVIE_STREAM* s) {
     c->m_pPrimary->get_desc(d);
     s->m_ScreenWidth = d.m_Width;
     s->m_ScreenHeight = d.m_Height;
-    read_screen_format(c, d.m_Format);
+    c->m_Format = describe_pixel_format(d.m_Format);
     if (c->m_Format.m_TotalBits == 8 && !(c->m_Flags & MOVIE_FLAG_CALLER_PALETTE) && c->m_pDirectDraw) {
       s->m_pOwnPaletteEntries.reset(new (std::nothrow) ves::dd::PALETTE_ENTRY[256]());
       c->m_pPaletteEntries = s->m_pOwnPaletteEntries.get();

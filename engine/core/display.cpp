@@ -66,21 +66,24 @@ void unlock_primary(ves::dd::Surface* surface) {
 
 }  // namespace
 
-void read_pixel_format(const ves::dd::PIXEL_FORMAT& format) {
-  pixel_format = PIXEL_FORMAT{};
+PIXEL_FORMAT describe_pixel_format(const ves::dd::PIXEL_FORMAT& format) {
+  PIXEL_FORMAT f;
   if (format.m_BitCount == 8) {
-    pixel_format.m_TotalBits = 8;
-    return;
+    f.m_TotalBits = 8;
+    return f;
   }
-  pixel_format.m_RedBits = mask_bits(format.m_RedMask);
-  pixel_format.m_GreenBits = mask_bits(format.m_GreenMask);
-  pixel_format.m_BlueBits = mask_bits(format.m_BlueMask);
-  pixel_format.m_RedShift = mask_shift(format.m_RedMask);
-  pixel_format.m_GreenShift = mask_shift(format.m_GreenMask);
-  pixel_format.m_BlueShift = mask_shift(format.m_BlueMask);
-  pixel_format.m_MaskUnion = format.m_RedMask | format.m_GreenMask | format.m_BlueMask;
-  pixel_format.m_TotalBits = pixel_format.m_RedBits + pixel_format.m_GreenBits + pixel_format.m_BlueBits;
+  f.m_RedBits = mask_bits(format.m_RedMask);
+  f.m_GreenBits = mask_bits(format.m_GreenMask);
+  f.m_BlueBits = mask_bits(format.m_BlueMask);
+  f.m_RedShift = mask_shift(format.m_RedMask);
+  f.m_GreenShift = mask_shift(format.m_GreenMask);
+  f.m_BlueShift = mask_shift(format.m_BlueMask);
+  f.m_MaskUnion = format.m_RedMask | format.m_GreenMask | format.m_BlueMask;
+  f.m_TotalBits = f.m_RedBits + f.m_GreenBits + f.m_BlueBits;
+  return f;
 }
+
+void read_pixel_format(const ves::dd::PIXEL_FORMAT& format) { pixel_format = describe_pixel_format(format); }
 
 int32_t start_display() {
   ves::dd::Device* device = ves::dd::Device::create();

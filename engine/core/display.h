@@ -93,5 +93,7 @@ void commit_palette();
 // 256.
 int32_t palette_size();
 
+// The counts and shifts of a surface's pixel format.
+PIXEL_FORMAT describe_pixel_format(const ves::dd::PIXEL_FORMAT& format);
 // Reads the pixel format of a surface into pixel_format (start_display does).
 void read_pixel_format(const ves::dd::PIXEL_FORMAT& format);

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/data/byte_order.h"
 #include "movie/movie_pictures.h"
 #include "movie/movie_stream.h"
+#include "tools/vdata/movie_decode.h"
 #include "tools/common/png_image.h"
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
@@ -22,6 +24,8 @@
 namespace {
 
 using ves::tools::Bytes;
+using ves::tools::MOVIE_DECODE;
+using ves::tools::decode_movie_frames;
 
 const char USAGE[] = "[--json] NAME | NAME DIR [--from N] [--to N]";
 
@@ -47,7 +51,6 @@ struct LISTING {
   int32_t m_SoundChunks = 0;
   int64_t m_SoundFrames = 0;
   int32_t m_Unknown = 0;
-  int32_t m_MaxWidth = 0, m_MaxHeight = 0;
   MOVIE_SOUND_FORMAT m_Format;
 };
 
@@ -151,8 +154,6 @@ LISTING walk(const Bytes& file) {
           field("quality", p[4]);
           field("flags", p[7]);
         }
-        if (w > 0 && w <= MOVIE_MAX_SIDE) out.m_MaxWidth = std::max(out.m_MaxWidth, w);
-        if (hgt > 0 && hgt <= MOVIE_MAX_SIDE) out.m_MaxHeight = std::max(out.m_MaxHeight, hgt);
         break;
       }
       case MOVIE_TAG_KIND::Unknown:
@@ -213,16 +214,6 @@ int list(const char* name, const Bytes& file, bool json) {
   return 0;
 }
 
-// Takes what the sound thread would, so that reading goes on.
-void drain_sound(MOVIE_STREAM* s) {
-  while (s->m_SoundCount.load() > 0) {
-    MOVIE_QUEUE_ENTRY& e = s->m_SoundQueue[s->m_SoundReadIndex.load() % MOVIE_QUEUE_SLOTS];
-    e.m_pData = nullptr;
-    s->m_SoundReadIndex.fetch_add(1);
-    s->m_SoundCount.fetch_sub(1);
-  }
-}
-
 bool write_frame(const std::string& dir, int32_t n, const MOVIE_CONTROL& c) {
   const int32_t w = c.m_Width, h = c.m_Height;
   std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
@@ -243,45 +234,28 @@ bool write_frame(const std::string& dir, int32_t n, const MOVIE_CONTROL& c) {
   return true;
 }
 
-int extract(const std::string& path, const Bytes& file, const std::string& dir, int64_t from, int64_t to) {
-  const LISTING l = walk(file);
+int extract(const std::string& path, const std::string& dir, int64_t from, int64_t to) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::string out_dir = std::filesystem::absolute(dir).string();
-  const size_t bytes = size_t(std::max(l.m_MaxWidth, 8)) * size_t(std::max(l.m_MaxHeight, 4)) * 2;
-  std::vector<uint8_t> a(bytes), b(bytes);
-  MOVIE_CONTROL c;
-  c.m_Flags = MOVIE_FLAG_NO_DISPLAY | MOVIE_FLAG_KEEP_BRIGHTNESS;
-  c.m_Format = MOVIE_PIXEL_FORMAT{5, 6, 5, 11, 5, 0, 0xFFFF, 16};
-  c.m_Brightness = 100;
-  c.m_pCallerPictures[0] = a.data();
-  c.m_pCallerPictures[1] = b.data();
-  const std::string name = ves::tools::enter_dir_of(path);
-  if (!movie_create(name.c_str(), nullptr, &c)) {
+  // Room for any frame the library takes; pages never written cost nothing.
+  const size_t bytes = size_t(MOVIE_MAX_SIDE) * MOVIE_MAX_SIDE * 2;
+  std::unique_ptr<uint8_t[]> a(new uint8_t[bytes]), b(new uint8_t[bytes]);
+  MOVIE_DECODE how;
+  how.m_Format = describe_pixel_format(ves::dd::FORMAT_565);
+  how.m_pPictures[0] = a.get();
+  how.m_pPictures[1] = b.get();
+  // Reading stops where the player's would; an unreadable stream is given a
+  // bounded number of passes.
+  how.m_MaxPasses = 1000000;
+  int rc = 0;
+  const int32_t opened = decode_movie_frames(ves::tools::enter_dir_of(path), how, [&](int32_t n, bool decoded, const MOVIE_CONTROL& c) {
+    if (decoded && n >= from && n <= to && !write_frame(out_dir, n, c)) rc = 1;
+  });
+  if (opened < 0) {
     std::fprintf(stderr, "vdata movie: cannot open %s\n", path.c_str());
     return 1;
   }
-  // The player's reading and decoding, without its threads and pacing.
-  MOVIE_STREAM* s = c.m_pStream;
-  int rc = 0;
-  for (int64_t idle = 0; idle < 100000;) {
-    MOVIE_QUEUE_ENTRY& e = s->m_VideoQueue[s->m_VideoReadIndex % MOVIE_QUEUE_SLOTS];
-    movie_fill_step(s);
-    drain_sound(s);
-    if (!e.m_pData.load()) {
-      if (s->m_LastCode == MOVIE_CHUNK_END) break;
-      ++idle;
-      continue;
-    }
-    idle = 0;
-    const int32_t n = e.m_VideoSeq;
-    if (movie_decode_frame(s, e) && n >= from && n <= to && !write_frame(out_dir, n, c)) rc = 1;
-    e.m_pData = nullptr;
-    ++s->m_VideoReadIndex;
-    s->m_VideoCount.fetch_sub(1);
-    movie_swap_pictures(s);
-  }
-  movie_close(&c);
   return rc;
 }
 
@@ -316,7 +290,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "vdata movie: %s: %s\n", args[0], error.c_str());
     return 2;
   }
-  return args.size() == 1 ? list(args[0], *bytes, json) : extract(args[0], *bytes, args[1], from, to);
+  return args.size() == 1 ? list(args[0], *bytes, json) : extract(args[0], args[1], from, to);
 }
 
 }  // namespace

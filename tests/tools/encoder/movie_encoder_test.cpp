@@ -7,12 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-#include "movie/movie_pictures.h"
-#include "movie/movie_stream.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
 #include "tools/common/scratch_dir.h"
+#include "tools/vdata/movie_decode.h"
 #include "tools/writers/wav_writer.h"
 
 namespace {
@@ -40,37 +40,17 @@ RUN run_encoder(const std::string& args) {
 // as the player decodes them.
 std::vector<std::vector<uint16_t>> decode(const char* name, int32_t w, int32_t h, int32_t* sound_chunks) {
   std::vector<uint8_t> a(size_t(w) * h * 2), b(a.size());
-  MOVIE_CONTROL c;
-  c.m_Flags = MOVIE_FLAG_NO_DISPLAY | MOVIE_FLAG_KEEP_BRIGHTNESS;
-  c.m_Format = MOVIE_PIXEL_FORMAT{5, 6, 5, 11, 5, 0, 0xFFFF, 16};
-  c.m_Brightness = 100;
-  c.m_pCallerPictures[0] = a.data();
-  c.m_pCallerPictures[1] = b.data();
+  MOVIE_DECODE how;
+  how.m_Format = describe_pixel_format(ves::dd::FORMAT_565);
+  how.m_pPictures[0] = a.data();
+  how.m_pPictures[1] = b.data();
   std::vector<std::vector<uint16_t>> frames;
-  if (!movie_create(name, nullptr, &c)) return frames;
-  MOVIE_STREAM* s = c.m_pStream;
-  *sound_chunks = 0;
-  while (s->m_LastCode != MOVIE_CHUNK_END || s->m_VideoCount.load() > 0) {
-    MOVIE_QUEUE_ENTRY& e = s->m_VideoQueue[s->m_VideoReadIndex % MOVIE_QUEUE_SLOTS];
-    movie_fill_step(s);
-    while (s->m_SoundCount.load() > 0) {
-      s->m_SoundQueue[s->m_SoundReadIndex.load() % MOVIE_QUEUE_SLOTS].m_pData = nullptr;
-      s->m_SoundReadIndex.fetch_add(1);
-      s->m_SoundCount.fetch_sub(1);
-    }
-    if (!e.m_pData.load()) continue;
-    EXPECT_TRUE(movie_decode_frame(s, e));
-    const uint8_t* p = c.m_pCallerPictures[0];
+  *sound_chunks = decode_movie_frames(name, how, [&](int32_t, bool decoded, const MOVIE_CONTROL& c) {
+    EXPECT_TRUE(decoded);
     std::vector<uint16_t> f(size_t(w) * h);
-    for (size_t i = 0; i < f.size(); ++i) f[i] = uint16_t(p[2 * i] | p[2 * i + 1] << 8);
+    std::memcpy(f.data(), c.m_pCallerPictures[0], f.size() * 2);
     frames.push_back(std::move(f));
-    e.m_pData = nullptr;
-    ++s->m_VideoReadIndex;
-    s->m_VideoCount.fetch_sub(1);
-    movie_swap_pictures(s);
-  }
-  *sound_chunks = s->m_SoundSeq;
-  movie_close(&c);
+  });
   return frames;
 }
 
