@@ -39,6 +39,7 @@ constexpr int32_t COPY_FIRST_ROW = 19;
 constexpr int32_t COPY_LAST_ROW = 460;
 
 std::atomic<MOVIE_CONTROL*> g_handle{nullptr};
+PLAY_MOVIE_OBSERVER g_observer;
 
 // Locks the primary surface: a lost one is restored first, and one that
 // cannot be restored (or is gone) is given up on.
@@ -66,6 +67,8 @@ void watch_keys(MOVIE_CONTROL* handle, int32_t& abort) {
 }  // namespace
 
 MOVIE_CONTROL* current_movie() { return g_handle.load(); }
+
+void set_play_movie_observer(PLAY_MOVIE_OBSERVER observer) { g_observer = std::move(observer); }
 
 void movie_copy_back(const MOVIE_CONTROL& record) {
   ves::dd::Surface* surface = primary_surface;
@@ -103,6 +106,7 @@ int32_t play_movie(const char* name, int32_t clear_before, int32_t fade_after) {
     clear_surface(back_buffer);
   }
   clear_keys();
+  if (g_observer) g_observer(name, clear_before, fade_after);
 
   std::destroy_at(&movie_record);
   std::construct_at(&movie_record);

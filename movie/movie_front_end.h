@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "movie/movie_control.h"
 #include "movie/play_movie.h"
@@ -21,3 +22,8 @@ MOVIE_CONTROL* current_movie();
 // 16-bit pixel becomes the index whose packed pixel it is, or that of the
 // nearest lower packed pixel.
 void movie_copy_back(const MOVIE_CONTROL& record);
+
+// Tests only: called at each play_movie with its arguments, once the keys are
+// cleared and before the movie starts (empty: nothing is called).
+using PLAY_MOVIE_OBSERVER = std::function<void(const char* name, int32_t clear_before, int32_t fade_after)>;
+void set_play_movie_observer(PLAY_MOVIE_OBSERVER observer);

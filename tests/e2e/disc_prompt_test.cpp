@@ -3,7 +3,6 @@
 // disc 1.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,13 +15,14 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-// An install with the demo data, the three demo discs beside it and a drive
-// (a link to one of them) that GLOM.FIX names as the disc path.
+// An install with the demo data, the three demo discs beside it (with their
+// movies when asked) and a drive (a link to one of them) that GLOM.FIX names
+// as the disc path.
 class DiscSetup {
  public:
-  explicit DiscSetup(int disc_in_drive) : m_Root("discs") {
+  explicit DiscSetup(int disc_in_drive, bool with_movies = false) : m_Root("discs") {
     copy_demo_install(install());
-    for (int i = 1; i <= 3; ++i) copy_demo_disc(i, m_Root.path() / ("disc" + std::to_string(i)));
+    for (int i = 1; i <= 3; ++i) copy_demo_disc(i, m_Root.path() / ("disc" + std::to_string(i)), with_movies);
     if (disc_in_drive > 0) fs::create_directory_symlink("disc" + std::to_string(disc_in_drive), drive());
     GAME_SETTINGS s;
     s.cd_path = drive().string();
@@ -56,27 +56,25 @@ TEST(DiscPrompt, WrongDiscShowsThePromptUntilTheRightOneArrives) {
 
 // Disc 3 ends the prompt for it; the new game then asks for disc 1.
 TEST(DiscPrompt, EmptyDriveWaitsToo) {
-  DiscSetup setup(0);
-  Result r = setup.run(3, "4000 shot empty\n5000 disc 3\n12000 shot disc1\n12500 disc 1\n22000 shot after\n"
-                          "22100 close\n");
+  DiscSetup setup(0, true);
+  Result r = setup.run(3, "4000 shot empty\n5000 disc 3\n9000 shot disc1\n12000 shot still_disc1\n12500 disc 1\n"
+                          "14000 shot logo\n42000 shot after\n42100 close\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(check_golden_picture("disc_prompt_3.png", r.shots / "empty.png"), "");
+  // Disc 3 skipped the logo movie: the prompt for disc 1 follows at once...
   EXPECT_EQ(check_golden_picture("disc_prompt_1.png", r.shots / "disc1.png"), "");
+  EXPECT_EQ(check_golden_picture("disc_prompt_1.png", r.shots / "still_disc1.png"), "");
+  // ...and the new game plays it once disc 1 is in.
+  EXPECT_EQ(check_golden_picture("disc_logo_movie.png", r.shots / "logo.png"), "");
   EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "after.png"), "");
-  // Disc 3 skipped the logo movie; the new game played it.
-  EXPECT_EQ(r.out.find("play_movie movies\\tarnel.tgv clear 1 fade 0"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("play_movie movies\\tarnel.tgv clear 1 fade 1"), std::string::npos) << r.out;
 }
 
 TEST(DiscPrompt, DiscAlreadyInTheDriveShowsNoPrompt) {
-  DiscSetup setup(1);
-  Result r = setup.run(1, "1000 shot early\n8000 shot open\n8100 close\n");
+  DiscSetup setup(1, true);
+  Result r = setup.run(1, "1500 shot early\n30000 shot open\n30100 close\n");
   EXPECT_EQ(r.exit_code, 0);
-  // A prompt would be on screen by then; the game shows its black logo movie.
-  std::vector<uint8_t> rgb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(read_png(r.shots / "early.png", rgb, w, h));
-  EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), std::ptrdiff_t(rgb.size()));
+  // A prompt would be on screen by then; the game shows its logo movie.
+  EXPECT_EQ(check_golden_picture("disc_logo_movie_early.png", r.shots / "early.png"), "");
   EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "open.png"), "");
 }
 

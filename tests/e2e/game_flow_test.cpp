@@ -52,19 +52,19 @@ TEST(GameFlow, QuitPromptAsksThenGoesBackOrQuits) {
 TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   Install install;
   // Still from the start: the demo flies about 30 seconds of play clock
-  // after the first scene; the next pass then plays the logo again. P opens
-  // the pad in that pass, and the player quits.
+  // after the first scene; the next pass then comes to the title again. P
+  // opens the pad in that pass, and the player quits.
   Result r = run_program(
       Launch{install.dir(), "60000 key 25 down\n60050 key 25 up\n" + alt_x(62000) + "62300 key 21 down\n90000 close\n",
              {}, {}});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  const std::string logo = "placeholder: play_movie movies\\tarnel.tgv clear 1 fade 0\n";
-  size_t at = find_after(r.out, logo, 0);
+  const std::string title = "placeholder: do_load_scr\n";
+  size_t at = find_after(r.out, title, 0);
   at = find_after(r.out, "placeholder: run_space_flight ship type 11 mode 1\n", at);
   at = find_after(r.out, "placeholder: init_new_game\n", at);
-  at = find_after(r.out, logo, at);
+  at = find_after(r.out, title, at);
   at = find_after(r.out, "placeholder: run_pad\n", at);
   // After the pad: one reload, without the scene's intro script.
   const size_t reload = find_after(r.out, "placeholder: load_scene HERMES.IFF 0002\n", at);

@@ -1,6 +1,7 @@
 // Movies as a player meets them: the program plays the demo movies full
 // screen through VESSARION_TEST_MOVIE, with the brightness keys, Escape and
-// a focus change, and leaves the last picture on the screen.
+// a focus change, and leaves the last picture on the screen a second before
+// the game goes on (with its own logo movie).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,16 +15,12 @@ using namespace e2e;
 // An install whose disc holds the demo's movies.
 class MovieInstall {
  public:
-  MovieInstall() {
-    fs::copy(fs::path(VES_DEMO_DIR) / "disc1" / "movies", m_Install.dir().parent_path() / "disc1" / "movies",
-             fs::copy_options::recursive);
-  }
   Result run(const std::string& movies, const std::string& script) const {
     return run_program(Launch{m_Install.dir(), script, {{"VESSARION_TEST_MOVIE", movies}}, {}});
   }
 
  private:
-  Install m_Install;
+  Install m_Install{true, true};
 };
 
 struct PICTURE {
@@ -44,7 +41,7 @@ const char* const SHIP = "movies\\1_s.tgv";
 TEST(Movie, ShipMoviePlaysFullScreenAndItsLastPictureStays) {
   MovieInstall install;
   // 60 frames at 15 a second: the movie's pictures change up to its end,
-  // its last picture then stays a second, and the test picture follows.
+  // its last picture then stays a second, and the game goes on.
   Result r = install.run(SHIP,
                          "1000 shot early\n"
                          "2000 shot middle\n"
@@ -55,13 +52,13 @@ TEST(Movie, ShipMoviePlaysFullScreenAndItsLastPictureStays) {
                          "5400 close\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "movie movies\\1_s.tgv 0\n");
+  EXPECT_NE(r.out.find("movie movies\\1_s.tgv 0\n"), std::string::npos) << r.out;
   EXPECT_EQ(check_golden_picture("movie_ship_1000.png", r.shots / "early.png"), "");
   EXPECT_EQ(check_golden_picture("movie_ship_2000.png", r.shots / "middle.png"), "");
   EXPECT_EQ(check_golden_picture("movie_ship_held.png", r.shots / "held.png"), "");
   EXPECT_EQ(check_golden_picture("movie_ship_held.png", r.shots / "still_held.png"), "");
   EXPECT_FALSE(PICTURE(r.shots / "late.png") == PICTURE(r.shots / "held.png"));
-  EXPECT_EQ(check_golden_picture("test_picture.png", r.shots / "after.png"), "");
+  EXPECT_FALSE(PICTURE(r.shots / "after.png") == PICTURE(r.shots / "held.png"));
 }
 
 TEST(Movie, LastsItsFramesAtFifteenASecond) {
@@ -92,10 +89,10 @@ TEST(Movie, EscapeEndsTheMovieAndTheCopiedBackPictureShows) {
                          "2800 shot after\n"
                          "2900 close\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "movie movies\\1_s.tgv 1\n");
+  EXPECT_NE(r.out.find("movie movies\\1_s.tgv 1\n"), std::string::npos) << r.out;
   EXPECT_EQ(check_golden_picture("movie_ship_escape.png", r.shots / "stopped.png"), "");
   EXPECT_EQ(check_golden_picture("movie_ship_escape.png", r.shots / "held.png"), "");
-  EXPECT_EQ(check_golden_picture("test_picture.png", r.shots / "after.png"), "");
+  EXPECT_FALSE(PICTURE(r.shots / "after.png") == PICTURE(r.shots / "held.png"));
 }
 
 TEST(Movie, BrightnessKeysBrightenTheNextKeyFrameAndTheNextMovie) {
@@ -107,7 +104,7 @@ TEST(Movie, BrightnessKeysBrightenTheNextKeyFrameAndTheNextMovie) {
                                       "400 key 13 down\n450 key 13 up\n" + shots);
   ASSERT_EQ(plain.exit_code, 0);
   ASSERT_EQ(bright.exit_code, 0);
-  EXPECT_EQ(bright.out, "movie movies\\1_s.tgv 0\nmovie movies\\2_s.tgv 0\n");
+  EXPECT_NE(bright.out.find("movie movies\\1_s.tgv 0\nmovie movies\\2_s.tgv 0\n"), std::string::npos) << bright.out;
   // Delta frames keep the key frame's palette...
   EXPECT_TRUE(PICTURE(plain.shots / "mid.png") == PICTURE(bright.shots / "mid.png"));
   // ...until the next key frame (frame 15) takes 130%, as does the next movie.
@@ -129,7 +126,7 @@ TEST(Movie, FocusLostFreezesTheMovieUntilItComesBack) {
                          "3500 shot moving\n"
                          "9000 close\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "movie movies\\1_s.tgv 0\n");
+  EXPECT_NE(r.out.find("movie movies\\1_s.tgv 0\n"), std::string::npos) << r.out;
   EXPECT_TRUE(PICTURE(r.shots / "away.png") == PICTURE(r.shots / "still_away.png"));
   EXPECT_FALSE(PICTURE(r.shots / "back.png") == PICTURE(r.shots / "moving.png"));
 }
@@ -139,7 +136,7 @@ TEST(Movie, MissingMoviePrintsZero) {
   Result r = install.run("movies\\none.tgv;;movies\\tarnel.tgv", "500 shot none\n9000 close\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "movie movies\\none.tgv 0\nmovie movies\\tarnel.tgv 0\n");
+  EXPECT_NE(r.out.find("movie movies\\none.tgv 0\nmovie movies\\tarnel.tgv 0\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

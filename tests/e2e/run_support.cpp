@@ -59,16 +59,18 @@ void copy_demo_install(const fs::path& dir) {
     if (entry.path().filename() != "GLOM.FIX") fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
 }
 
-void copy_demo_disc(int n, const fs::path& dir) {
+void copy_demo_disc(int n, const fs::path& dir, bool with_movies) {
   fs::create_directories(dir);
-  fs::copy(fs::path(VES_DEMO_DIR) / ("disc" + std::to_string(n)), dir, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(fs::path(VES_DEMO_DIR) / ("disc" + std::to_string(n))))
+    if (with_movies || entry.path().filename() != "movies")
+      fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
 }
 
-Install::Install(bool with_settings) : m_Root("install") {
+Install::Install(bool with_settings, bool with_movies) : m_Root("install") {
   m_Install = m_Root.path() / "install";
   const fs::path disc = m_Root.path() / "disc1";
   copy_demo_install(m_Install);
-  copy_demo_disc(1, disc);
+  copy_demo_disc(1, disc, with_movies);
   if (!with_settings) return;
   std::string text = disc.string() + "\n" + m_Install.string() + "\n";
   text += "JoyOn 0\nThrottleOn 0\nJoy 0\nJoy Dead 0.100000\nJoy cx 0\nJoy cy 0\nJoy lx 0\nJoy ly 0\n"

@@ -27,14 +27,16 @@ class TempDir {
 
 // Copies the demo data's install files (all but GLOM.FIX) into dir.
 void copy_demo_install(const fs::path& dir);
-// Copies the demo's disc n (1-3) into dir.
-void copy_demo_disc(int n, const fs::path& dir);
+// Copies the demo's disc n (1-3) into dir; its movies only when asked (a
+// movie that is not there ends at once, so the game's flow goes on).
+void copy_demo_disc(int n, const fs::path& dir, bool with_movies = false);
 
 // An install directory with the demo data and a GLOM.FIX (29 lines) whose
-// paths point at it and at a copy of disc 1 beside it.
+// paths point at it and at a copy of disc 1 beside it (with its movies when
+// asked).
 class Install {
  public:
-  explicit Install(bool with_settings = true);
+  explicit Install(bool with_settings = true, bool with_movies = false);
   const fs::path& dir() const { return m_Install; }
   fs::path disc() const { return m_Root.path() / "disc1"; }
 

@@ -9,6 +9,7 @@
 #include "engine/core/display.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
+#include "game/flow/game_thread.h"
 #include "movie/movie_front_end.h"
 #include "movie_support.h"
 #include "platform/os/clock.h"

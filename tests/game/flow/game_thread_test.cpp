@@ -1,7 +1,7 @@
 // The game thread's pass and the planet loop against the headless display,
-// with the demo's GAMEFLOW.IFF and the placeholders' call log: the order of
-// the intro movies, the attract demo's window, the quit prompt, the pad and
-// scene reloads.
+// with the demo's GAMEFLOW.IFF and movies and the placeholders' call log: the
+// order of the intro movies, the attract demo's window, the quit prompt, the
+// pad and scene reloads.
 #include "game/flow/game_thread.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "game/flow/planet_screen.h"
 #include "game/flow/timed_events.h"
 #include "game/state/game_state.h"
+#include "movie/movie_front_end.h"
 
 namespace {
 
@@ -45,9 +46,12 @@ class GameThread : public testing::Test {
     title_shown_flag = logo_played_flag = restart_flag = scene_reload_flag = skip_intro_flag = 0;
     clear_keys();
     ves::clear_placeholder_calls();
+    played.clear();
+    watch_movies();
   }
   void TearDown() override {
     ves::set_placeholder_observer({});
+    set_play_movie_observer({});
     clear_keys();
     free_gameflow_resources();
     free_screen_buffers();
@@ -62,12 +66,20 @@ class GameThread : public testing::Test {
     ves::clear_placeholder_calls();
     return calls;
   }
-  static std::vector<std::string> movies(const std::vector<std::string>& calls) {
+  // The movies played since the last look, with their arguments; Escape
+  // goes down as the one named escaped starts.
+  void watch_movies(const std::string& escaped = "") {
+    set_play_movie_observer([this, escaped](const char* name, int32_t clear, int32_t fade) {
+      played.push_back(std::string(name) + " clear " + std::to_string(clear) + " fade " + std::to_string(fade));
+      if (escaped == name) key_state.m_Pressed[SCAN_ESCAPE] = 1;
+    });
+  }
+  std::vector<std::string> take_movies() {
     std::vector<std::string> out;
-    for (const std::string& c : calls)
-      if (c.rfind("play_movie ", 0) == 0) out.push_back(c.substr(11));
+    out.swap(played);
     return out;
   }
+  std::vector<std::string> played;
   // The first scene up, its calls forgotten.
   void enter_scene() {
     enter_first_scene();
@@ -106,18 +118,17 @@ TEST_F(GameThread, IntroMoviesOfANewGame) {
     SCOPED_TRACE(c.what);
     title_shown_flag = c.title_shown;
     logo_played_flag = 0;
-    const std::string escaped = c.escaped ? std::string("play_movie ") + c.escaped + " " : "";
     // Escape goes down while that movie plays.
-    ves::set_placeholder_observer([escaped](const std::string& call) {
-      if (!escaped.empty() && call.rfind(escaped, 0) == 0) key_state.m_Pressed[SCAN_ESCAPE] = 1;
-    });
+    watch_movies(c.escaped ? c.escaped : "");
     GAME_CLOCK.set(4321, 77);
     timed_event_state = {5, 6, 7};
     play_logo_if_due();
     start_new_game();
-    EXPECT_EQ(movies(take_calls()), c.movies);
+    EXPECT_EQ(take_movies(), c.movies);
     EXPECT_EQ(GAME_CLOCK.read().m_Minutes, 0);
-    EXPECT_LT(GAME_CLOCK.read().m_Hundredths, 100);  // no timer runs here
+    // The timer runs only while audio is open: each movie closes it and opens
+    // it again at its end, so only the fades between the movies count.
+    EXPECT_LT(GAME_CLOCK.read().m_Hundredths, 200);
     EXPECT_EQ(timed_event_state.m_HourlyCount, 0);
     EXPECT_EQ(timed_event_state.m_NextHourly, 60);
     EXPECT_EQ(timed_event_state.m_NextPlotCheck, 40);
@@ -129,6 +140,7 @@ TEST_F(GameThread, NoLogoWithoutDisc1) {
   current_disc = 2;
   play_logo_if_due();
   EXPECT_TRUE(take_calls().empty());
+  EXPECT_TRUE(take_movies().empty());
   EXPECT_EQ(logo_played_flag, 0);
 }
 
@@ -179,9 +191,9 @@ TEST_F(GameThread, AttractDemoWindow) {
       EXPECT_EQ(title_shown_flag, 0);
       EXPECT_EQ(landed_location, -1);
       // The next pass plays the logo again.
-      ves::clear_placeholder_calls();
+      take_movies();
       play_logo_if_due();
-      EXPECT_EQ(movies(take_calls()), std::vector<std::string>{"movies\\tarnel.tgv clear 1 fade 0"});
+      EXPECT_EQ(take_movies(), std::vector<std::string>{"movies\\tarnel.tgv clear 1 fade 0"});
     } else {
       EXPECT_EQ(left, 0);
       EXPECT_EQ(flown_at, -1);
