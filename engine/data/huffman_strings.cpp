@@ -81,7 +81,9 @@ HUFFMAN_STATUS huffman_decode_string(const HUFFMAN_TABLE& table, uint32_t n, uin
   HUFFMAN_BITS bits;
   bits.m_BitsUsed = read_le32(entry + 4);
   if (bits.m_BitsUsed < 8) bits.m_BitBuffer = (uint32_t(table.m_pData[pos++]) << bits.m_BitsUsed) & 0xFF;
-  auto next = [&]() -> int { return pos < table.m_Size ? table.m_pData[pos++] : -1; };
+  const uint8_t* data = table.m_pData;
+  const size_t size = table.m_Size;
+  auto next = [data, size, &pos]() -> int { return pos < size ? data[pos++] : -1; };
   return huffman_decode(table.m_Tree, bits, next, output, capacity, length);
 }
 

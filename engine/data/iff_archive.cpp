@@ -60,6 +60,7 @@ void IFF_FILE::iff_close_archive() {
   m_MemberSize = 0;
   m_ArchiveMode = 0;
   free_forms();
+  free_huffman();
   if (m_pStream) iff_close_stream();
   m_fOpen = 0;
 }

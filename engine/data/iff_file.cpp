@@ -40,11 +40,22 @@ IFF_ID_TEXT iff_id_text(IFF_ID id) {
 IFF_FILE::IFF_FILE() { m_Path[0] = 0; }
 
 IFF_FILE::~IFF_FILE() {
+  free_huffman();
   if (m_fOpen) {
     free_forms();
     if (!m_ArchiveMode) iff_close_stream();
   }
   if (m_pStream) iff_close_stream();
+}
+
+void IFF_FILE::free_huffman() {
+  mem_free(m_pHuffNodes);
+  mem_free(m_pHuffIndex);
+  m_pHuffNodes = nullptr;
+  m_pHuffIndex = nullptr;
+  m_nHuffNodes = 0;
+  m_nHuffStrings = 0;
+  m_HuffChunk = -1;
 }
 
 void IFF_FILE::free_forms() {
@@ -70,6 +81,7 @@ int IFF_FILE::iff_open(const char* name, const char* mode, int report) {
   for (char* c = m_Path; *c; ++c)
     if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
   std::snprintf(m_Mode, sizeof m_Mode, "%s", mode);
+  free_huffman();
   if (m_ArchiveMode) return iff_open_member(report);
 
   m_pStream = ves::files::open(m_Path, m_Mode);
@@ -91,6 +103,7 @@ int IFF_FILE::iff_open(const char* name, const char* mode, int report) {
 }
 
 void IFF_FILE::iff_close() {
+  free_huffman();
   if (!m_fOpen) return;
   free_forms();
   if (!m_ArchiveMode) iff_close_stream();

@@ -136,13 +136,20 @@ class IFF_FILE {
 
   IFF_FORM_NODE* m_pForms = nullptr;  // innermost entered FORM, null at the top
 
-  // Huffman string decoding state.
+  // Huffman string decoding state. The node table (checked) and the index
+  // table of the string table whose data starts at m_HuffChunk are kept
+  // while that chunk of this file stays current: until another table is
+  // read, or the file is opened or closed.
   int32_t* m_pHuffNodes = nullptr;
-  uint32_t* m_pHuffIndex = nullptr;
+  uint32_t* m_pHuffIndex = nullptr;  // per string: byte offset, bit offset
   int32_t m_nHuffNodes = 0;
   int32_t m_HuffRoot = 0;
   int32_t m_HuffBitsUsed = 0;
   uint32_t m_HuffBits = 0;
+  int64_t m_HuffChunk = -1;  // -1: no table kept
+  uint32_t m_nHuffStrings = 0;
+  // Frees the kept tables.
+  void free_huffman();
 
   // The current chunk.
   IFF_ID m_ChunkId = 0;

@@ -70,9 +70,22 @@ int inflate_chunk(IFF_FILE* file, void* output, uint32_t size) {
                                                                                     : file->m_Size;
   if (file->m_Logical > end || packed > end - file->m_Logical) bad_chunk(file, "packed size past its end");
   if (!ves::deflate_sizes_plausible(size, packed)) ves::inflate_exit({Z_DATA_ERROR, false, false});
+  auto* out = static_cast<uint8_t*>(output);
+  // Where the packed bytes fit in the heaps, they are read at once and
+  // inflated in one call; feeding zlib window by window costs it time.
+  if (auto* whole = static_cast<uint8_t*>(packed ? mem_try_alloc(packed) : nullptr)) {
+    file->iff_read(whole, int32_t(packed));
+    const ves::INFLATE_RESULT r = ves::inflate_whole(whole, packed, out, size);
+    mem_free(whole);
+    // A stream that needs more than its packed bytes asks for 0 more, as
+    // the windowed reading does.
+    uint8_t none;
+    if (r.m_Truncated) file->iff_read(&none, 0);
+    if (r.m_InitFailed || r.m_Code != 0) ves::inflate_exit(r);
+    return 0;
+  }
   auto read = [file](uint8_t* buffer, size_t n) -> size_t { return size_t(file->iff_read(buffer, int32_t(n))); };
-  ves::INFLATE_RESULT r =
-      ves::inflate_stream(read, packed, static_cast<uint8_t*>(output), size, shared_buffer());
+  ves::INFLATE_RESULT r = ves::inflate_stream(read, packed, out, size, shared_buffer());
   if (r.m_InitFailed || r.m_Code != 0) ves::inflate_exit(r);
   return 0;
 }
@@ -141,27 +154,45 @@ void* iff_load_lz_chunk(IFF_FILE* file) {
 
 // ---- Huffman-coded string tables
 
-int32_t iff_decode_huffman(IFF_FILE* file, char* output) {
-  const ves::HUFFMAN_TREE tree{file->m_pHuffNodes, uint32_t(file->m_nHuffNodes), uint32_t(file->m_HuffRoot)};
-  if (!tree.m_pNodes || ves::huffman_check_tree(tree) != ves::HUFFMAN_STATUS::OK)
-    bad_chunk(file, "no string table read");
+namespace {
+
+// Decodes one string from the file's bit state with a checked tree. The
+// string's bytes come through the file object in small blocks, and the
+// position is left after the last byte used.
+ves::HUFFMAN_STATUS decode_string(IFF_FILE* file, const ves::HUFFMAN_TREE& tree, char* output, size_t* length) {
   const int64_t end = chunk_end(file);
-  auto next = [file, end]() -> int { return file->m_Logical < end ? file->iff_read_u8() : -1; };
+  uint8_t block[256];
+  int32_t have = 0, used = 0;
+  int64_t at = file->m_Logical;
+  auto next = [&]() -> int {
+    if (used == have) {
+      if (at >= end) return -1;
+      have = file->iff_read(block, int32_t(std::min<int64_t>(sizeof block, end - at)));
+      used = 0;
+      if (have == 0) return -1;
+    }
+    ++at;
+    return block[used++];
+  };
   ves::HUFFMAN_BITS bits{uint32_t(file->m_HuffBitsUsed), file->m_HuffBits};
-  size_t length = 0;
-  ves::HUFFMAN_STATUS s = ves::huffman_decode(tree, bits, next, reinterpret_cast<uint8_t*>(output),
-                                              ves::HUFFMAN_BUFFER_SIZE, &length);
+  const ves::HUFFMAN_STATUS s = ves::huffman_decode(tree, bits, next, reinterpret_cast<uint8_t*>(output),
+                                                    ves::HUFFMAN_BUFFER_SIZE, length);
   file->m_HuffBitsUsed = int32_t(bits.m_BitsUsed);
   file->m_HuffBits = bits.m_BitBuffer;
-  if (s != ves::HUFFMAN_STATUS::OK) bad_chunk(file, ves::huffman_status_text(s));
-  return int32_t(length);
+  file->m_Logical = at;
+  return s;
 }
 
-char* iff_read_huffman_string(IFF_FILE* file, uint32_t n) {
-  const int64_t p0 = file->m_Logical;
-  const int64_t size = chunk_end(file) - p0;
+// The checked node table and the index table of the string table whose
+// data starts at p0 (size bytes), read once and kept in the file object
+// while that chunk stays current.
+ves::HUFFMAN_TREE kept_table(IFF_FILE* file, int64_t p0, int64_t size) {
+  if (file->m_pHuffNodes && file->m_HuffChunk == p0)
+    return {file->m_pHuffNodes, uint32_t(file->m_nHuffNodes), uint32_t(file->m_HuffRoot)};
+  file->free_huffman();
   auto fail = [file](ves::HUFFMAN_STATUS s) { bad_chunk(file, ves::huffman_status_text(s)); };
   if (size < int64_t(ves::HUFFMAN_HEADER_SIZE)) fail(ves::HUFFMAN_STATUS::SHORT_TABLE);
+  file->m_Logical = p0;
   const uint64_t tree_offset = file->iff_read_u32();
   const uint64_t count = file->iff_read_u32();
   if (ves::HUFFMAN_HEADER_SIZE + count * ves::HUFFMAN_ENTRY_SIZE > uint64_t(size))
@@ -177,32 +208,61 @@ char* iff_read_huffman_string(IFF_FILE* file, uint32_t n) {
   const uint32_t internal = nodes - ves::HUFFMAN_LEAVES;
   // The node bytes are read into the table and turned into numbers in place.
   auto* table = static_cast<int32_t*>(file->iff_chunk_memory(std::max<size_t>(internal * ves::HUFFMAN_NODE_SIZE, 1)));
+  file->m_pHuffNodes = table;
   if (internal) file->iff_read(table, int32_t(internal * ves::HUFFMAN_NODE_SIZE));
   ves::huffman_read_nodes(reinterpret_cast<const uint8_t*>(table), internal, table);
-  file->m_pHuffNodes = table;
   file->m_nHuffNodes = int32_t(nodes);
   file->m_HuffRoot = int32_t(root);
-  ves::HUFFMAN_STATUS s = ves::huffman_check_tree({table, nodes, root});
-  if (s != ves::HUFFMAN_STATUS::OK) fail(s);
+  const ves::HUFFMAN_TREE tree{table, nodes, root};
+  if (ves::HUFFMAN_STATUS s = ves::huffman_check_tree(tree); s != ves::HUFFMAN_STATUS::OK) {
+    file->free_huffman();
+    fail(s);
+  }
+  // The index likewise: its entries are checked as they are used.
+  auto* index = static_cast<uint32_t*>(file->iff_chunk_memory(std::max<size_t>(count * ves::HUFFMAN_ENTRY_SIZE, 1)));
+  file->m_pHuffIndex = index;
+  file->m_Logical = p0 + int64_t(ves::HUFFMAN_HEADER_SIZE);
+  if (count) file->iff_read(index, int32_t(count * ves::HUFFMAN_ENTRY_SIZE));
+  for (uint64_t k = 0; k < count * 2; ++k) index[k] = ves::read_le32(reinterpret_cast<const uint8_t*>(index + k));
+  file->m_nHuffStrings = uint32_t(count);
+  file->m_HuffChunk = p0;
+  return tree;
+}
+
+}  // namespace
+
+int32_t iff_decode_huffman(IFF_FILE* file, char* output) {
+  const ves::HUFFMAN_TREE tree{file->m_pHuffNodes, uint32_t(file->m_nHuffNodes), uint32_t(file->m_HuffRoot)};
+  // A kept table was checked as it was read; any other is checked here.
+  if (!tree.m_pNodes || (file->m_HuffChunk < 0 && ves::huffman_check_tree(tree) != ves::HUFFMAN_STATUS::OK))
+    bad_chunk(file, "no string table read");
+  size_t length = 0;
+  const ves::HUFFMAN_STATUS s = decode_string(file, tree, output, &length);
+  if (s != ves::HUFFMAN_STATUS::OK) bad_chunk(file, ves::huffman_status_text(s));
+  return int32_t(length);
+}
+
+char* iff_read_huffman_string(IFF_FILE* file, uint32_t n) {
+  const int64_t p0 = file->m_Logical;
+  const int64_t size = chunk_end(file) - p0;
+  const ves::HUFFMAN_TREE tree = kept_table(file, p0, size);
 
   char* text = reinterpret_cast<char*>(shared_buffer());
-  int32_t length = 1;
+  size_t length = 1;
   text[0] = 0;
-  if (n < count) {
-    file->m_Logical = p0 + int64_t(ves::HUFFMAN_HEADER_SIZE) + int64_t(n) * int64_t(ves::HUFFMAN_ENTRY_SIZE);
-    const uint32_t byte_offset = file->iff_read_u32();
-    const uint32_t bit_offset = file->iff_read_u32();
-    if (!ves::huffman_entry_ok(byte_offset, bit_offset, size_t(size))) fail(ves::HUFFMAN_STATUS::BAD_ENTRY);
+  if (n < file->m_nHuffStrings) {
+    const uint32_t byte_offset = file->m_pHuffIndex[2 * size_t(n)];
+    const uint32_t bit_offset = file->m_pHuffIndex[2 * size_t(n) + 1];
+    if (!ves::huffman_entry_ok(byte_offset, bit_offset, size_t(size)))
+      bad_chunk(file, ves::huffman_status_text(ves::HUFFMAN_STATUS::BAD_ENTRY));
     file->m_Logical = p0 + byte_offset;
     file->m_HuffBitsUsed = int32_t(bit_offset);
     if (bit_offset < 8) file->m_HuffBits = (uint32_t(file->iff_read_u8()) << bit_offset) & 0xFF;
-    length = iff_decode_huffman(file, text);
+    const ves::HUFFMAN_STATUS s = decode_string(file, tree, text, &length);
+    if (s != ves::HUFFMAN_STATUS::OK) bad_chunk(file, ves::huffman_status_text(s));
   }
-  mem_free(table);
-  file->m_pHuffNodes = nullptr;
-  file->m_nHuffNodes = 0;
-  auto* out = static_cast<char*>(mem_alloc(size_t(length)));
-  std::memcpy(out, text, size_t(length));
+  auto* out = static_cast<char*>(mem_alloc(length));
+  std::memcpy(out, text, length);
   file->m_Logical = p0;
   return out;
 }

@@ -90,6 +90,39 @@ INFLATE_RESULT inflate_stream(const INFLATE_READER& read, uint32_t packed_size, 
   return result;
 }
 
+INFLATE_RESULT inflate_whole(const uint8_t* packed, uint32_t packed_size, uint8_t* output, uint32_t output_size) {
+  INFLATE_RESULT result;
+  z_stream s{};
+  s.zalloc = g_alloc;
+  s.zfree = g_free;
+  const int init = inflateInit(&s);
+  if (init != Z_OK) {
+    result.m_Code = init;
+    result.m_InitFailed = true;
+    return result;
+  }
+  uint8_t spare = 0;
+  s.next_in = const_cast<uint8_t*>(packed);
+  s.avail_in = packed_size;
+  s.next_out = output_size ? output : &spare;
+  s.avail_out = output_size;
+  const int code = inflate(&s, Z_FINISH);
+  if (code == Z_STREAM_END) {
+    result.m_Code = s.total_out == output_size ? Z_OK : Z_DATA_ERROR;
+  } else if (code == Z_BUF_ERROR || code == Z_OK) {
+    if (s.avail_out == 0) {  // the stream goes on past the unpacked size
+      result.m_Code = Z_DATA_ERROR;
+    } else {  // it needs more than the packed bytes
+      result.m_Truncated = true;
+      result.m_Code = Z_BUF_ERROR;
+    }
+  } else {
+    result.m_Code = code;
+  }
+  inflateEnd(&s);
+  return result;
+}
+
 void inflate_print_error(const INFLATE_RESULT& result) {
   if (result.m_InitFailed) {
     std::printf("Error! Initing inflation!\n");

@@ -4,8 +4,9 @@
 //   8  u32 packed size
 //   12 the zlib stream (header, deflate data, checksum)
 //
-// The stream is inflated with the system's zlib, fed from the file in windows
-// of INFLATE_WINDOW bytes. A bad stream prints its zlib error line on the
+// The stream is inflated with the system's zlib: in one call from memory
+// where the packed bytes fit there, else fed from the file in windows of
+// INFLATE_WINDOW bytes. A bad stream prints its zlib error line on the
 // standard output and ends the process with exit code -1.
 #pragma once
 
@@ -51,6 +52,11 @@ using INFLATE_READER = std::function<size_t(uint8_t* buffer, size_t n)>;
 // remain, and with the finishing flush for the last window.
 INFLATE_RESULT inflate_stream(const INFLATE_READER& read, uint32_t packed_size, uint8_t* output,
                               uint32_t output_size, uint8_t* window);
+
+// Inflates a whole stream held in memory in one call (zlib then needs no
+// window of its own): the same results as inflate_stream, m_Truncated when
+// the stream needs more than the packed bytes.
+INFLATE_RESULT inflate_whole(const uint8_t* packed, uint32_t packed_size, uint8_t* output, uint32_t output_size);
 
 // Memory for zlib's state: by default zlib's own; the game installs the
 // engine heaps.

@@ -29,32 +29,60 @@ bool lz_read_header(const uint8_t* stream, size_t length, LZ_HEADER* header) {
 
 namespace {
 
+// Copies whole blocks of 16 or 8 bytes, each loaded before it is stored, so
+// that a forward copy whose source lies at least a block behind (or ahead)
+// of its destination gives the bytes a byte-by-byte copy would.
+inline void copy_blocks16(uint8_t* d, const uint8_t* s, size_t span) {
+  for (size_t k = 0; k < span; k += 16) {
+    uint8_t t[16];
+    std::memcpy(t, s + k, 16);
+    std::memcpy(d + k, t, 16);
+  }
+}
+
+inline void copy_blocks8(uint8_t* d, const uint8_t* s, size_t span) {
+  for (size_t k = 0; k < span; k += 8) {
+    uint64_t t;
+    std::memcpy(&t, s + k, 8);
+    std::memcpy(d + k, &t, 8);
+  }
+}
+
+// The most output one command makes: 112 literals and a match of 1028, with
+// the blocks' overrun.
+constexpr size_t FAR_FROM_INPUT = 112 + 1028 + 64;
+
 // Runs the command stream. in_place: the stream lies at out + input_offset
 // and every write is kept behind the next unread input byte.
+//
+// Copies are made in whole blocks where the room allows, writing up to 15
+// bytes past a run's end: only into the output still to be produced (which
+// later commands overwrite) and, in place, never up to the unread input.
+// The checks, and so the results, are those of a byte-exact copy.
 template <bool in_place>
 LZ_STATUS run(const uint8_t* in, size_t length, size_t i, uint8_t* out, size_t limit,
               size_t input_offset) {
   size_t o = 0;
   for (;;) {
-    if (i >= length) return LZ_STATUS::NO_END;
+    if (i >= length) [[unlikely]] return LZ_STATUS::NO_END;
     const uint32_t b0 = in[i];
     size_t literals, match = 0, distance = 0, command;
     if (b0 < 0x80) {
       command = 2;
-      if (length - i < command) return LZ_STATUS::SHORT_INPUT;
+      if (length - i < command) [[unlikely]] return LZ_STATUS::SHORT_INPUT;
       literals = b0 & 3;
       match = ((b0 >> 2) & 7) + 3;
       distance = (((b0 & 0x60) << 3) | in[i + 1]) + 1;
     } else if (b0 < 0xC0) {
       command = 3;
-      if (length - i < command) return LZ_STATUS::SHORT_INPUT;
+      if (length - i < command) [[unlikely]] return LZ_STATUS::SHORT_INPUT;
       const uint32_t b1 = in[i + 1], b2 = in[i + 2];
       literals = b1 >> 6;
       match = (b0 & 0x3F) + 4;
       distance = (((b1 & 0x3F) << 8) | b2) + 1;
     } else if (b0 < 0xE0) {
       command = 4;
-      if (length - i < command) return LZ_STATUS::SHORT_INPUT;
+      if (length - i < command) [[unlikely]] return LZ_STATUS::SHORT_INPUT;
       const uint32_t b1 = in[i + 1], b2 = in[i + 2], b3 = in[i + 3];
       literals = b0 & 3;
       match = (((b0 & 0x0C) << 6) | b3) + 5;
@@ -67,33 +95,52 @@ LZ_STATUS run(const uint8_t* in, size_t length, size_t i, uint8_t* out, size_t l
       literals = b0 & 3;
     }
     i += command;
+    // In place, a command far enough behind the unread input cannot reach
+    // it: it runs as an ordinary one.
+    const bool near = in_place && o + FAR_FROM_INPUT > input_offset + i;
 
-    if (literals) {
-      if (length - i < literals) return LZ_STATUS::SHORT_INPUT;
-      if (limit - o < literals) return LZ_STATUS::TOO_LONG;
-      if constexpr (in_place) {
-        if (o > input_offset + i) return LZ_STATUS::OVERTAKES_INPUT;
+    if (length - i < literals) [[unlikely]] return LZ_STATUS::SHORT_INPUT;
+    if (limit - o < literals) [[unlikely]] return LZ_STATUS::TOO_LONG;
+    if (near && literals && o > input_offset + i) [[unlikely]] return LZ_STATUS::OVERTAKES_INPUT;
+    // Most commands carry 0-3 literals: one block copies them, with no test
+    // of the count.
+    if (literals <= 16 && limit - o >= 16 && length - i >= 16 && (!near || o + 32 <= input_offset + i)) {
+      copy_blocks16(out + o, in + i, 16);
+    } else if (literals) {
+      const size_t span = (literals + 15) & ~size_t(15);
+      if (span <= limit - o && span <= length - i && (!near || o + span + 16 <= input_offset + i))
+        copy_blocks16(out + o, in + i, span);
+      else if (near)
         std::memmove(out + o, in + i, literals);
-      } else {
+      else
         std::memcpy(out + o, in + i, literals);
-      }
-      i += literals;
-      o += literals;
     }
+    i += literals;
+    o += literals;
     if (b0 >= 0xFC) return o == limit ? LZ_STATUS::OK : LZ_STATUS::TOO_SHORT;
     if (!match) continue;
 
-    if (distance > o) return LZ_STATUS::BAD_DISTANCE;
-    if (limit - o < match) return LZ_STATUS::TOO_LONG;
-    if constexpr (in_place) {
-      if (i < length && o + match > input_offset + i) return LZ_STATUS::OVERTAKES_INPUT;
-    }
+    if (distance > o) [[unlikely]] return LZ_STATUS::BAD_DISTANCE;
+    if (limit - o < match) [[unlikely]] return LZ_STATUS::TOO_LONG;
+    if (near && i < length && o + match > input_offset + i) [[unlikely]] return LZ_STATUS::OVERTAKES_INPUT;
     uint8_t* dst = out + o;
     const uint8_t* src = dst - distance;
-    if (distance >= match) {
+    const size_t span = (match + 7) & ~size_t(7);
+    if (distance >= 16 && match <= 16 && limit - o >= 16 && (!near || o + 16 <= input_offset + i)) {
+      copy_blocks16(dst, src, 16);
+    } else if (distance >= 8 && span <= limit - o && (!near || o + span <= input_offset + i)) {
+      copy_blocks8(dst, src, span);
+    } else if (distance >= match) {
       std::memcpy(dst, src, match);
-    } else if (distance == 1) {
-      std::memset(dst, *src, match);
+    } else if (distance < 8 && match > 16 && match + 16 <= limit - o && (!near || o + match + 16 <= input_offset + i)) {
+      // A long match at a short distance (flat areas, dithering) repeats a
+      // pattern of `distance` bytes: it is written 16 bytes at a time, each
+      // block starting a whole number of patterns after the last.
+      uint8_t pattern[16];
+      for (size_t k = 0; k < distance; ++k) pattern[k] = src[k];
+      for (size_t k = distance; k < 16; ++k) pattern[k] = pattern[k - distance];
+      const size_t stride = 16 - 16 % distance;
+      for (size_t k = 0; k < match; k += stride) std::memcpy(dst + k, pattern, 16);
     } else {
       for (size_t k = 0; k < match; ++k) dst[k] = src[k];
     }

@@ -1,5 +1,6 @@
 // Palette fades: the colours used by the image on screen move evenly to a
 // target palette while a fixed number of frames is presented.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/display.h"
@@ -8,8 +9,7 @@
 
 namespace {
 
-// Working storage of a fade, per colour used by the bitmap (in order of
-// first appearance) and component.
+// Working storage of a fade, per colour used by the bitmap and component.
 struct FADE_COLOUR {
   uint8_t m_Index;
   uint8_t m_Value[3];      // working 6-bit value
@@ -20,18 +20,25 @@ struct FADE_COLOUR {
 
 FADE_COLOUR fade_colours[256];
 
-// The colours the bitmap uses, in order of first appearance.
+// The colours the bitmap uses, in index order. The pixels are marked in
+// blocks without a test per pixel; the scan stops after the block in which
+// the 256th colour turned up.
 int32_t collect_colours(const GFX_BITMAP* bitmap) {
   if (bitmap == nullptr || bitmap->m_LastX < 0 || bitmap->m_LastY < 0) return 0;
-  bool seen[256] = {};
-  int32_t count = 0;
+  constexpr size_t BLOCK = 4096;
+  uint8_t seen[256] = {};
   const size_t pixels = size_t(bitmap->m_LastX + 1) * size_t(bitmap->m_LastY + 1);
   const uint8_t* p = bitmap->m_pPixels;
-  for (size_t i = 0; i < pixels && count < 256; ++i) {
-    if (seen[p[i]]) continue;
-    seen[p[i]] = true;
-    fade_colours[count++].m_Index = p[i];
+  for (size_t at = 0; at < pixels; at += BLOCK) {
+    const size_t end = std::min(pixels, at + BLOCK);
+    for (size_t i = at; i < end; ++i) seen[p[i]] = 1;
+    int32_t found = 0;
+    for (uint8_t s : seen) found += s;
+    if (found == 256) break;
   }
+  int32_t count = 0;
+  for (int32_t c = 0; c < 256; ++c)
+    if (seen[c]) fade_colours[count++].m_Index = uint8_t(c);
   return count;
 }
 

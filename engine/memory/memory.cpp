@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 MEM_HEAP_SLOT mem_heap_table[MEM_HEAP_SLOTS];
 MEM_POOL* mem_small_pool = nullptr;
 bool mem_pools_enabled = false;
@@ -51,7 +53,10 @@ void* mem_heap_place(size_t, void* pBase) {
   return pBase;
 }
 
-MEM_HEAP* mem_heap_init(MEM_HEAP* heap, void* memory, size_t size, const char* name) {
+namespace {
+
+// Builds a heap; memory that came zeroed from the system is not zeroed again.
+MEM_HEAP* build_heap(MEM_HEAP* heap, void* memory, size_t size, const char* name, bool zeroed) {
   MEM_ASSERT(memory != nullptr, "pBase != NULL");
   MEM_ASSERT(reinterpret_cast<uintptr_t>(memory) % MEM_ALIGN == 0, "pBase aligned");
   int64_t area_size = int64_t(size) - int64_t(sizeof(MEM_HEAP));
@@ -59,7 +64,7 @@ MEM_HEAP* mem_heap_init(MEM_HEAP* heap, void* memory, size_t size, const char* n
   heap = new (heap) MEM_HEAP{};
   copy_name(heap->m_Name, name ? name : "Def.");
   uint8_t* area = static_cast<uint8_t*>(memory) + sizeof(MEM_HEAP);
-  std::memset(area, 0, size_t(area_size));
+  if (!zeroed) std::memset(area, 0, size_t(area_size));
   auto* first = new (area) MEM_BLOCK{MEM_MAGIC, 0, int32_t(area_size) - HEADER, nullptr};
   heap->m_pArea = area;
   heap->m_AreaSize = int32_t(area_size);
@@ -71,6 +76,22 @@ MEM_HEAP* mem_heap_init(MEM_HEAP* heap, void* memory, size_t size, const char* n
   heap->m_LargestFree = first->size;
   heap->m_fLargestKnown = true;
   return heap;
+}
+
+// A block of the heap table, zeroed by the system: its pages are zero until
+// first touched, so a heap costs nothing until it is used. Null when the
+// system has none.
+uint8_t* take_zeroed_block(size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+void return_block(uint8_t* block, size_t size) { munmap(block, size); }
+
+}  // namespace
+
+MEM_HEAP* mem_heap_init(MEM_HEAP* heap, void* memory, size_t size, const char* name) {
+  return build_heap(heap, memory, size, name, false);
 }
 
 void mem_heap_destroy(MEM_HEAP* heap) {
@@ -244,10 +265,10 @@ int mem_init() {
   for (auto& slot : mem_heap_table) slot = {};
   for (int i = MEM_HEAP_SLOTS - 1; i >= 0; --i) {
     const size_t size = HEAP_SIZES[i];
-    auto* block = static_cast<uint8_t*>(std::aligned_alloc(MEM_ALIGN, size));
+    uint8_t* block = take_zeroed_block(size);
     if (!block) continue;
     auto* heap = static_cast<MEM_HEAP*>(mem_heap_place(sizeof(MEM_HEAP), block));
-    mem_heap_init(heap, block, size, "MMst");
+    build_heap(heap, block, size, "MMst", true);
     mem_heap_table[i] = {heap, block, block + size, size};
   }
   mem_small_pool = static_cast<MEM_POOL*>(mem_pool_place(sizeof(MEM_POOL), mem_alloc(sizeof(MEM_POOL))));
@@ -267,7 +288,7 @@ void mem_shutdown() {
   for (auto& slot : mem_heap_table) {
     if (!slot.heap) continue;
     mem_heap_destroy(slot.heap);
-    std::free(slot.start);
+    return_block(slot.start, slot.size);
     slot = {};
   }
 }

@@ -128,6 +128,35 @@ TEST_F(IffPackedTest, HuffmanStringsThroughTheFile) {
   }
 }
 
+// The checked node table is kept while its chunk stays current: strings
+// read in turn from two tables, and from another file whose table stands at
+// the same place, each come from their own tree.
+TEST_F(IffPackedTest, TheKeptTableFollowsTheCurrentChunk) {
+  const std::vector<std::string> a = {"alpha", "beta", "gamma"}, b = {"zz", "yyy", "xxxx", "w"};
+  const std::vector<std::string> c = {"QQQQQ", "@@"};
+  dir.write("ONE.IFF", iff_with({{"STRA", *ves::tools::huffman_table(a)}, {"STRB", *ves::tools::huffman_table(b)}}));
+  dir.write("TWO.IFF", iff_with({{"STRA", *ves::tools::huffman_table(c)}}));
+  auto read = [](IFF_FILE& f, const char* id, uint32_t n) {
+    EXPECT_EQ(f.iff_find_chunk(id_of(id), 0), 1);
+    char* text = iff_read_huffman_string(&f, n);
+    std::string out(text);
+    mem_free(text);
+    return out;
+  };
+  IFF_FILE f;
+  open_at(f, "ONE.IFF", "STRA");
+  for (uint32_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(read(f, "STRA", n), a[n]);
+    EXPECT_EQ(read(f, "STRB", n + 1), b[n + 1]);
+  }
+  f.iff_close();
+  EXPECT_EQ(f.m_pHuffNodes, nullptr);  // closing gives the table back
+  open_at(f, "TWO.IFF", "STRA");
+  EXPECT_EQ(read(f, "STRA", 0), c[0]);
+  EXPECT_EQ(read(f, "STRA", 1), c[1]);
+  f.iff_close();
+}
+
 // Runs body in a child with the standard output joined to the error output,
 // so that the exit message can be matched.
 #define EXPECT_FATAL(body, code, text)                                         \

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/data/sample_data_support.h"
 #include "tools/writers/lz_pack.h"
 
@@ -117,6 +119,85 @@ TEST(LzUnpack, InPlaceNeverOvertakesUnreadInput) {
   LZ_RESULT r = unpack_in_place(s, 404, 10240, buffer);
   ASSERT_EQ(r.m_Status, LZ_STATUS::OK);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 404), Bytes(404, 'z'));
+}
+
+// Random streams of every command kind, with matches at every distance
+// (short ones repeating patterns, long ones near the end of the output and
+// of the stream), decoded against the commands' meaning taken one byte at a
+// time: the decoder's block copies must write exactly those bytes, and
+// nothing past the unpacked size.
+TEST(LzUnpack, BlockCopiesGiveTheBytesOfAByteByByteCopy) {
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    Bytes commands, want;
+    auto literals = [&](size_t n) {
+      for (size_t k = 0; k < n; ++k) {
+        const uint8_t b = uint8_t(next(256));
+        commands.push_back(b);
+        want.push_back(b);
+      }
+    };
+    auto match = [&](size_t length, size_t distance) {
+      for (size_t k = 0; k < length; ++k) want.push_back(want[want.size() - distance]);
+    };
+    const int count = 1 + int(next(60));
+    for (int c = 0; c < count; ++c) {
+      const uint32_t kind = want.size() < 8 ? 3 : next(4);
+      const size_t max_distance = want.size();
+      const size_t short_distance = 1 + next(uint32_t(std::clamp<size_t>(max_distance, 1, 9)));
+      if (kind == 0) {  // 2 bytes: literals 0-3, match 3-10 at 1-1024
+        const size_t lit = next(4), len = 3 + next(8);
+        const size_t d = next(2) ? short_distance : 1 + next(uint32_t(std::min<size_t>(max_distance, 1024)));
+        commands.insert(commands.end(), {uint8_t(((d - 1) >> 3 & 0x60) | ((len - 3) << 2) | lit), uint8_t(d - 1)});
+        literals(lit);
+        match(len, d);
+      } else if (kind == 1) {  // 3 bytes: literals 0-3, match 4-67 at 1-16384
+        const size_t lit = next(4), len = 4 + next(64);
+        const size_t d = next(2) ? short_distance : 1 + next(uint32_t(std::min<size_t>(max_distance, 16384)));
+        commands.insert(commands.end(), {uint8_t(0x80 | (len - 4)), uint8_t(lit << 6 | (d - 1) >> 8), uint8_t(d - 1)});
+        literals(lit);
+        match(len, d);
+      } else if (kind == 2) {  // 4 bytes: literals 0-3, match 5-1028 at 1-131072
+        const size_t lit = next(4), len = 5 + next(1024);
+        const size_t d = next(2) ? short_distance : 1 + next(uint32_t(std::min<size_t>(max_distance, 131072)));
+        commands.insert(commands.end(), {uint8_t(0xC0 | ((d - 1) >> 12 & 0x10) | ((len - 5) >> 6 & 0x0C) | lit),
+                                         uint8_t((d - 1) >> 8), uint8_t(d - 1), uint8_t(len - 5)});
+        literals(lit);
+        match(len, d);
+      } else {  // 1 byte: 4-112 literals
+        const size_t n = 1 + next(28);
+        commands.push_back(uint8_t(0xE0 | (n - 1)));
+        literals(n * 4);
+      }
+    }
+    const size_t end = next(4);
+    commands.push_back(uint8_t(0xFC | end));
+    literals(end);
+    const Bytes s = stream(uint32_t(want.size()), {});
+    Bytes packed = s;
+    packed.insert(packed.end(), commands.begin(), commands.end());
+
+    Bytes out(want.size() + 32, 0xAB);
+    LZ_RESULT r = ves::lz_unpack(packed.data(), packed.size(), out.data(), want.size(), 1);
+    ASSERT_EQ(r.m_Status, LZ_STATUS::OK) << ves::lz_status_text(r.m_Status);
+    ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin()));
+    for (size_t k = want.size(); k < out.size(); ++k) ASSERT_EQ(out[k], 0xAB) << "wrote past the unpacked size";
+    // In place, with room behind the stream from none to plenty: whenever
+    // the output does not overtake the stream, it is the same.
+    for (size_t spare : {size_t(0), size_t(8), size_t(40), size_t(2000), size_t(10240)}) {
+      if (want.size() + spare < packed.size()) continue;  // the stream itself does not fit
+      Bytes buffer;
+      r = unpack_in_place(packed, uint32_t(want.size()), spare, buffer);
+      if (r.m_Status == LZ_STATUS::OVERTAKES_INPUT) continue;
+      ASSERT_EQ(r.m_Status, LZ_STATUS::OK) << spare;
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), buffer.begin())) << spare;
+    }
+  }
 }
 
 // Round trips through the packer, both with separate buffers and in place

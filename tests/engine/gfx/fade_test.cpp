@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -128,6 +129,31 @@ TEST_F(FadeEngine, MovesEvenlyAndPresentsTheFramesAsked) {
     EXPECT_EQ(present, size_t(frames));
     for (int i : watched) EXPECT_EQ(entry(i), (Colour{target[3 * i], target[3 * i + 1], target[3 * i + 2]}));
     EXPECT_EQ(entry(5), (Colour{start[15], start[16], start[17]}));
+  }
+}
+
+// The colour scan covers the whole picture: a colour whose only pixel is
+// the last of a large picture fades too, and one that no pixel uses does
+// not; a picture of all 256 colours fades them all.
+TEST_F(FadeEngine, EveryUsedColourFadesWhereverItAppears) {
+  std::vector<uint8_t> late(640 * 480, 1);
+  late.back() = 250;
+  std::vector<uint8_t> all(640 * 480, 2);
+  for (int i = 0; i < 256; ++i) all[size_t(i) * 1000] = uint8_t(i);
+  const struct {
+    std::vector<uint8_t> pixels;
+    std::vector<int> used;
+  } cases[] = {{late, {1, 250}}, {all, {}}};
+  for (const auto& c : cases) {
+    set_all(start);
+    RGB_PALETTE black = {};
+    Image image(c.pixels, 640);
+    fade_palette_steps(&image.bitmap, black, FADE_FRAMES, [] {});
+    for (int i = 0; i < 256; ++i) {
+      const bool used = c.used.empty() || std::find(c.used.begin(), c.used.end(), i) != c.used.end();
+      const Colour want = used ? Colour{0, 0, 0} : Colour{start[3 * i], start[3 * i + 1], start[3 * i + 2]};
+      EXPECT_EQ(entry(i), want) << i;
+    }
   }
 }
 
