@@ -1,6 +1,6 @@
-// One keyboard and one mouse state read through keymux (with its 5 ms pause
-// switched off) against the same read straight from the dinput library. The
-// keymux reads are reported as a ratio to the direct ones of the same run.
+// A keyboard and a mouse state read through keymux (with its 5 ms pause
+// switched off) against the same reads straight from the dinput library, in
+// paired runs (x_direct).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -13,8 +13,6 @@
 #include "platform/dinput/dinput_api.h"
 
 namespace {
-
-double direct_ns[2] = {0, 0};  // keyboard, mouse
 
 // The dinput library's own entry, from beside keymux.
 DIRECTINPUTCREATEA direct_entry() {
@@ -47,30 +45,24 @@ IDirectInputDeviceA* make_device(DIRECTINPUTCREATEA entry, int kind) {
   return device;
 }
 
-void read_loop(benchmark::State& state, bool through_keymux, int kind) {
+// A keyboard and a mouse read in turn, through keymux against the same
+// reads straight from the dinput library, in paired runs.
+void BM_ReadsThroughKeymux(benchmark::State& state) {
   keymux_set_read_sleep(0);
-  IDirectInputDeviceA* device = make_device(through_keymux ? &DirectInputCreateA : direct_entry(), kind);
+  const DIRECTINPUTCREATEA direct = direct_entry();
+  IDirectInputDeviceA* through[2] = {make_device(&DirectInputCreateA, 0), make_device(&DirectInputCreateA, 1)};
+  IDirectInputDeviceA* plain[2] = {make_device(direct, 0), make_device(direct, 1)};
   uint8_t buffer[256];
-  const uint32_t size = kind ? 16 : 256;
-  const double ns = ves::bench::timed_ns(state, [&] {
-    benchmark::DoNotOptimize(device->GetDeviceState(size, buffer));
+  auto reads = [&](IDirectInputDeviceA* const* devices) {
+    for (int kind = 0; kind < 2; ++kind) benchmark::DoNotOptimize(devices[kind]->GetDeviceState(kind ? 16 : 256, buffer));
     benchmark::ClobberMemory();
-  });
-  if (!through_keymux)
-    direct_ns[kind] = ns;
-  else if (direct_ns[kind] > 0)
-    state.counters["x_direct"] = ns / direct_ns[kind];
-  device->Unacquire();
-  device->Release();
+  };
+  ves::bench::paired_runs(state, "x_direct", [&] { reads(through); }, [&] { reads(plain); });
+  for (IDirectInputDeviceA* d : {through[0], through[1], plain[0], plain[1]}) {
+    d->Unacquire();
+    d->Release();
+  }
 }
-
-void BM_KeyboardDirect(benchmark::State& state) { read_loop(state, false, 0); }
-void BM_KeyboardThroughKeymux(benchmark::State& state) { read_loop(state, true, 0); }
-void BM_MouseDirect(benchmark::State& state) { read_loop(state, false, 1); }
-void BM_MouseThroughKeymux(benchmark::State& state) { read_loop(state, true, 1); }
-BENCHMARK(BM_KeyboardDirect);
-BENCHMARK(BM_KeyboardThroughKeymux);
-BENCHMARK(BM_MouseDirect);
-BENCHMARK(BM_MouseThroughKeymux);
+BENCHMARK(BM_ReadsThroughKeymux);
 
 }  // namespace

@@ -1,13 +1,14 @@
-// The whole-frame present against two baselines of the same run: a memcpy of
-// the 614400-byte 16-bit frame, and a bare loop that converts the 307200
-// pixels through COLOUR_TABLE into a plain buffer. The present reports both
-// ratios (x_memcpy, x_bare_loop); the goal is x_bare_loop <= 1.2.
+// The whole-frame present (headless: the 8-bit frame converted through
+// COLOUR_TABLE into the 16-bit primary surface) of four different scene
+// pictures in turn, against a good plain conversion loop (4 pixels a step)
+// of the same pictures into a 16-bit buffer, in paired runs. Goal:
+// x_plain_loop at most 1.2.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
 #include "engine/core/display.h"
 
@@ -15,59 +16,40 @@ namespace {
 
 const bool g_headless = (setenv("VESSARION_HEADLESS", "1", 1), true);
 
-double memcpy_ns = 0;
-double bare_ns = 0;
-
-void prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+void BM_PresentFrames(benchmark::State& state) {
   start_display();
-  screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
   for (int i = 0; i < 256; ++i) {
-    const uint8_t rgb[3] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>((i * 3) & 63),
-                            static_cast<uint8_t>((i * 7) & 63)};
+    const uint8_t rgb[3] = {uint8_t(i & 63), uint8_t((i * 3) & 63), uint8_t((i * 7) & 63)};
     set_palette_entry(i, rgb);
   }
-  uint32_t x = 12345;
-  for (int i = 0; i < FRAME_PIXELS; ++i) {
-    x = x * 1103515245u + 12345u;
-    FRAME_BUFFER[i] = static_cast<uint8_t>(x >> 16);
-  }
+  std::vector<std::vector<uint8_t>> pictures;
+  std::vector<GFX_BITMAP> bitmaps;
+  for (uint32_t k = 0; k < 4; ++k) pictures.push_back(ves::bench::scene_picture(200 + k));
+  for (auto& p : pictures) bitmaps.push_back(GFX_BITMAP{p.data(), SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1});
+  std::vector<uint16_t> out(FRAME_PIXELS);
+  ves::bench::paired_runs(
+      state, "x_plain_loop",
+      [&] {
+        for (const GFX_BITMAP& b : bitmaps) present_frame(&b, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        const uint32_t* t = COLOUR_TABLE;
+        for (const auto& p : pictures) {
+          const uint8_t* src = p.data();
+          uint16_t* dst = out.data();
+          for (int i = 0; i < FRAME_PIXELS; i += 4) {
+            dst[i] = uint16_t(t[src[i]]);
+            dst[i + 1] = uint16_t(t[src[i + 1]]);
+            dst[i + 2] = uint16_t(t[src[i + 2]]);
+            dst[i + 3] = uint16_t(t[src[i + 3]]);
+          }
+          benchmark::DoNotOptimize(out.data());
+          benchmark::ClobberMemory();
+        }
+      });
+  stop_display();
 }
-
-void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint8_t> src(FRAME_PIXELS * 2, 1), dst(FRAME_PIXELS * 2);
-  memcpy_ns = ves::bench::cpu_timed_ns(state, [&] {
-    std::memcpy(dst.data(), src.data(), dst.size());
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  });
-}
-BENCHMARK(BM_Memcpy);
-
-void BM_BareTableLoop(benchmark::State& state) {
-  prepare();
-  std::vector<uint16_t> dst(FRAME_PIXELS);
-  bare_ns = ves::bench::cpu_timed_ns(state, [&] {
-    const uint8_t* src = FRAME_BUFFER;
-    uint16_t* out = dst.data();
-    for (int i = 0; i < FRAME_PIXELS; ++i) out[i] = static_cast<uint16_t>(COLOUR_TABLE[src[i]]);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  });
-}
-BENCHMARK(BM_BareTableLoop);
-
-void BM_PresentFrame(benchmark::State& state) {
-  prepare();
-  const double ns = ves::bench::cpu_timed_ns(state, [&] {
-    present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
-    benchmark::ClobberMemory();
-  });
-  if (memcpy_ns > 0) state.counters["x_memcpy"] = ns / memcpy_ns;
-  if (bare_ns > 0) state.counters["x_bare_loop"] = ns / bare_ns;
-}
-BENCHMARK(BM_PresentFrame);
+BENCHMARK(BM_PresentFrames);
 
 }  // namespace

@@ -1,6 +1,11 @@
-// Decoding every string of a Huffman-coded table of 2,000 strings, in memory
-// and through the file object, against copying the same strings from a plain
-// offset table.
+// Huffman-coded string tables as the game holds its texts: four tables of
+// different kinds (mail, news, names, mission briefings), each string
+// decoded in turn. Paired runs:
+// - BM_HuffmanThroughFile: through the file object (iff_read_huffman_string,
+//   a new buffer each) against decoding the same strings from the tables in
+//   memory; goal x_in_memory at most 2.
+// - BM_HuffmanInMemory: decoding from memory against copying the same
+//   strings from a plain offset table (x_plain).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,91 +17,142 @@
 #include "engine/data/iff_file.h"
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
+#include "tools/common/scratch_dir.h"
 #include "tools/writers/huffman_writer.h"
 #include "tools/writers/iff_writer.h"
-#include "tools/common/scratch_dir.h"
 
 namespace {
 
-constexpr int COUNT = 2000;
-double plain_ns = 0;
-
-std::vector<std::string> strings() {
-  static const char* words[] = {"the", "cargo", "of", "ore", "docks", "at", "port", "pilot", "mission", "pays",
-                                "credits", "for", "escort", "to", "station", "Kessa", "run", "pirates"};
+// Strings made from a kind's own words, of lengths from a few words to a
+// paragraph.
+std::vector<std::string> table_strings(const std::vector<const char*>& words, int count, int min_words, int max_words,
+                                       uint32_t seed) {
+  ves::bench::SEQUENCE s{seed};
   std::vector<std::string> out;
-  uint32_t x = 7;
-  for (int i = 0; i < COUNT; ++i) {
-    std::string s;
-    const int n = 4 + i % 12;
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    const int n = min_words + int(s.next(uint32_t(max_words - min_words + 1)));
     for (int k = 0; k < n; ++k) {
-      x = x * 1103515245 + 12345;
-      s += words[(x >> 16) % 18];
-      s += k + 1 < n ? " " : ".";
+      std::string word = words[s.next(uint32_t(words.size()))];
+      if (k == 0) word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+      text += word;
+      text += k + 1 < n ? (s.next(9) == 0 ? ", " : " ") : ".";
     }
-    out.push_back(s);
+    out.push_back(text);
   }
   return out;
 }
 
-void BM_PlainStrings(benchmark::State& state) {
-  std::string blob;
-  std::vector<uint32_t> offsets;
-  for (const auto& s : strings()) {
-    offsets.push_back(uint32_t(blob.size()));
-    blob += s;
-    blob += '\0';
-  }
-  std::vector<char> out(ves::HUFFMAN_BUFFER_SIZE);
-  plain_ns = ves::bench::cpu_timed_ns(state, [&] {
-    for (uint32_t at : offsets) {
-      const char* s = blob.data() + at;
-      std::memcpy(out.data(), s, std::strlen(s) + 1);
-      benchmark::DoNotOptimize(out.data());
-    }
-  });
+const std::vector<std::vector<std::string>>& tables() {
+  static const std::vector<std::vector<std::string>> t = {
+      table_strings({"the", "cargo", "of", "ore", "docks", "at", "port", "pilot", "pays", "credits", "for", "escort",
+                     "to", "station", "run", "pirates", "your", "ship", "we", "need", "a", "fast", "hull"},
+                    600, 8, 40, 1),
+      table_strings({"market", "prices", "fell", "in", "the", "Gloamfall", "sector", "after", "raids", "on",
+                     "convoys", "governor", "announced", "new", "tariffs", "miners", "strike", "again", "today"},
+                    300, 12, 60, 2),
+      table_strings({"Kessa", "Varn", "Orlo", "Teb", "Ysmin", "Dhar", "Quill", "Marro", "Sefa", "Lune", "Hask"}, 400, 1,
+                    3, 3),
+      table_strings({"destroy", "the", "freighter", "before", "it", "jumps", "out", "escort", "convoy", "through",
+                     "asteroid", "belt", "meet", "contact", "near", "moon", "report", "back", "when", "done", "and",
+                     "collect", "your", "fee", "beware", "of", "patrols"},
+                    200, 30, 120, 4)};
+  return t;
 }
-BENCHMARK(BM_PlainStrings);
-
-void BM_HuffmanInMemory(benchmark::State& state) {
-  const auto table_bytes = *ves::tools::huffman_table(strings());
-  ves::HUFFMAN_TABLE table;
-  ves::huffman_open_table(table_bytes.data(), table_bytes.size(), &table);
-  std::vector<uint8_t> out(ves::HUFFMAN_BUFFER_SIZE);
-  const double ns = ves::bench::cpu_timed_ns(state, [&] {
-    for (uint32_t n = 0; n < COUNT; ++n) {
-      size_t length;
-      ves::huffman_decode_string(table, n, out.data(), out.size(), &length);
-      benchmark::DoNotOptimize(out.data());
-    }
-  });
-  state.counters["table_bytes"] = double(table_bytes.size());
-  if (plain_ns > 0) state.counters["x_plain"] = ns / plain_ns;
-}
-BENCHMARK(BM_HuffmanInMemory);
 
 void BM_HuffmanThroughFile(benchmark::State& state) {
   static const int heaps = mem_init();
   (void)heaps;
   ves::tools::ScratchDir dir;
   ves::tools::IffWriter w;
-  w.begin_form("TEXT").chunk("MAIL", *ves::tools::huffman_table(strings())).end_form();
+  w.begin_form("TEXT");
+  std::vector<std::vector<uint8_t>> bytes;
+  for (size_t k = 0; k < tables().size(); ++k) {
+    bytes.push_back(*ves::tools::huffman_table(tables()[k]));
+    w.chunk("TXT" + std::to_string(k), bytes.back());
+  }
+  w.end_form();
   dir.write("TEXT.IFF", w.finish());
   init_inflate();
+  std::vector<ves::HUFFMAN_TABLE> in_memory(tables().size());
+  for (size_t k = 0; k < tables().size(); ++k) ves::huffman_open_table(bytes[k].data(), bytes[k].size(), &in_memory[k]);
   IFF_FILE f;
   f.iff_open_read("TEXT.IFF");
   f.iff_find_form(ves::make_id("TEXT"), 0);
-  f.iff_find_chunk(ves::make_id("MAIL"), 0);
-  const double ns = ves::bench::cpu_timed_ns(state, [&] {
-    for (uint32_t n = 0; n < COUNT; ++n) {
+  std::vector<int64_t> starts;
+  for (size_t k = 0; k < tables().size(); ++k) {
+    const std::string id = "TXT" + std::to_string(k);
+    f.iff_find_chunk(ves::read_be32(reinterpret_cast<const uint8_t*>(id.data())), 0);
+    starts.push_back(f.m_ChunkStart);
+  }
+  std::vector<uint8_t> out(ves::HUFFMAN_BUFFER_SIZE);
+  bool same = true;
+  ves::bench::paired_runs(
+      state, "x_in_memory",
+      [&] {
+        for (size_t k = 0; k < tables().size(); ++k) {
+          f.read_header(starts[k]);
+          for (uint32_t n = 0; n < tables()[k].size(); ++n) {
+            char* s = iff_read_huffman_string(&f, n);
+            benchmark::DoNotOptimize(s);
+            mem_free(s);
+          }
+        }
+      },
+      [&] {
+        for (const ves::HUFFMAN_TABLE& t : in_memory)
+          for (uint32_t n = 0; n < t.m_Count; ++n) {
+            size_t length;
+            ves::huffman_decode_string(t, n, out.data(), out.size(), &length);
+            benchmark::DoNotOptimize(out.data());
+          }
+      });
+  for (size_t k = 0; k < tables().size(); ++k) {
+    f.read_header(starts[k]);
+    for (uint32_t n = 0; n < tables()[k].size(); ++n) {
       char* s = iff_read_huffman_string(&f, n);
-      benchmark::DoNotOptimize(s);
+      same = same && tables()[k][n] == s;
       mem_free(s);
     }
-  });
+  }
   f.iff_close();
-  if (plain_ns > 0) state.counters["x_plain"] = ns / plain_ns;
+  if (!same) state.SkipWithError("decoded string differs");
 }
 BENCHMARK(BM_HuffmanThroughFile);
+
+void BM_HuffmanInMemory(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> bytes;
+  std::vector<ves::HUFFMAN_TABLE> in_memory(tables().size());
+  std::string blob;
+  std::vector<uint32_t> offsets;
+  for (size_t k = 0; k < tables().size(); ++k) {
+    bytes.push_back(*ves::tools::huffman_table(tables()[k]));
+    ves::huffman_open_table(bytes[k].data(), bytes[k].size(), &in_memory[k]);
+    for (const auto& text : tables()[k]) {
+      offsets.push_back(uint32_t(blob.size()));
+      blob += text;
+      blob += '\0';
+    }
+  }
+  std::vector<uint8_t> out(ves::HUFFMAN_BUFFER_SIZE);
+  ves::bench::paired_runs(
+      state, "x_plain",
+      [&] {
+        for (const ves::HUFFMAN_TABLE& t : in_memory)
+          for (uint32_t n = 0; n < t.m_Count; ++n) {
+            size_t length;
+            ves::huffman_decode_string(t, n, out.data(), out.size(), &length);
+            benchmark::DoNotOptimize(out.data());
+          }
+      },
+      [&] {
+        for (uint32_t at : offsets) {
+          const char* s = blob.data() + at;
+          std::memcpy(out.data(), s, std::strlen(s) + 1);
+          benchmark::DoNotOptimize(out.data());
+        }
+      });
+}
+BENCHMARK(BM_HuffmanInMemory);
 
 }  // namespace

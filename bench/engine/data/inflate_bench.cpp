@@ -1,73 +1,76 @@
-// A "Def!" chunk of a 640x480 picture inflated through the file object
-// (windowed reads from the file, engine heaps) against zlib's own uncompress
-// of the same stream from memory. Goal: a ratio of at most 1.1.
+// "Def!" chunks of eight different 640x480 scene pictures inflated in turn
+// through the file object (read from the file, engine heaps), against zlib's
+// own uncompress of the same streams from memory, in paired runs. Goal:
+// x_uncompress at most 1.1.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <string>
 #include <vector>
 
+#include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
 #include "engine/data/iff_file.h"
 #include "engine/data/iff_packed.h"
-#include "engine/data/inflate_chunk.h"
 #include "engine/memory/memory.h"
+#include "tools/common/scratch_dir.h"
 #include "tools/writers/deflate_writer.h"
 #include "tools/writers/iff_writer.h"
-#include "tools/common/scratch_dir.h"
 
 namespace {
 
-double uncompress_ns = 0;
+constexpr int PICTURES = 8;
 
-std::vector<uint8_t> picture() {
-  std::vector<uint8_t> p(640 * 480);
-  uint32_t x32 = 99;
-  for (size_t i = 0; i < p.size(); ++i) {
-    x32 = x32 * 1103515245 + 12345;
-    const size_t x = i % 640, y = i / 640;
-    p[i] = y < 100 ? 16 : y > 380 ? uint8_t(200 + ((x32 >> 16) & 7)) : uint8_t(32 + x / 10 + (y / 40) * 3);
-  }
-  return p;
-}
+std::string chunk_id(int k) { return "PIC" + std::to_string(k); }
 
-void BM_ZlibUncompress(benchmark::State& state) {
-  const std::vector<uint8_t> src = picture();
-  const std::vector<uint8_t> stream = ves::tools::zlib_compress(src);
-  std::vector<uint8_t> dst(src.size());
-  uncompress_ns = ves::bench::cpu_timed_ns(state, [&] {
-    uLongf n = uLongf(dst.size());
-    uncompress(dst.data(), &n, stream.data(), uLong(stream.size()));
-    benchmark::DoNotOptimize(dst.data());
-  });
-}
-BENCHMARK(BM_ZlibUncompress);
-
-void BM_InflateChunkThroughFile(benchmark::State& state) {
+void BM_InflatePicturesThroughFile(benchmark::State& state) {
   static const int heaps = mem_init();
   (void)heaps;
-  const std::vector<uint8_t> src = picture();
-  ves::tools::ScratchDir dir;
+  std::vector<std::vector<uint8_t>> pictures, streams;
   ves::tools::IffWriter w;
-  w.begin_form("PICS").chunk("BACK", ves::tools::deflate_chunk(src)).end_form();
+  w.begin_form("PICS");
+  for (int k = 0; k < PICTURES; ++k) {
+    pictures.push_back(ves::bench::scene_picture(uint32_t(100 + k)));
+    streams.push_back(ves::tools::zlib_compress(pictures.back()));
+    w.chunk(chunk_id(k), ves::tools::deflate_chunk(pictures.back()));
+  }
+  w.end_form();
+  ves::tools::ScratchDir dir;
   dir.write("PICS.IFF", w.finish());
   init_inflate();
   IFF_FILE f;
   f.iff_open_read("PICS.IFF");
   f.iff_find_form(ves::make_id("PICS"), 0);
-  f.iff_find_chunk(ves::make_id("BACK"), 0);
-  const int64_t data = f.m_Logical;
+  std::vector<int64_t> starts;
+  for (int k = 0; k < PICTURES; ++k) {
+    const std::string id = chunk_id(k);
+    f.iff_find_chunk(ves::read_be32(reinterpret_cast<const uint8_t*>(id.data())), 0);
+    starts.push_back(f.m_ChunkStart);
+  }
+  std::vector<uint8_t> out(pictures[0].size());
   bool same = true;
-  const double ns = ves::bench::cpu_timed_ns(state, [&] {
-    f.m_Logical = data;
-    auto* out = static_cast<uint8_t*>(iff_load_inflated_chunk(&f));
-    benchmark::DoNotOptimize(out);
-    same = same && out[12345] == src[12345];
-    mem_free(out);
-  });
+  const auto p = ves::bench::paired_runs(
+      state, "x_uncompress",
+      [&] {
+        for (int k = 0; k < PICTURES; ++k) {
+          f.read_header(starts[size_t(k)]);
+          auto* data = static_cast<uint8_t*>(iff_load_inflated_chunk(&f));
+          benchmark::DoNotOptimize(data);
+          same = same && data[12345 + k] == pictures[size_t(k)][size_t(12345 + k)];
+          mem_free(data);
+        }
+      },
+      [&] {
+        for (const auto& stream : streams) {
+          uLongf n = uLongf(out.size());
+          uncompress(out.data(), &n, stream.data(), uLong(stream.size()));
+          benchmark::DoNotOptimize(out.data());
+        }
+      });
+  (void)p;
   f.iff_close();
   if (!same) state.SkipWithError("inflated picture differs");
-  if (uncompress_ns > 0) state.counters["x_uncompress"] = ns / uncompress_ns;
 }
-BENCHMARK(BM_InflateChunkThroughFile);
+BENCHMARK(BM_InflatePicturesThroughFile);
 
 }  // namespace

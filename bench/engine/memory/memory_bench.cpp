@@ -1,13 +1,20 @@
-// A typical game allocation pattern through the engine's heaps and pool
-// (mem_alloc/mem_free) against the C library's malloc/free, the same
-// sequence of requests in the same run. x_malloc is the ratio of times.
-//
-// The pattern of a scene load and its play: form nodes taken and given back
-// at once, small records, chunk loads of 100 bytes to 20 KB held for a
-// while and freed in any order, and now and then a 300 KB picture.
+// The engine's heaps and pool against the C library, in paired runs.
+// - BM_MemAllocFree: three allocation patterns of the game in turn through
+//   mem_alloc and mem_free, against the same requests through malloc and
+//   free (x_malloc). A scene load and its play (form nodes taken and given
+//   back at once, small records, chunk loads of 100 bytes to 20 KB held for
+//   a while and freed in any order, now and then a 300 KB picture); a flight
+//   (many small records of the same few sizes, long-lived); a booth screen
+//   (texts and shapes of 1 to 60 KB freed together at its end).
+// - BM_MemInit: building and tearing down the 20 heaps and the "Small" pool
+//   (mem_init, mem_shutdown), against the same 17.4 MB taken fresh from the C
+//   library and zeroed, as heaps built on ordinary memory must be
+//   (x_zeroed); both as at the start of a process, the memory new each time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
+#include <cstring>
 #include <vector>
 
 #include "bench/bench_timing.h"
@@ -21,72 +28,115 @@ struct Op {
   uint32_t slot;  // which live block to free, or where the new one goes
 };
 
-constexpr uint32_t SLOTS = 96;
+constexpr uint32_t SLOTS = 256;
 
-std::vector<Op> pattern() {
+struct Pattern {
   std::vector<Op> ops;
-  uint32_t seed = 12345;
-  auto rnd = [&] {
-    seed = seed * 214013 + 2531011;
-    return (seed >> 16) & 0x7FFF;
-  };
-  std::vector<bool> live(SLOTS, false);
-  auto take = [&](uint32_t slot, uint32_t size) {
+  std::vector<bool> live = std::vector<bool>(SLOTS, false);
+  void take(uint32_t slot, uint32_t size) {
     if (live[slot]) ops.push_back({false, 0, slot});
     ops.push_back({true, size, slot});
     live[slot] = true;
-  };
-  for (int step = 0; step < 2000; ++step) {
-    const uint32_t kind = rnd() % 100;
-    if (kind < 40) {  // a form node or small record, given back soon
-      take(rnd() % 16, 16 + rnd() % 13);
-    } else if (kind < 60) {  // a small table
-      take(16 + rnd() % 16, 32 + rnd() % 480);
-    } else if (kind < 97) {  // a chunk load
-      take(32 + rnd() % 62, 100 + rnd() % 20000);
-    } else {  // a picture
-      take(94 + rnd() % 2, 300000);
-    }
   }
-  for (uint32_t s = 0; s < SLOTS; ++s)
-    if (live[s]) ops.push_back({false, 0, s});
-  return ops;
+  void give(uint32_t slot) {
+    if (live[slot]) ops.push_back({false, 0, slot});
+    live[slot] = false;
+  }
+  void end() {
+    for (uint32_t s = 0; s < SLOTS; ++s) give(s);
+  }
+};
+
+std::vector<Pattern> patterns() {
+  ves::bench::SEQUENCE s{12345};
+  std::vector<Pattern> out(3);
+  // A scene load and its play.
+  for (int step = 0; step < 2000; ++step) {
+    const uint32_t kind = s.next(100);
+    if (kind < 40)
+      out[0].take(s.next(16), 16 + s.next(13));
+    else if (kind < 60)
+      out[0].take(16 + s.next(16), 32 + s.next(480));
+    else if (kind < 97)
+      out[0].take(32 + s.next(62), 100 + s.next(20000));
+    else
+      out[0].take(94 + s.next(2), 300000);
+  }
+  out[0].end();
+  // A flight: records of a few sizes, most kept to the end.
+  const uint32_t sizes[] = {24, 48, 96, 160, 412};
+  for (int step = 0; step < 2000; ++step) {
+    const uint32_t slot = s.next(SLOTS);
+    if (s.next(4) == 0)
+      out[1].give(slot);
+    else
+      out[1].take(slot, sizes[s.next(5)]);
+  }
+  out[1].end();
+  // Booth screens: a screen's texts and shapes, all given back at its end.
+  for (int screen = 0; screen < 20; ++screen) {
+    for (uint32_t k = 0; k < 40; ++k) out[2].take(k, 1000 + s.next(60000));
+    for (uint32_t k = 0; k < 40; ++k) out[2].give(39 - k);
+  }
+  out[2].end();
+  return out;
 }
 
-const std::vector<Op>& ops() {
-  static const std::vector<Op> p = pattern();
+const std::vector<Pattern>& all_patterns() {
+  static const std::vector<Pattern> p = patterns();
   return p;
 }
 
 template <void* (*Alloc)(size_t), void (*Free)(void*)>
-void run_pattern() {
+void run_patterns() {
   void* held[SLOTS] = {};
-  for (const Op& op : ops()) {
-    if (op.alloc) {
-      held[op.slot] = Alloc(op.size);
-      static_cast<volatile uint8_t*>(held[op.slot])[0] = 1;
-    } else {
-      Free(held[op.slot]);
+  for (const Pattern& pattern : all_patterns())
+    for (const Op& op : pattern.ops) {
+      if (op.alloc) {
+        held[op.slot] = Alloc(op.size);
+        static_cast<volatile uint8_t*>(held[op.slot])[0] = 1;
+      } else {
+        Free(held[op.slot]);
+      }
     }
-  }
   benchmark::ClobberMemory();
 }
 
-double malloc_ns = 0;
-
-void BM_MallocFree(benchmark::State& state) {
-  malloc_ns = ves::bench::timed_ns(state, run_pattern<std::malloc, std::free>);
-  state.SetItemsProcessed(int64_t(state.iterations() * ops().size()));
-}
-BENCHMARK(BM_MallocFree);
-
 void BM_MemAllocFree(benchmark::State& state) {
   mem_init();
-  const double ns = ves::bench::timed_ns(state, run_pattern<mem_alloc, mem_free>);
+  size_t ops = 0;
+  for (const Pattern& p : all_patterns()) ops += p.ops.size();
+  ves::bench::paired_runs(state, "x_malloc", run_patterns<mem_alloc, mem_free>,
+                          run_patterns<std::malloc, std::free>);
   mem_shutdown();
-  state.SetItemsProcessed(int64_t(state.iterations() * ops().size()));
-  if (malloc_ns > 0) state.counters["x_malloc"] = ns / malloc_ns;
+  state.counters["ops"] = double(ops);
 }
 BENCHMARK(BM_MemAllocFree);
+
+constexpr size_t HEAP_SIZES[MEM_HEAP_SLOTS] = {
+    0x8000,  0x8000,  0x8000,  0x8000,  0x10000,  0x10000, 0x10000, 0x10000,      0x20000,     0x20000,
+    0x20000, 0x20000, 0x40000, 0x40000, 0x40000, 0x80000, 0x100000, 2359296, 3 * 0x100000, 9 * 0x100000};
+
+void BM_MemInit(benchmark::State& state) {
+  // Large blocks always come fresh from the system, as they do once at the
+  // start of a process (the C library would otherwise keep them for reuse).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  ves::bench::paired_runs(
+      state, "x_zeroed",
+      [] {
+        mem_init();
+        mem_shutdown();
+      },
+      [] {
+        void* blocks[MEM_HEAP_SLOTS];
+        for (int i = MEM_HEAP_SLOTS - 1; i >= 0; --i) {
+          blocks[i] = std::aligned_alloc(alignof(std::max_align_t), HEAP_SIZES[i]);
+          std::memset(blocks[i], 0, HEAP_SIZES[i]);
+        }
+        benchmark::ClobberMemory();
+        for (void* b : blocks) std::free(b);
+      });
+}
+BENCHMARK(BM_MemInit);
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Decoding IMA ADPCM against copying the same number of PCM bytes: one
-// voice's buffer, 2048 packed bytes to 8192 output bytes. The decode reports
-// its time as a ratio to the copy measured in the same run.
+// IMA ADPCM decoding of one voice's buffer (2048 packed bytes) of four
+// different sounds in turn (a tone, an engine hum, a voice-like chirp and an
+// explosion's noise), mono and stereo, against the same nibbles decoded
+// plainly (the published algorithm, one nibble after the other, with its
+// tables), in paired runs (x_plain).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "bench/bench_timing.h"
@@ -14,53 +15,75 @@
 namespace {
 
 constexpr size_t PACKED = 2048;
-constexpr size_t OUT_SAMPLES = PACKED * 2;
 
-double copy_ns_per_buffer = 0;
-
-std::vector<uint8_t> packed_tone() {
-  std::vector<int16_t> pcm(OUT_SAMPLES);
-  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(15000 * std::sin(double(i) / 7.3));
-  return ves::tools::encode_ima_mono(pcm.data(), pcm.size());
+std::vector<std::vector<uint8_t>> sounds(bool stereo) {
+  const size_t samples = PACKED * 2;
+  std::vector<std::vector<uint8_t>> out;
+  ves::bench::SEQUENCE s{77};
+  for (int kind = 0; kind < 4; ++kind) {
+    std::vector<int16_t> pcm(samples);
+    for (size_t i = 0; i < samples; ++i) {
+      const double t = double(i) / 22050.0;
+      double v = 0;
+      if (kind == 0) v = 15000 * std::sin(2 * M_PI * 440 * t);
+      if (kind == 1) v = 8000 * std::sin(2 * M_PI * 55 * t) + 4000 * std::sin(2 * M_PI * 110 * t + 1);
+      if (kind == 2) v = 12000 * std::sin(2 * M_PI * (300 + 2000 * t) * t) * (0.5 + 0.5 * std::sin(2 * M_PI * 6 * t));
+      if (kind == 3) v = (double(s.next(32768)) - 16384) * 1.8 * std::exp(-t * 8);
+      pcm[i] = int16_t(std::clamp(v, -32768.0, 32767.0));
+    }
+    out.push_back(stereo ? ves::tools::encode_ima_stereo(pcm.data(), samples / 2)
+                         : ves::tools::encode_ima_mono(pcm.data(), samples));
+  }
+  return out;
 }
 
-void BM_CopyPcm(benchmark::State& state) {
-  std::vector<int16_t> src(OUT_SAMPLES, 3), dst(OUT_SAMPLES);
-  copy_ns_per_buffer = ves::bench::timed_ns(state, [&] {
-    std::memcpy(dst.data(), src.data(), OUT_SAMPLES * 2);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  });
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OUT_SAMPLES * 2));
+void plain_decode(const uint8_t* in, size_t bytes, int16_t* out, bool stereo) {
+  int32_t predictor[2] = {0, 0}, index[2] = {0, 0};
+  for (size_t i = 0; i < bytes; ++i) {
+    for (int half = 0; half < 2; ++half) {
+      const int ch = stereo ? half : 0;
+      const unsigned nibble = half == 0 ? in[i] >> 4 : in[i] & 15;
+      const int32_t step = IMA_STEP_TABLE[index[ch]];
+      int32_t diff = step >> 3;
+      if (nibble & 4) diff += step;
+      if (nibble & 2) diff += step >> 1;
+      if (nibble & 1) diff += step >> 2;
+      predictor[ch] = std::clamp((nibble & 8) ? predictor[ch] - diff : predictor[ch] + diff, -32768, 32767);
+      index[ch] = std::clamp(index[ch] + IMA_INDEX_TABLE[nibble & 7], 0, 88);
+      *out++ = int16_t(predictor[ch]);
+    }
+  }
 }
-BENCHMARK(BM_CopyPcm);
 
-void BM_DecodeAdpcmMono(benchmark::State& state) {
-  const std::vector<uint8_t> packed = packed_tone();
-  std::vector<int16_t> out(OUT_SAMPLES);
-  const double ns = ves::bench::timed_ns(state, [&] {
-    IMA_STATE s;
-    decode_ima_mono(packed.data(), PACKED, out.data(), s);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  });
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OUT_SAMPLES * 2));
-  if (copy_ns_per_buffer > 0) state.counters["x_copy"] = ns / copy_ns_per_buffer;
+void decode_sounds(benchmark::State& state, bool stereo) {
+  const auto packed = sounds(stereo);
+  std::vector<int16_t> out(PACKED * 2);
+  ves::bench::paired_runs(
+      state, "x_plain",
+      [&] {
+        for (const auto& p : packed) {
+          IMA_STATE l, r;
+          if (stereo)
+            decode_ima_stereo(p.data(), PACKED, out.data(), l, r);
+          else
+            decode_ima_mono(p.data(), PACKED, out.data(), l);
+          benchmark::DoNotOptimize(out.data());
+          benchmark::ClobberMemory();
+        }
+      },
+      [&] {
+        for (const auto& p : packed) {
+          plain_decode(p.data(), PACKED, out.data(), stereo);
+          benchmark::DoNotOptimize(out.data());
+          benchmark::ClobberMemory();
+        }
+      });
 }
+
+void BM_DecodeAdpcmMono(benchmark::State& state) { decode_sounds(state, false); }
 BENCHMARK(BM_DecodeAdpcmMono);
 
-void BM_DecodeAdpcmStereo(benchmark::State& state) {
-  const std::vector<uint8_t> packed = packed_tone();
-  std::vector<int16_t> out(OUT_SAMPLES);
-  const double ns = ves::bench::timed_ns(state, [&] {
-    IMA_STATE l, r;
-    decode_ima_stereo(packed.data(), PACKED, out.data(), l, r);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  });
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(OUT_SAMPLES * 2));
-  if (copy_ns_per_buffer > 0) state.counters["x_copy"] = ns / copy_ns_per_buffer;
-}
+void BM_DecodeAdpcmStereo(benchmark::State& state) { decode_sounds(state, true); }
 BENCHMARK(BM_DecodeAdpcmStereo);
 
 }  // namespace
