@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "movie/movie_control.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/movie_frames.h"
@@ -24,16 +24,8 @@ using ves::tools::IndexedImage;
 constexpr int32_t W = 640, H = 480, FPS = 15, FRAMES = 20 * FPS;
 constexpr double LENGTH_NS = 20e9;
 
-double thread_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using ves::bench::median;
+using ves::bench::thread_ns;
 
 // Stars scrolling at three speeds, a planet sliding across and a few
 // sprites crossing: content the encoder codes as motion, packed and raw

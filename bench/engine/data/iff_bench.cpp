@@ -1,10 +1,11 @@
 // Walking IFF files with the file object against the same walk done plainly
 // (the file opened, each header read from an 8 KB window of the file that is
 // read again only where the walk leaves it, as the file object reads, and
-// the file closed), in paired runs. Three files in turn, like the game's: a table of
-// 5,000 small records, a scene file of 300 chunks of 100 bytes to 20 KB in
-// nested FORMs, and a picture file of 40 chunks of 60 KB. Each walk finds
-// every chunk of a kind with continue and reads its first field.
+// the file closed), in paired runs. Three files in turn, like the game's: a
+// table of 5,000 small records, a scene file of 300 chunks of 100 bytes to
+// 20 KB with nested FORMs between them, and a picture file of 40 chunks of
+// 60 KB. Each walk finds every chunk of a kind with continue (stepping over
+// the nested FORMs) and reads its first field.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -75,8 +76,8 @@ uint64_t iff_walk(const WalkFile& w) {
   return sum;
 }
 
-// The same walk done plainly: positioned reads into an 8 KB window; FORM
-// headers are stepped into, other chunks over.
+// The same walk done plainly: positioned reads into an 8 KB window, every
+// chunk header of the FORM in turn, nested FORMs stepped over whole.
 struct PlainReader {
   int fd = -1;
   uint8_t window[8192];

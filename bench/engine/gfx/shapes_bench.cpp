@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "bench/bench_pictures.h"
@@ -83,32 +82,43 @@ struct Screen {
   CANVAS canvas{&bitmap, 0, 0, WIDTH - 1, HEIGHT - 1};
 };
 
-// A set of the pictures given, each a full-screen shape drawn at 0, 0.
-std::unique_ptr<ves::tools::ShapeSetMemory> full_screen_set(std::vector<uint8_t> (*make)(uint32_t, int, int),
-                                                            uint32_t seed) {
-  ves::tools::ShapeSetWriter writer;
-  for (uint32_t k = 0; k < 8; ++k) writer.add_shape(image_of(make(seed + k, WIDTH, HEIGHT), WIDTH, HEIGHT), 0, 0, 0);
-  return std::make_unique<ves::tools::ShapeSetMemory>(writer.finish());
+// Eight full-screen pictures made by make from seeds in turn.
+std::vector<std::vector<uint8_t>> full_screen_pictures(std::vector<uint8_t> (*make)(uint32_t, int, int)) {
+  std::vector<std::vector<uint8_t>> pictures;
+  for (uint32_t k = 0; k < 8; ++k) pictures.push_back(make(40 + k, WIDTH, HEIGHT));
+  return pictures;
 }
 
+// Eight full-screen shapes drawn at 0, 0 in turn, against memcpy of the same
+// eight pictures to the screen.
 void full_screen(benchmark::State& state, std::vector<uint8_t> (*make)(uint32_t, int, int)) {
-  const auto set = full_screen_set(make, 40);
+  const auto pictures = full_screen_pictures(make);
+  ves::tools::ShapeSetWriter writer;
+  for (const auto& p : pictures) writer.add_shape(image_of(p, WIDTH, HEIGHT), 0, 0, 0);
+  const ves::tools::ShapeSetMemory set(writer.finish());
   Screen screen;
-  std::vector<uint8_t> src(WIDTH * HEIGHT, 3);
   draw_log.m_Enabled = 0;
+  // Each shape, drawn on a screen of colour 0, gives back its picture.
+  bool same = true;
+  for (int32_t n = 0; n < 8; ++n) {
+    std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t(0));
+    draw_shape(&screen.canvas, set.set(), n, 0, 0);
+    same = same && screen.pixels == pictures[size_t(n)];
+  }
   ves::bench::paired_runs(
       state, "x_memcpy",
       [&] {
-        for (int32_t n = 0; n < 8; ++n) draw_shape(&screen.canvas, set->set(), n, 0, 0);
+        for (int32_t n = 0; n < 8; ++n) draw_shape(&screen.canvas, set.set(), n, 0, 0);
         benchmark::ClobberMemory();
       },
       [&] {
-        for (int n = 0; n < 8; ++n) {
-          std::memcpy(screen.pixels.data(), src.data(), src.size());
+        for (const auto& p : pictures) {
+          std::memcpy(screen.pixels.data(), p.data(), p.size());
           benchmark::ClobberMemory();
         }
       });
   draw_log.m_Enabled = 1;
+  if (!same) state.SkipWithError("a drawn shape differs from its picture");
 }
 
 void BM_FullScreenPictureShapes(benchmark::State& state) { full_screen(state, painted); }
@@ -135,34 +145,45 @@ void BM_200ClippedSprites(benchmark::State& state) {
   // A clip smaller than the screen; the sprites land anywhere on and around
   // it, so most straddle an edge.
   const CANVAS clip{&screen.bitmap, 40, 30, 599, 449};
+  // Positions relative to the clip (560 x 420): half of the sprites across
+  // its left or right edge, the rest anywhere on it, many across its top or
+  // bottom edge.
+  const int32_t clip_w = clip.m_Right - clip.m_Left + 1, clip_h = clip.m_Bottom - clip.m_Top + 1;
   int32_t xs[200], ys[200];
   ves::bench::SEQUENCE s;
   for (int i = 0; i < 200; ++i) {
     const bool edge = i % 2 == 0;
-    xs[i] = edge ? (i % 4 == 0 ? 40 - 16 : 599 - 16) + int32_t(s.next(16)) : 40 + int32_t(s.next(528));
-    ys[i] = 30 - 16 + int32_t(s.next(420 + 32));
+    xs[i] = edge ? (i % 4 == 0 ? -SIZE / 2 : clip_w - SIZE / 2) + int32_t(s.next(SIZE / 2)) - SIZE / 4
+                 : int32_t(s.next(uint32_t(clip_w - SIZE)));
+    ys[i] = -SIZE / 2 + int32_t(s.next(uint32_t(clip_h)));
   }
+  auto subject = [&] {
+    for (int i = 0; i < 200; ++i) draw_shape(&clip, set.set(), (i * 7) % SPRITES, xs[i], ys[i]);
+    benchmark::ClobberMemory();
+  };
+  auto baseline = [&] {
+    for (int i = 0; i < 200; ++i) {
+      const uint8_t* sprite = raw[size_t((i * 7) % SPRITES)].data();
+      const int x0 = clip.m_Left + xs[i], y0 = clip.m_Top + ys[i];
+      for (int y = std::max(y0, clip.m_Top); y < std::min(y0 + SIZE, clip.m_Bottom + 1); ++y) {
+        const uint8_t* src = sprite + (y - y0) * SIZE;
+        uint8_t* dst = screen.pixels.data() + size_t(y) * WIDTH;
+        for (int x = std::max(x0, clip.m_Left); x < std::min(x0 + SIZE, clip.m_Right + 1); ++x)
+          if (const uint8_t p = src[x - x0]) dst[x] = p;
+      }
+    }
+    benchmark::ClobberMemory();
+  };
   draw_log.m_Enabled = 0;
-  ves::bench::paired_runs(
-      state, "x_plain",
-      [&] {
-        for (int i = 0; i < 200; ++i) draw_shape(&clip, set.set(), (i * 7) % SPRITES, xs[i], ys[i]);
-        benchmark::ClobberMemory();
-      },
-      [&] {
-        for (int i = 0; i < 200; ++i) {
-          const uint8_t* sprite = raw[size_t((i * 7) % SPRITES)].data();
-          const int x0 = clip.m_Left + xs[i], y0 = clip.m_Top + ys[i];
-          for (int y = std::max(y0, clip.m_Top); y < std::min(y0 + SIZE, clip.m_Bottom + 1); ++y) {
-            const uint8_t* src = sprite + (y - y0) * SIZE;
-            uint8_t* dst = screen.pixels.data() + size_t(y) * WIDTH;
-            for (int x = std::max(x0, clip.m_Left); x < std::min(x0 + SIZE, clip.m_Right + 1); ++x)
-              if (const uint8_t p = src[x - x0]) dst[x] = p;
-          }
-        }
-        benchmark::ClobberMemory();
-      });
+  // Both sides draw the same pixels.
+  subject();
+  const std::vector<uint8_t> drawn = screen.pixels;
+  std::fill(screen.pixels.begin(), screen.pixels.end(), uint8_t(0));
+  baseline();
+  const bool same = drawn == screen.pixels;
+  ves::bench::paired_runs(state, "x_plain", subject, baseline);
   draw_log.m_Enabled = 1;
+  if (!same) state.SkipWithError("the plain blit draws other pixels");
 }
 BENCHMARK(BM_200ClippedSprites);
 

@@ -10,10 +10,14 @@
 //   (mem_init, mem_shutdown), against the same 17.4 MB taken fresh from the C
 //   library and zeroed, as heaps built on ordinary memory must be
 //   (x_zeroed); both as at the start of a process, the memory new each time.
+//   resident_kb and zeroed_resident_kb: the memory each makes resident.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -113,30 +117,56 @@ void BM_MemAllocFree(benchmark::State& state) {
 }
 BENCHMARK(BM_MemAllocFree);
 
-constexpr size_t HEAP_SIZES[MEM_HEAP_SLOTS] = {
-    0x8000,  0x8000,  0x8000,  0x8000,  0x10000,  0x10000, 0x10000, 0x10000,      0x20000,     0x20000,
-    0x20000, 0x20000, 0x40000, 0x40000, 0x40000, 0x80000, 0x100000, 2359296, 3 * 0x100000, 9 * 0x100000};
+// Resident memory of the process, in KB.
+double resident_kb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024;
+}
 
 void BM_MemInit(benchmark::State& state) {
   // Large blocks always come fresh from the system, as they do once at the
   // start of a process (the C library would otherwise keep them for reuse).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  ves::bench::paired_runs(
-      state, "x_zeroed",
-      [] {
-        mem_init();
-        mem_shutdown();
-      },
-      [] {
-        void* blocks[MEM_HEAP_SLOTS];
-        for (int i = MEM_HEAP_SLOTS - 1; i >= 0; --i) {
-          blocks[i] = std::aligned_alloc(alignof(std::max_align_t), HEAP_SIZES[i]);
-          std::memset(blocks[i], 0, HEAP_SIZES[i]);
-        }
-        benchmark::ClobberMemory();
-        for (void* b : blocks) std::free(b);
-      });
+  // The heaps' sizes, as mem_init makes them.
+  std::vector<size_t> sizes;
+  mem_init();
+  for (const MEM_HEAP_SLOT& slot : mem_heap_table)
+    if (slot.heap) sizes.push_back(slot.size);
+  mem_shutdown();
+  auto subject = [] {
+    mem_init();
+    mem_shutdown();
+  };
+  std::vector<void*> blocks(sizes.size());
+  auto take_zeroed = [&] {
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      blocks[i] = std::aligned_alloc(alignof(std::max_align_t), sizes[i]);
+      std::memset(blocks[i], 0, sizes[i]);
+    }
+    benchmark::ClobberMemory();
+  };
+  auto give_back = [&] {
+    for (void* b : blocks) std::free(b);
+  };
+  // The memory each makes resident.
+  double before = resident_kb();
+  mem_init();
+  state.counters["resident_kb"] = resident_kb() - before;
+  mem_shutdown();
+  before = resident_kb();
+  take_zeroed();
+  state.counters["zeroed_resident_kb"] = resident_kb() - before;
+  give_back();
+  ves::bench::paired_runs(state, "x_zeroed", subject, [&] {
+    take_zeroed();
+    give_back();
+  });
 }
-BENCHMARK(BM_MemInit);
+BENCHMARK(BM_MemInit)->Iterations(15);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/data/iff_packed.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include "engine/core/display.h"
@@ -72,6 +74,38 @@ TEST_F(IffPackedTest, DeflatedAndLzChunksRoundTrip) {
     }
     f.iff_close();
   }
+}
+
+// Packed bytes that the heaps cannot hold are fed to zlib in windows from
+// the file; the output is the same.
+TEST_F(IffPackedTest, PackedBytesTheHeapsCannotHoldAreInflatedInWindows) {
+  const Bytes data = ves::test::noise_bytes(300000, 5);
+  dir.write("BIG.IFF", iff_with({{"DEFL", ves::tools::deflate_chunk(data)}}));
+  init_inflate();
+  IFF_FILE f;
+  open_at(f, "BIG.IFF", "DEFL");
+  uint32_t size = 0;
+  ASSERT_EQ(read_deflate_header(&f, &size), 1);
+  ASSERT_EQ(size, data.size());
+  // Every heap filled but for a hole of 128 KB: room for zlib's state, not
+  // for the packed bytes.
+  struct HELD : std::vector<std::pair<void*, size_t>> {
+    ~HELD() {
+      for (const auto& h : *this) mem_free(h.first);
+    }
+  } held;
+  for (size_t n = size_t(8) << 20; n >= 1; n /= 2)
+    while (void* p = mem_try_alloc(n)) held.push_back({p, n});
+  ASSERT_EQ(mem_try_alloc(1), nullptr);
+  auto hole = std::find_if(held.begin(), held.end(), [](const auto& h) { return h.second == 128 * 1024; });
+  ASSERT_NE(hole, held.end());
+  mem_free(hole->first);
+  held.erase(hole);
+  ASSERT_EQ(mem_try_alloc(200000), nullptr);
+  Bytes out(size);
+  EXPECT_EQ(inflate_chunk(&f, out.data(), size), 0);
+  EXPECT_EQ(out, data);
+  f.iff_close();
 }
 
 TEST_F(IffPackedTest, ShortAndEmptyChunks) {
