@@ -28,16 +28,17 @@ struct SHAPE_PARSE {
   std::string m_Problem;
   size_t m_End = 0;
   bool m_Empty = false;
+  bool m_NoHeader = false;  // the problem lies in the header: no shape starts here
 };
 
 SHAPE_PARSE parse_shape(const uint8_t* bytes, size_t size, size_t offset) {
-  if (offset > size || size - offset < SHAPE_HEADER_SIZE) return {"header outside the set"};
+  if (offset > size || size - offset < SHAPE_HEADER_SIZE) return {"header outside the set", 0, false, true};
   const SHAPE_BOX box = read_box(bytes + offset);
   size_t at = offset + SHAPE_HEADER_SIZE;
   // An inverted box is an empty shape: the drawers stop before its rows.
   if (box.m_Right < box.m_Left || box.m_Bottom < box.m_Top) return {"", at, true};
   if (!sane(box.m_Left) || !sane(box.m_Top) || !sane(box.m_Right) || !sane(box.m_Bottom))
-    return {"box out of range"};
+    return {"box out of range", 0, false, true};
   const int64_t width = int64_t(box.m_Right) - box.m_Left + 1;
   const int64_t rows = int64_t(box.m_Bottom) - box.m_Top + 1;
   for (int64_t row = 0; row < rows; ++row) {
@@ -103,13 +104,13 @@ SHAPE_ENTRY_KIND kind_of(const ENTRY_TABLE& table, uint64_t n, const SHAPE_PARSE
   const size_t offset = table.data_offset(n);
   if (table.palette_sized(n) && (!shape.m_Problem.empty() || shape.m_End + 3 < offset + table.extent(n)))
     return SHAPE_ENTRY_KIND::PALETTE;
-  if (!shape.m_Problem.empty()) return SHAPE_ENTRY_KIND::BAD;
+  if (!shape.m_Problem.empty()) return shape.m_NoHeader ? SHAPE_ENTRY_KIND::DATA : SHAPE_ENTRY_KIND::BAD;
   return shape.m_Empty ? SHAPE_ENTRY_KIND::EMPTY_SHAPE : SHAPE_ENTRY_KIND::SHAPE;
 }
 
 // The whole check; with verdicts given, one byte per entry is set to what the
 // drawers may do with it.
-std::string check_set(const uint8_t* bytes, size_t size, uint8_t* verdicts) {
+std::string check_set(const uint8_t* bytes, size_t size, uint8_t* verdicts, SHAPE_SET_CHECK check) {
   if (size < SHAPE_SET_HEADER_SIZE || !has_magic(bytes)) return "no \"1.40\" shape set";
   if (!table_inside(bytes, size)) return "entry table outside the set";
   const ENTRY_TABLE table(bytes, size);
@@ -118,7 +119,9 @@ std::string check_set(const uint8_t* bytes, size_t size, uint8_t* verdicts) {
     if (offset >= size) return format("entry %lld: offset %lld outside the set", (long long)n, (long long)offset);
     const SHAPE_PARSE shape = parse_shape(bytes, size, offset);
     const SHAPE_ENTRY_KIND kind = kind_of(table, n, shape);
-    if (kind == SHAPE_ENTRY_KIND::BAD) return format("entry %lld: ", (long long)n) + shape.m_Problem;
+    const bool kept = kind == SHAPE_ENTRY_KIND::DATA && check == SHAPE_SET_CHECK::KEEP_DATA;
+    if ((kind == SHAPE_ENTRY_KIND::BAD || kind == SHAPE_ENTRY_KIND::DATA) && !kept)
+      return format("entry %lld: ", (long long)n) + shape.m_Problem;
     const size_t patch = table.patch_offset(n);
     if (patch != 0) {
       if (patch > size || size - patch < 4) return format("entry %lld: palette patch outside the set", (long long)n);
@@ -127,26 +130,28 @@ std::string check_set(const uint8_t* bytes, size_t size, uint8_t* verdicts) {
         return format("entry %lld: palette patch outside the set", (long long)n);
     }
     // A palette never reaches the drawers, even when its bytes read as a
-    // shape: its rows were not meant as rows.
+    // shape: its rows were not meant as rows. Nor does raw data.
     if (verdicts)
-      verdicts[n] = kind == SHAPE_ENTRY_KIND::PALETTE ? 0 : SHAPE_VERDICT_DRAWABLE;
+      verdicts[n] = kind == SHAPE_ENTRY_KIND::SHAPE || kind == SHAPE_ENTRY_KIND::EMPTY_SHAPE ? SHAPE_VERDICT_DRAWABLE : 0;
   }
   return "";
 }
 
 }  // namespace
 
-std::string shape_set_problem(const uint8_t* bytes, size_t size) { return check_set(bytes, size, nullptr); }
+std::string shape_set_problem(const uint8_t* bytes, size_t size, SHAPE_SET_CHECK check) {
+  return check_set(bytes, size, nullptr, check);
+}
 
 size_t shape_set_memory_size(const uint8_t* bytes, size_t size) {
   const size_t verdicts = table_inside(bytes, size) ? read_le32(bytes + 4) : 0;
   return SHAPE_SET_PREFIX_SIZE + size + verdicts;
 }
 
-SHAPE_FILE* shape_set_build(uint8_t* memory, size_t size, std::string* problem) {
+SHAPE_FILE* shape_set_build(uint8_t* memory, size_t size, std::string* problem, SHAPE_SET_CHECK check) {
   const uint8_t* bytes = memory + SHAPE_SET_PREFIX_SIZE;
   std::memset(memory, 0, SHAPE_SET_PREFIX_SIZE);
-  *problem = size > UINT32_MAX ? "set too large" : check_set(bytes, size, memory + SHAPE_SET_PREFIX_SIZE + size);
+  *problem = size > UINT32_MAX ? "set too large" : check_set(bytes, size, memory + SHAPE_SET_PREFIX_SIZE + size, check);
   if (!problem->empty()) return nullptr;
   std::memcpy(memory, SHAPE_SET_TAG, 4);
   ves::write_le32(memory + 4, uint32_t(size));
@@ -169,11 +174,12 @@ uint8_t* shape_bytes(SHAPE_FILE* set) { return reinterpret_cast<uint8_t*>(set) +
 
 size_t shape_set_size(const SHAPE_FILE* set) { return read_le32(memory_of(set) + 4); }
 
-SHAPE_FILE* shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk) {
+SHAPE_FILE* shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk,
+                              SHAPE_SET_CHECK check) {
   auto* memory = static_cast<uint8_t*>(mem_alloc(shape_set_memory_size(bytes, size)));
   std::memcpy(memory + SHAPE_SET_PREFIX_SIZE, bytes, size);
   std::string problem;
-  if (SHAPE_FILE* set = shape_set_build(memory, size, &problem)) return set;
+  if (SHAPE_FILE* set = shape_set_build(memory, size, &problem, check)) return set;
   if (chunk != nullptr && *chunk != '\0')
     iff_fatal("Bad shape set in chunk %s of %s: %s\n", chunk, file, problem.c_str());
   iff_fatal("Bad shape set %s: %s\n", file, problem.c_str());
@@ -197,6 +203,12 @@ SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n) 
   const ENTRY_TABLE table(bytes, size);
   if (table.data_offset(uint64_t(n)) >= size) return SHAPE_ENTRY_KIND::BAD;
   return kind_of(table, uint64_t(n), parse_shape(bytes, size, table.data_offset(uint64_t(n))));
+}
+
+size_t shape_entry_extent(const uint8_t* bytes, size_t size, int32_t n) {
+  if (!table_inside(bytes, size) || n < 0 || uint64_t(n) >= read_le32(bytes + 4)) return 0;
+  const ENTRY_TABLE table(bytes, size);
+  return table.data_offset(uint64_t(n)) < size ? table.extent(uint64_t(n)) : 0;
 }
 
 const uint8_t* shape_data(const SHAPE_FILE* set, int32_t n) { return entry_data(set, n); }

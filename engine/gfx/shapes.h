@@ -47,12 +47,19 @@ constexpr uint8_t SHAPE_SKIP = 1;
 constexpr int32_t SHAPE_MAX_RUN = 127;
 constexpr int32_t SHAPE_MAX_SKIP = 255;
 
+// What a set may hold besides shapes and palettes. SHAPE_SET_STRICT refuses
+// anything else; SHAPE_SET_KEEP_DATA keeps raw data entries (such as a colour
+// map), whose bytes cannot begin a shape (SHAPE_ENTRY_KIND::DATA), as entries
+// the drawers never draw. A broken shape is refused either way.
+enum class SHAPE_SET_CHECK { STRICT, KEEP_DATA };
+
 // The check of a set's bytes: the magic, the entry table, and every entry:
 // a shape with a sane box whose rows lie inside the set and cover no more
 // than the box, or else a palette of exactly 768 bytes (up to 3 bytes of
-// padding) before the next entry or the end of the set. Returns an empty
-// string for a good set, else what is wrong with it.
-std::string shape_set_problem(const uint8_t* bytes, size_t size);
+// padding) before the next entry or the end of the set, or with KEEP_DATA a
+// raw data entry. Returns an empty string for a good set, else what is wrong
+// with it.
+std::string shape_set_problem(const uint8_t* bytes, size_t size, SHAPE_SET_CHECK check = SHAPE_SET_CHECK::STRICT);
 // Bytes a set in memory takes for these bytes of a file: the prefix, the
 // bytes and a verdict byte per entry of a table that lies inside them.
 size_t shape_set_memory_size(const uint8_t* bytes, size_t size);
@@ -60,7 +67,8 @@ size_t shape_set_memory_size(const uint8_t* bytes, size_t size);
 // memory holds shape_set_memory_size bytes) and writes the prefix and the
 // verdicts around them. Returns the set, or null with the problem in
 // *problem when the bytes are refused (the memory then holds no set).
-SHAPE_FILE* shape_set_build(uint8_t* memory, size_t size, std::string* problem);
+SHAPE_FILE* shape_set_build(uint8_t* memory, size_t size, std::string* problem,
+                            SHAPE_SET_CHECK check = SHAPE_SET_CHECK::STRICT);
 // The set that begins at memory (made by shape_set_build or
 // grab_shape_set), or null when none does.
 const SHAPE_FILE* shape_set_at(const void* memory);
@@ -72,7 +80,8 @@ size_t shape_set_size(const SHAPE_FILE* set);
 // A set in new mem_alloc memory from a copy of the bytes. A bad set ends
 // the program through the file object's fatal exit, naming the file and the
 // chunk (empty for a whole .SHP file).
-SHAPE_FILE* shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk);
+SHAPE_FILE* shape_set_require(const uint8_t* bytes, size_t size, const char* file, const char* chunk,
+                              SHAPE_SET_CHECK check = SHAPE_SET_CHECK::STRICT);
 // Loads the file's current chunk whole (iff_load_chunk) as a shape set, as
 // shape_set_require does. A packed chunk is unpacked by its reader and then
 // given to shape_set_require.
@@ -83,9 +92,15 @@ SHAPE_FILE* iff_load_shape_set(IFF_FILE* file);
 // each entry).
 bool shape_entry_is_shape(const uint8_t* bytes, size_t size, int32_t n);
 // What entry n most likely holds, for tools that list sets: a palette is a
-// palette-sized entry that is no shape or leaves most of its bytes unused.
-enum class SHAPE_ENTRY_KIND { SHAPE, EMPTY_SHAPE, PALETTE, BAD };
+// palette-sized entry that is no shape or leaves most of its bytes unused;
+// raw data is an entry whose header cannot be a shape's (it runs past the
+// set or its box lies outside the 16-bit range); a bad entry is a shape
+// whose rows are broken, or an index outside the table.
+enum class SHAPE_ENTRY_KIND { SHAPE, EMPTY_SHAPE, PALETTE, DATA, BAD };
 SHAPE_ENTRY_KIND shape_entry_kind(const uint8_t* bytes, size_t size, int32_t n);
+// The bytes entry n may take: up to the next offset the table names or the
+// end of the set; 0 for an index outside the table.
+size_t shape_entry_extent(const uint8_t* bytes, size_t size, int32_t n);
 
 // The drawers place the shape's draw point at x, y (relative to the canvas).
 // Each refuses a null set, an index outside 0 to count - 1 and an entry that

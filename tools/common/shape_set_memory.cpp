@@ -4,10 +4,10 @@
 
 namespace ves::tools {
 
-ShapeSetMemory::ShapeSetMemory(const uint8_t* bytes, size_t size)
+ShapeSetMemory::ShapeSetMemory(const uint8_t* bytes, size_t size, SHAPE_SET_CHECK check)
     : memory_(shape_set_memory_size(bytes, size)) {
   if (size) std::memcpy(memory_.data() + SHAPE_SET_PREFIX_SIZE, bytes, size);
-  set_ = shape_set_build(memory_.data(), size, &problem_);
+  set_ = shape_set_build(memory_.data(), size, &problem_, check);
 }
 
 }  // namespace ves::tools

@@ -13,7 +13,7 @@ namespace ves::tools {
 
 class ShapeSetMemory {
  public:
-  ShapeSetMemory(const uint8_t* bytes, size_t size);
+  ShapeSetMemory(const uint8_t* bytes, size_t size, SHAPE_SET_CHECK check = SHAPE_SET_CHECK::STRICT);
   explicit ShapeSetMemory(const std::vector<uint8_t>& bytes) : ShapeSetMemory(bytes.data(), bytes.size()) {}
   ShapeSetMemory(const ShapeSetMemory&) = delete;
   ShapeSetMemory& operator=(const ShapeSetMemory&) = delete;

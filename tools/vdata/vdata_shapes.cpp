@@ -2,7 +2,8 @@
 // shape of a shape set (a .SHP file, or a chunk FILE@OFFSET, plain, "Def!"
 // or LZ-packed) as DIR/N.png in the set's palette or a given one; with --raw
 // also DIR/N.raw (the 8-bit pixels, 0 where the shape draws nothing) and
-// DIR/shapes.json (each entry's kind and box).
+// DIR/shapes.json (each entry's kind and box). A raw data entry (such as a
+// colour map) is listed with its size.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,9 +120,9 @@ int run_shapes(int argc, char** argv) {
     return 1;
   }
   const Bytes bytes = unpacked(std::move(*loaded));
-  // A bad set ends as the game's load would.
+  // A bad set ends as the game's load would; raw data entries are kept.
   ves::tools::data_memory();
-  const SHAPE_FILE* set = shape_set_require(bytes.data(), bytes.size(), name.c_str(), "");
+  const SHAPE_FILE* set = shape_set_require(bytes.data(), bytes.size(), name.c_str(), "", SHAPE_SET_CHECK::KEEP_DATA);
   const int32_t count = int32_t(ves::read_le32(bytes.data() + 4));
 
   // The palette: an entry, a file, the set's first palette, or greys.
@@ -180,6 +181,11 @@ int run_shapes(int argc, char** argv) {
                     "\"right\": %d, \"bottom\": %d, \"anchor_x\": %u, \"anchor_y\": %u, \"png\": \"%s\"}",
                     n, image.width, image.height, box.left, box.top, box.right, box.bottom, anchor >> 16,
                     anchor & 0xFFFF, file.c_str());
+    } else if (kind == SHAPE_ENTRY_KIND::DATA) {
+      const size_t size = shape_entry_extent(bytes.data(), bytes.size(), n);
+      std::snprintf(line, sizeof line, "%d data %zu\n", n, size);
+      listing += line;
+      std::snprintf(line, sizeof line, "{\"index\": %d, \"kind\": \"data\", \"bytes\": %zu}", n, size);
     } else {
       const char* what = kind == SHAPE_ENTRY_KIND::PALETTE ? "palette" : "empty";
       std::snprintf(line, sizeof line, "%d %s\n", n, what);

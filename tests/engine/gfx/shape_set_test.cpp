@@ -105,6 +105,42 @@ TEST(ShapeSet, PalettesAreEntriesOfExactly768Bytes) {
   EXPECT_EQ(shape_set_problem(bad_set.data(), bad_set.size()), "entry 0: row 0 covers 2 pixels, more than its box");
 }
 
+// A colour map kept as an entry: bytes whose header cannot begin a shape
+// are raw data, which only the KEEP_DATA check accepts and nothing draws; a
+// shape with broken rows is refused by both checks.
+TEST(ShapeSet, RawDataEntriesAreKeptOnlyWhenAsked) {
+  Bytes map(256);
+  for (size_t i = 0; i < map.size(); ++i) map[i] = uint8_t(i);
+  ves::tools::ShapeSetWriter writer;
+  writer.add_shape(test::picture({"AB"}), 0, 0, 0);
+  writer.add_encoded(map);
+  writer.add_shape(test::picture({"C"}), 0, 0, 0);
+  writer.add_encoded(Bytes{1, 2, 3});  // too short for a header
+  const Bytes set = writer.finish();
+  EXPECT_EQ(shape_set_problem(set.data(), set.size()), "entry 1: box out of range");
+  EXPECT_EQ(shape_set_problem(set.data(), set.size(), SHAPE_SET_CHECK::KEEP_DATA), "");
+  EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 1), SHAPE_ENTRY_KIND::DATA);
+  EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 2), SHAPE_ENTRY_KIND::SHAPE);
+  EXPECT_EQ(shape_entry_kind(set.data(), set.size(), 3), SHAPE_ENTRY_KIND::DATA);
+  EXPECT_EQ(shape_entry_extent(set.data(), set.size(), 1), 256u);
+  EXPECT_EQ(shape_entry_extent(set.data(), set.size(), 3), 3u);
+  EXPECT_EQ(shape_entry_extent(set.data(), set.size(), 4), 0u);
+
+  ves::tools::ShapeSetMemory kept(set.data(), set.size(), SHAPE_SET_CHECK::KEEP_DATA);
+  ASSERT_NE(kept.set(), nullptr);
+  test::Surface s(4, 2);
+  EXPECT_EQ(draw_shape(&s.canvas, kept.set(), 1, 0, 0), GFX_EMPTY_BITMAP);
+  EXPECT_EQ(draw_shape(&s.canvas, kept.set(), 3, 0, 0), GFX_EMPTY_BITMAP);
+  EXPECT_EQ(draw_shape(&s.canvas, kept.set(), 2, 0, 0), GFX_DONE);
+  EXPECT_EQ(s.rows(), (std::vector<std::string>{"C---", "----"}));
+  EXPECT_EQ(std::memcmp(shape_data(kept.set(), 1), map.data(), map.size()), 0);
+
+  // A shape whose rows are broken is no raw data.
+  const Bytes broken = test::set_with({map, test::raw_shape(0, 0, 2, 0, {8, 1, 0})});
+  EXPECT_EQ(shape_set_problem(broken.data(), broken.size(), SHAPE_SET_CHECK::KEEP_DATA),
+            "entry 1: row 0 covers 4 pixels, more than its box");
+}
+
 TEST(ShapeSet, EmptyShapesNeedNoRows) {
   const test::Shapes set(shape_set(INT32_MAX, INT32_MAX, -INT32_MAX, -INT32_MAX, {}));
   EXPECT_EQ(set.problem(), "");

@@ -157,3 +157,22 @@ TEST_F(VdataShapes, ABadSetEndsAsTheGameWould) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out.find("Fatal Error - Bad shape set " + file.string() + ": entry 1: row"), 0u) << run.out;
 }
+
+TEST_F(VdataShapes, ListsARawDataEntryWithItsSize) {
+  // A 256-byte colour map between the palette and the shape.
+  ves::tools::ShapeSetWriter writer;
+  writer.add_palette(test_palette());
+  Bytes map(256);
+  for (size_t i = 0; i < map.size(); ++i) map[i] = uint8_t(i);
+  writer.add_encoded(map);
+  writer.add_shape(picture(), 0, 1, 1);
+  const fs::path file = dir / "MAP.SHP";
+  ASSERT_TRUE(ves::tools::write_file(file.string(), writer.finish()));
+  RunResult run = vdata_shapes(file.string() + " " + (dir / "out").string());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out, "palette: entry 0\n0 palette\n1 data 256\n2 shape 5x3 box -1,-1 to 3,1 anchor 1,1 2.png\n");
+  EXPECT_FALSE(fs::exists(dir / "out" / "1.png"));
+  run = vdata_shapes(file.string() + " " + (dir / "out").string() + " --json");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("{\"index\": 1, \"kind\": \"data\", \"bytes\": 256}"), std::string::npos) << run.out;
+}
