@@ -26,6 +26,16 @@ void* load_lz_chunk(IFF_FILE* file, uint32_t* size) {
   return iff_load_lz_chunk(file);
 }
 
+void* load_inflated_chunk(IFF_FILE* file, uint32_t* size) {
+  const int32_t n = file->m_ChunkSize;
+  uint32_t unpacked = 0;
+  const int64_t start = file->m_Logical;
+  const bool packed = n >= 4 && read_deflate_header(file, &unpacked) != 0;
+  file->m_Logical = start;
+  *size = packed ? unpacked : uint32_t(std::max(n, 0));
+  return iff_load_inflated_chunk(file);
+}
+
 SHAPE_FILE* load_lz_shape_set(IFF_FILE* file) {
   uint32_t size = 0;
   void* bytes = load_lz_chunk(file, &size);

@@ -1,6 +1,7 @@
 // Chunk loads of the game's start-up files: a required chunk found or the
-// program ended naming it, and LZ-packed chunks loaded whole with their
-// unpacked size, which shape sets and fonts are checked against.
+// program ended naming it, and packed chunks (LZ or "Def!") loaded whole with
+// their unpacked size, which shape sets, fonts and text tables are checked
+// against.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ void require_chunk(IFF_FILE* file, IFF_ID id);
 
 // The current chunk unpacked (iff_load_lz_chunk) and its unpacked size.
 void* load_lz_chunk(IFF_FILE* file, uint32_t* size);
+
+// The current chunk loaded whole, inflated when it begins "Def!"
+// (iff_load_inflated_chunk), and the size it was loaded with.
+void* load_inflated_chunk(IFF_FILE* file, uint32_t* size);
 
 // The current chunk unpacked and checked as a shape set; a bad set ends the
 // program naming the file and the chunk.

@@ -4,22 +4,11 @@
 #include "engine/data/iff_file.h"
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
+#include "game/flow/chunk_loads.h"
 
 namespace {
 
 const uint8_t* table_bytes(const OFFSET_TEXT_TABLE* table) { return reinterpret_cast<const uint8_t*>(table); }
-
-// The size of the current chunk's data as iff_load_inflated_chunk gives it:
-// the unpacked size of a "Def!" chunk, else the chunk's own size.
-uint32_t loaded_size(IFF_FILE* file) {
-  const int32_t n = file->m_ChunkSize;
-  if (n < 4) return n < 0 ? 0 : uint32_t(n);
-  const int64_t start = file->m_Logical;
-  uint32_t size = 0;
-  const bool packed = read_deflate_header(file, &size) != 0;
-  file->m_Logical = start;
-  return packed ? size : uint32_t(n);
-}
 
 }  // namespace
 
@@ -34,8 +23,8 @@ std::string text_table_problem(const uint8_t* bytes, size_t size) {
 }
 
 OFFSET_TEXT_TABLE* load_text_table(IFF_FILE* file) {
-  const uint32_t size = loaded_size(file);
-  void* block = iff_load_inflated_chunk(file);
+  uint32_t size = 0;
+  void* block = ves::load_inflated_chunk(file, &size);
   const std::string problem = text_table_problem(static_cast<const uint8_t*>(block), size);
   if (!problem.empty())
     iff_fatal("Bad text table %s in file: %s (%s)\n", iff_id_text(file->m_ChunkId).text, file->m_Path,
