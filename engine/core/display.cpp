@@ -165,7 +165,15 @@ void present_rect(const CANVAS* canvas) {
   for (int32_t y = top; y < bottom; ++y) {
     const uint8_t* src = bitmap->m_pPixels + static_cast<size_t>(y) * stride;
     auto* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(y) * pitch);
-    for (int32_t x = left; x <= right; ++x) out[x] = static_cast<uint16_t>(COLOUR_TABLE[src[x]]);
+    // Two pixels a store where the row allows (the cells of a flight's
+    // present are 8 pixels wide and aligned).
+    int32_t x = left;
+    if (x & 1) out[x] = static_cast<uint16_t>(COLOUR_TABLE[src[x]]), ++x;
+    for (; x < right; x += 2) {
+      const uint32_t pair = (COLOUR_TABLE[src[x + 1]] << 16) | (COLOUR_TABLE[src[x]] & 0xFFFF);
+      std::memcpy(out + x, &pair, 4);
+    }
+    if (x == right) out[x] = static_cast<uint16_t>(COLOUR_TABLE[src[x]]);
   }
   unlock_primary(surface);
 }

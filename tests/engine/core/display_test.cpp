@@ -111,6 +111,29 @@ TEST_F(DisplayTest, WholeFramePresentConvertsEveryPixelPairInOrder) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Pixels go two to a store: rectangles starting or ending on odd columns
+// must convert their first and last pixels and nothing beside them.
+TEST_F(DisplayTest, RectanglePresentConvertsExactlyItsColumns) {
+  start(FORMAT_565);
+  for (int i = 0; i < 256; ++i) set(i, static_cast<uint8_t>(i & 63), static_cast<uint8_t>(i >> 2), 9);
+  for (int i = 0; i < FRAME_PIXELS; ++i) FRAME_BUFFER[i] = static_cast<uint8_t>(1 + i % 251);
+  const int spans[][2] = {{3, 3}, {3, 4}, {4, 4}, {5, 10}, {6, 11}, {7, 638}, {0, 639}};
+  for (const auto& span : spans) {
+    std::vector<uint16_t> before = screen();
+    CANVAS r{&screen_bitmap, span[0], 7, span[1], 8};
+    present_rect(&r);
+    const std::vector<uint16_t> s = screen();
+    for (int x = 0; x < 640; ++x) {
+      const int i = 7 * 640 + x;
+      const bool inside = x >= span[0] && x <= span[1];
+      ASSERT_EQ(s[i], inside ? COLOUR_TABLE[FRAME_BUFFER[i]] : before[i]) << span[0] << "-" << span[1] << " x " << x;
+    }
+    std::fill(FRAME_BUFFER + 7 * 640, FRAME_BUFFER + 8 * 640, 0);
+    present_rect(&r);
+    for (int i = 0; i < FRAME_PIXELS; ++i) FRAME_BUFFER[i] = static_cast<uint8_t>(1 + i % 251);
+  }
+}
+
 TEST_F(DisplayTest, RectanglePresentLeavesTheBottomRowOut) {
   start(FORMAT_565);
   set(0, 0, 0, 0);

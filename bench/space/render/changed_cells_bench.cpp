@@ -1,0 +1,114 @@
+// The changed-cell work of one flight frame (depth mark, clear and keep;
+// screen mark, present, keep and clear) against a whole-frame present of
+// the same screen, on the headless display, in paired runs. Goals:
+// x_present at most 0.35 for a typical frame (about 300 stars, 30 dust
+// points, 8 models, the cockpit and a line of text: a fifth of the cells),
+// at most 1.25 when every cell is marked. `runs` is the number of runs of
+// cells the frame presents, `cells` the share of the screen's cells.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_timing.h"
+#include "engine/core/display.h"
+#include "engine/core/random.h"
+#include "space/render/changed_cells.h"
+
+namespace {
+
+struct Screen {
+  Screen() {
+    setenv("VESSARION_HEADLESS", "1", 1);
+    start_display();
+    screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    set_depth_buffer(depth.data());
+  }
+  ~Screen() {
+    set_depth_buffer(nullptr);
+    stop_display();
+  }
+  std::vector<uint16_t> depth = std::vector<uint16_t>(FRAME_PIXELS, 0xFFFF);
+};
+
+// What a flight frame logs: stars and dust as points, models as their
+// screen boxes, the cockpit and a text through the draw log.
+void typical_frame() {
+  srand15(11);
+  for (int i = 0; i < 300; ++i) add_dirty_point(rand15() % SCREEN_WIDTH, rand15() % SCREEN_HEIGHT);
+  for (int i = 0; i < 30; ++i) {
+    const int32_t x = 200 + rand15() % 240, y = 150 + rand15() % 180;
+    add_dirty_point(x, y);
+    add_dirty_point(x + 1, y + 1);
+  }
+  const DIRTY_RECT models[8] = {{300, 200, 379, 259}, {120, 90, 171, 121}, {480, 60, 505, 77}, {40, 300, 79, 331},
+                                {520, 260, 559, 291}, {250, 40, 269, 51},  {410, 330, 425, 341}, {90, 200, 97, 205}};
+  for (const DIRTY_RECT& r : models) add_dirty_rect(r.m_X0, r.m_Y0, r.m_X1, r.m_Y1);
+  // Radar, gauges, message line, target box.
+  draw_log_add(258, 355, 382, 479);
+  draw_log_add(0, 440, 120, 479);
+  draw_log_add(520, 440, 639, 479);
+  draw_log_add(200, 4, 440, 18);
+  draw_log_add(296, 216, 343, 263);
+}
+
+void every_cell() {
+  for (int i = 0; i < DRAW_LOG_CAPACITY + 1; ++i) draw_log_add(0, 0, 0, 0);
+}
+
+// The frame's lists, with the grids of a previous frame like it.
+void prepare(void (*frame)()) {
+  reset_dirty_lists();
+  for (uint8_t* g : {depth_cells, prev_depth_cells, screen_cells, prev_screen_cells}) clear_cell_grid(g);
+  frame();
+  mark_screen_cells();
+  mark_depth_cells();
+  std::memcpy(prev_screen_cells, screen_cells, CELL_COUNT);
+  std::memcpy(prev_depth_cells, depth_cells, CELL_COUNT);
+  clear_cell_grid(screen_cells);
+  clear_cell_grid(depth_cells);
+  reset_dirty_lists();
+  frame();
+}
+
+void cell_work() {
+  mark_depth_cells();
+  clear_depth_cells();
+  keep_depth_cells();
+  mark_screen_cells();
+  present_screen_cells();
+  keep_screen_cells();
+  clear_screen_cells();
+}
+
+void whole_present() { present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1); }
+
+void cells_bench(benchmark::State& state, void (*frame)()) {
+  Screen screen;
+  prepare(frame);
+  mark_screen_cells();
+  std::memcpy(merged_cells, screen_cells, CELL_COUNT);
+  merge_cell_grid(merged_cells, prev_screen_cells);
+  int32_t cells = 0, runs = 0;
+  for (int32_t i = 0; i < CELL_COUNT; ++i) {
+    cells += merged_cells[i] != 0;
+    runs += merged_cells[i] && (i % CELL_COLUMNS == 0 || !merged_cells[i - 1]);
+  }
+  double cells_ns = 0, present_ns = 0;
+  const double ratio =
+      ves::bench::paired_ratio(state, [frame] { prepare(frame); }, cell_work, whole_present, &cells_ns, &present_ns);
+  state.counters["x_present"] = ratio;
+  state.counters["runs"] = runs;
+  state.counters["cells"] = double(cells) / CELL_COUNT;
+  state.counters["cells_us"] = cells_ns / 1000.0;
+  state.counters["present_us"] = present_ns / 1000.0;
+}
+
+void BM_TypicalFrame(benchmark::State& state) { cells_bench(state, typical_frame); }
+BENCHMARK(BM_TypicalFrame)->Iterations(400);
+
+void BM_EveryCell(benchmark::State& state) { cells_bench(state, every_cell); }
+BENCHMARK(BM_EveryCell)->Iterations(400);
+
+}  // namespace
