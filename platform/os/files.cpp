@@ -1,5 +1,6 @@
 #include "platform/os/files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +160,14 @@ std::FILE* open(std::string_view name, const char* mode) {
   return std::fopen(r->c_str(), mode);
 }
 
+namespace {
+
+std::atomic<int64_t> write_failure_after{-1};
+
+}  // namespace
+
+void fail_next_write(int64_t after_bytes) { write_failure_after.store(after_bytes); }
+
 bool write_atomic(std::string_view name, std::string_view bytes) {
   auto r = resolve(name, false);
   if (!r) return false;
@@ -168,22 +177,27 @@ bool write_atomic(std::string_view name, std::string_view bytes) {
   fchmod(fd, 0644);
   const char* p = bytes.data();
   size_t left = bytes.size();
-  bool ok = true;
+  int error = 0;  // the first failure's errno
+  const int64_t fail_after = write_failure_after.exchange(-1);
+  if (fail_after >= 0 && size_t(fail_after) < left) left = size_t(fail_after);
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      error = errno;
       break;
     }
     p += n;
     left -= size_t(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), r->c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (!error && fail_after >= 0) error = ENOSPC;
+  if (!error && fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && std::rename(tmp.c_str(), r->c_str()) != 0) error = errno;
+  if (!error) return true;
+  ::unlink(tmp.c_str());
+  errno = error;
+  return false;
 }
 
 bool insert_disc(int n) {

@@ -47,6 +47,11 @@ std::FILE* open(std::string_view name, const char* mode);
 // the old file is untouched.
 bool write_atomic(std::string_view name, std::string_view bytes);
 
+// Test hook: the next write_atomic fails as a full disk would (errno
+// ENOSPC) after writing the given number of bytes to its temporary file.
+// Negative cancels a failure not yet taken.
+void fail_next_write(int64_t after_bytes);
+
 // The disc drive of tests: VESSARION_DRIVE names a directory that stands for
 // the drive (the settings' cd_path points at it). Inserting disc n makes it a
 // link to the directory "disc<n>" beside it; 0 leaves the drive empty. False

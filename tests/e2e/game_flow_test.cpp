@@ -63,7 +63,7 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   const std::string title = "placeholder: do_load_scr\n";
   size_t at = find_after(r.out, title, 0);
   at = find_after(r.out, "placeholder: run_space_flight ship type 11 mode 1\n", at);
-  at = find_after(r.out, "placeholder: init_new_game\n", at);
+  at = find_after(r.out, "placeholder: update_universe\n", at);
   at = find_after(r.out, title, at);
   at = find_after(r.out, "placeholder: run_pad\n", at);
   // After the pad: one reload, without the scene's intro script.

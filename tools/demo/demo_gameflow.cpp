@@ -7,6 +7,8 @@
 //   TEXT  the game texts ("Def!"), TXT3 the scene-object labels (plain), from
 //         gameflow_texts.txt and gameflow_labels.txt beside this file; TEXT
 //         also holds the names of universe.txt and object_types.txt
+//   BITS  the flags a new game sets, VARS its gamevars, from
+//         gameflow_start.txt beside this file
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "tools/writers/iff_writer.h"
 #include "tools/writers/lz_pack.h"
 #include "tools/writers/shape_writer.h"
+#include "tools/writers/start_state_writer.h"
 #include "tools/writers/text_table_writer.h"
 
 namespace {
@@ -71,19 +74,23 @@ Bytes bracket_shapes() {
   return set.finish();
 }
 
-// The table of a source file, with the lines of more after its own.
-Bytes text_table(const std::string& source_name, const std::string& more = "") {
+// A readable source beside this file, with the lines of more after its own,
+// parsed; a bad one stops the build naming it.
+template <class PARSE>
+auto parse_source(const std::string& source_name, PARSE parse, const std::string& more = "") {
   const std::string path = std::string(VES_DEMO_SOURCES) + "/" + source_name;
   const auto source = ves::tools::read_file(path);
   std::string error;
-  const auto texts = source ? ves::tools::parse_text_source(std::string(source->begin(), source->end()) + "\n" + more,
-                                                            &error)
-                            : std::nullopt;
-  if (!texts) {
+  auto parsed = source ? parse(std::string(source->begin(), source->end()) + "\n" + more, &error) : std::nullopt;
+  if (!parsed) {
     std::fprintf(stderr, "make_demo: %s: %s\n", path.c_str(), source ? error.c_str() : "cannot read");
     std::exit(1);
   }
-  return ves::tools::write_text_table(*texts);
+  return *parsed;
+}
+
+Bytes text_table(const std::string& source_name, const std::string& more = "") {
+  return ves::tools::write_text_table(parse_source(source_name, ves::tools::parse_text_source, more));
 }
 
 void write_gameflow(const ves::demo::Paths& paths) {
@@ -95,6 +102,9 @@ void write_gameflow(const ves::demo::Paths& paths) {
   w.chunk("FNT2", ves::tools::lz_pack(ves::tools::demo_font(16, false, 1)));
   w.chunk("TEXT", ves::tools::deflate_chunk(text_table("gameflow_texts.txt", ves::demo::geography_texts())));
   w.chunk("TXT3", text_table("gameflow_labels.txt"));
+  const auto start = parse_source("gameflow_start.txt", ves::tools::parse_start_source);
+  w.chunk("BITS", ves::tools::write_start_bits(start));
+  w.chunk("VARS", ves::tools::write_start_vars(start));
   w.end_form();
   ves::tools::write_file(paths.install + "/GAMEFLOW.IFF", w.finish());
 }

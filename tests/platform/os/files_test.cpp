@@ -71,4 +71,23 @@ TEST_F(FilesTest, WriteAtomicReplacesWholeFile) {
   EXPECT_FALSE(ves::files::write_atomic("nodir/x", "z"));
 }
 
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  // A write cut short (the test hook stands for a full disk), at the start,
+  // midway and after all bytes but before the rename.
+  for (int64_t after : {0, 5, 100}) {
+    SCOPED_TRACE(after);
+    ves::files::fail_next_write(after);
+    errno = 0;
+    EXPECT_FALSE(ves::files::write_atomic("glom.fix", "replacement that must not land\n"));
+    EXPECT_EQ(errno, ENOSPC);
+    std::ifstream in(root / "GLOM.FIX");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "y");
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(root)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+  }
+  // The failure is taken once: the next write lands.
+  EXPECT_TRUE(ves::files::write_atomic("glom.fix", "x"));
+}
+
 }  // namespace
