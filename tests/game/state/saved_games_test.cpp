@@ -299,6 +299,9 @@ TEST(SaveFile, DemoSlotHoldsTheDemoStart) {
   ves::test::INSTALL scratch;  // the heaps and a settings record to change
   game_settings.install_path = std::string(VES_DEMO_DIR) + "/install";
   game_settings.cd_path = std::string(VES_DEMO_DIR) + "/disc1";
+  // The records a new game leaves alone as the program starts with them, as
+  // when the demo's slots were made.
+  ves::tools::apply_save_state(SaveState{});
   ves::test::new_game();
   const std::vector<uint8_t> start = ves::test::records_image();
   char names[SAVE_SLOT_COUNT][SAVE_NAME_SIZE];
