@@ -48,6 +48,28 @@ inline void copy_blocks8(uint8_t* d, const uint8_t* s, size_t span) {
   }
 }
 
+// A match at a distance of 1 to 7 repeats the pattern of its first
+// `distance` bytes: the pattern is spread over a block of 16, and the
+// blocks are written a whole number of patterns apart, up to 15 bytes past
+// the match's end.
+constexpr uint8_t PATTERN_INDEX[8][16] = {
+    {},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+    {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0},
+    {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3},
+    {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0},
+    {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3},
+    {0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1},
+};
+
+inline void repeat_pattern(uint8_t* d, const uint8_t* s, size_t distance, size_t match) {
+  uint8_t pattern[16];
+  for (size_t k = 0; k < 16; ++k) pattern[k] = s[PATTERN_INDEX[distance][k]];
+  const size_t stride = 16 - 16 % distance;
+  for (size_t k = 0; k < match; k += stride) std::memcpy(d + k, pattern, 16);
+}
+
 // The most output one command makes: 112 literals and a match of 1028, with
 // the blocks' overrun.
 constexpr size_t FAR_FROM_INPUT = 112 + 1028 + 64;
@@ -125,22 +147,17 @@ LZ_STATUS run(const uint8_t* in, size_t length, size_t i, uint8_t* out, size_t l
     if (near && i < length && o + match > input_offset + i) [[unlikely]] return LZ_STATUS::OVERTAKES_INPUT;
     uint8_t* dst = out + o;
     const uint8_t* src = dst - distance;
-    const size_t span = (match + 7) & ~size_t(7);
-    if (distance >= 16 && match <= 16 && limit - o >= 16 && (!near || o + 16 <= input_offset + i)) {
-      copy_blocks16(dst, src, 16);
-    } else if (distance >= 8 && span <= limit - o && (!near || o + span <= input_offset + i)) {
-      copy_blocks8(dst, src, span);
+    // With room for a block past the match's end, it is copied in whole
+    // blocks whatever its length.
+    if (match + 16 <= limit - o && (!near || o + match + 16 <= input_offset + i)) [[likely]] {
+      if (distance >= 16)
+        copy_blocks16(dst, src, match);
+      else if (distance >= 8)
+        copy_blocks8(dst, src, match);
+      else
+        repeat_pattern(dst, src, distance, match);
     } else if (distance >= match) {
       std::memcpy(dst, src, match);
-    } else if (distance < 8 && match > 16 && match + 16 <= limit - o && (!near || o + match + 16 <= input_offset + i)) {
-      // A long match at a short distance (flat areas, dithering) repeats a
-      // pattern of `distance` bytes: it is written 16 bytes at a time, each
-      // block starting a whole number of patterns after the last.
-      uint8_t pattern[16];
-      for (size_t k = 0; k < distance; ++k) pattern[k] = src[k];
-      for (size_t k = distance; k < 16; ++k) pattern[k] = pattern[k - distance];
-      const size_t stride = 16 - 16 % distance;
-      for (size_t k = 0; k < match; k += stride) std::memcpy(dst + k, pattern, 16);
     } else {
       for (size_t k = 0; k < match; ++k) dst[k] = src[k];
     }

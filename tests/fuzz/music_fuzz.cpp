@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
-#include <unistd.h>
 
 #include "engine/data/fatal_exit_hook.h"
 #include "engine/data/iff_packed.h"
@@ -15,34 +14,18 @@
 #include "platform/wail32/smf.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
+#include "tests/fuzz/fuzz_heaps.h"
 
 namespace {
 
 ves::tools::ScratchDir* g_dir;
 std::set<const void*> g_before;  // heap and pool blocks in use before any input
 
-std::set<const void*> blocks_in_use() {
-  std::set<const void*> in_use;
-  for (const MEM_HEAP_SLOT& slot : mem_heap_table) {
-    if (!slot.heap) continue;
-    for (const MEM_BLOCK* b = slot.heap->m_pFirst; b; b = b->next)
-      if (b->flags & MEM_IN_USE) in_use.insert(reinterpret_cast<const uint8_t*>(b) + sizeof(MEM_BLOCK));
-  }
-  for (int32_t i = 0; i < mem_small_pool->m_nCount; ++i)
-    if (mem_small_pool->m_fAllocated[i]) in_use.insert(mem_small_pool->m_pBlocks[i]);
-  return in_use;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  mem_init();
-  init_inflate();
-  // Each input is written to a file: keep that in memory where possible.
-  if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  g_before = ves::fuzz::start_engine_reads();
   g_dir = new ves::tools::ScratchDir(true);
-  g_before = blocks_in_use();
-  ves::catch_fatal_exits(true);
   return 0;
 }
 
@@ -62,12 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (claimed == 0 || claimed > track.size()) std::abort();
     wail32::read_midi_file(track.data(), claimed, 0, 44100);
   }
-  // A load that returned gave every block back; after a refusal the process
-  // would have ended, so what it left is given back here.
-  for (const void* p : blocks_in_use()) {
-    if (g_before.count(p)) continue;
-    if (!refused) std::abort();
-    mem_free(const_cast<void*>(p));
-  }
+  ves::fuzz::settle_heaps(g_before, refused);
   return 0;
 }

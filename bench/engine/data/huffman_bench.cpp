@@ -60,6 +60,16 @@ const std::vector<std::vector<std::string>>& tables() {
   return t;
 }
 
+// Every string of the tables decoded from memory.
+void decode_in_memory(const std::vector<ves::HUFFMAN_TABLE>& tables, std::vector<uint8_t>& out) {
+  for (const ves::HUFFMAN_TABLE& t : tables)
+    for (uint32_t n = 0; n < t.m_Count; ++n) {
+      size_t length;
+      ves::huffman_decode_string(t, n, out.data(), out.size(), &length);
+      benchmark::DoNotOptimize(out.data());
+    }
+}
+
 void BM_HuffmanThroughFile(benchmark::State& state) {
   static const int heaps = mem_init();
   (void)heaps;
@@ -99,14 +109,7 @@ void BM_HuffmanThroughFile(benchmark::State& state) {
           }
         }
       },
-      [&] {
-        for (const ves::HUFFMAN_TABLE& t : in_memory)
-          for (uint32_t n = 0; n < t.m_Count; ++n) {
-            size_t length;
-            ves::huffman_decode_string(t, n, out.data(), out.size(), &length);
-            benchmark::DoNotOptimize(out.data());
-          }
-      });
+      [&] { decode_in_memory(in_memory, out); });
   for (size_t k = 0; k < tables().size(); ++k) {
     f.read_header(starts[k]);
     for (uint32_t n = 0; n < tables()[k].size(); ++n) {
@@ -137,14 +140,7 @@ void BM_HuffmanInMemory(benchmark::State& state) {
   std::vector<uint8_t> out(ves::HUFFMAN_BUFFER_SIZE);
   ves::bench::paired_runs(
       state, "x_plain",
-      [&] {
-        for (const ves::HUFFMAN_TABLE& t : in_memory)
-          for (uint32_t n = 0; n < t.m_Count; ++n) {
-            size_t length;
-            ves::huffman_decode_string(t, n, out.data(), out.size(), &length);
-            benchmark::DoNotOptimize(out.data());
-          }
-      },
+      [&] { decode_in_memory(in_memory, out); },
       [&] {
         for (uint32_t at : offsets) {
           const char* s = blob.data() + at;

@@ -7,13 +7,13 @@
 //   (many small records of the same few sizes, long-lived); a booth screen
 //   (texts and shapes of 1 to 60 KB freed together at its end).
 // - BM_MemInit: building and tearing down the 20 heaps and the "Small" pool
-//   (mem_init, mem_shutdown), against the same 17.4 MB taken fresh from the C
-//   library and zeroed, as heaps built on ordinary memory must be
+//   (mem_init, mem_shutdown), against the same 17.4 MB taken fresh from the
+//   system and zeroed, as heaps built on ordinary memory must be
 //   (x_zeroed); both as at the start of a process, the memory new each time.
 //   resident_kb and zeroed_resident_kb: the memory each makes resident.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -129,9 +129,6 @@ double resident_kb() {
 }
 
 void BM_MemInit(benchmark::State& state) {
-  // Large blocks always come fresh from the system, as they do once at the
-  // start of a process (the C library would otherwise keep them for reuse).
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   // The heaps' sizes, as mem_init makes them.
   std::vector<size_t> sizes;
   mem_init();
@@ -142,16 +139,19 @@ void BM_MemInit(benchmark::State& state) {
     mem_init();
     mem_shutdown();
   };
+  // The baseline takes its blocks from the system itself, as at the start
+  // of a process (the C library would keep freed ones for reuse).
   std::vector<void*> blocks(sizes.size());
   auto take_zeroed = [&] {
     for (size_t i = 0; i < sizes.size(); ++i) {
-      blocks[i] = std::aligned_alloc(alignof(std::max_align_t), sizes[i]);
+      blocks[i] = mmap(nullptr, sizes[i], PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (blocks[i] == MAP_FAILED) std::abort();
       std::memset(blocks[i], 0, sizes[i]);
     }
     benchmark::ClobberMemory();
   };
   auto give_back = [&] {
-    for (void* b : blocks) std::free(b);
+    for (size_t i = 0; i < sizes.size(); ++i) munmap(blocks[i], sizes[i]);
   };
   // The memory each makes resident.
   double before = resident_kb();
