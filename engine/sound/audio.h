@@ -7,3 +7,5 @@
 // Whether the digital (wave) output and the MIDI output are open.
 bool digital_output_open();
 bool midi_output_open();
+// Whether the 100 Hz timer runs: digital output open with its timer.
+bool audio_timer_running();

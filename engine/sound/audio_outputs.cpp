@@ -10,3 +10,8 @@ bool midi_output_open() {
   std::lock_guard<std::mutex> hold(audio_lock());
   return g_audio.m_MidiReady;
 }
+
+bool audio_timer_running() {
+  std::lock_guard<std::mutex> hold(audio_lock());
+  return g_audio.m_DigitalReady && g_audio.m_Timer >= 0;
+}

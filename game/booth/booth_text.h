@@ -1,0 +1,33 @@
+// Booth texts: the escape codes of booth and game texts, typed text and the
+// numbers the screens draw over their saved panel.
+//
+// Escapes, expanded byte by byte until the text's NUL:
+//   0xF9 0x81  game text 425 + NPLA (the news item's place) is inserted
+//   0xF9 0x82  booth text 132 + NREP (the news item's reporter) is inserted
+//   0xF9 any   both bytes are dropped
+//   0xFB 0xFA  upper case on and off (dropped); each text starts with it off
+#pragma once
+
+#include <cstdint>
+
+#include "game/booth/booth_terminal.h"
+
+// Expands the text into out (capacity bytes, at least 1), stopping at
+// capacity - 1 bytes; out is always terminated. An escape whose text number
+// lies outside its table inserts nothing. Returns the length.
+int32_t expand_booth_escapes(const BOOTH_TERMINAL* booth, const char* text, char* out, int32_t capacity);
+
+// The text expanded into the booth's text buffer and drawn with
+// draw_wrapped_text. Returns the number of lines drawn.
+int32_t expand_booth_text(BOOTH_TERMINAL* booth, const CANVAS* canvas, int32_t x, int32_t y, const TEXT_FONT* font,
+                          const char* text, const uint8_t* map, int32_t width, int32_t line_height,
+                          int32_t max_lines);
+
+// The text drawn glyph by glyph, left-aligned, centred on x or right-aligned
+// to x, with a presented booth frame after each glyph.
+void draw_typed_text(BOOTH_TERMINAL* booth, const CANVAS* canvas, int32_t x, int32_t y, const TEXT_FONT* font,
+                     const char* text, const uint8_t* map, int32_t align);
+
+// The 81 x 21 box at (x, y) restored from the saved panel and the number
+// drawn there, left-aligned, in FT12 with colour map 0.
+void draw_booth_number(BOOTH_TERMINAL* booth, int32_t x, int32_t y, int32_t value);

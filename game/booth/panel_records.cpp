@@ -1,0 +1,141 @@
+#include "game/booth/panel_records.h"
+
+#include <algorithm>
+
+#include "engine/data/byte_order.h"
+#include "game/state/record_fields.h"
+
+namespace {
+
+template <class RECORD, class LIST>
+RECORD read_record(const uint8_t* in, LIST list) {
+  RECORD r{};
+  ves::RECORD_READER io(in);
+  list(io, r);
+  return r;
+}
+
+template <class RECORD, class LIST>
+void write_record(const RECORD& r, uint8_t* out, LIST list) {
+  ves::RECORD_WRITER io(out);
+  list(io, r);
+}
+
+constexpr auto LABEL_FIELDS = [](auto& io, auto& r) { panel_label_fields(io, r); };
+constexpr auto HOTSPOT_FIELDS = [](auto& io, auto& r) { hotspot_record_fields(io, r); };
+constexpr auto BUTTON_FIELDS = [](auto& io, auto& r) { button_record_fields(io, r); };
+constexpr auto MENU_FIELDS = [](auto& io, auto& r) { menu_entry_fields(io, r); };
+constexpr auto CELL_FIELDS = [](auto& io, auto& r) { bbs_cell_fields(io, r); };
+
+static_assert(ves::record_size<PANEL_LABEL>(LABEL_FIELDS) == PANEL_LABEL_SIZE);
+static_assert(ves::record_size<BOOTH_HOTSPOT>(HOTSPOT_FIELDS) == HOTSPOT_RECORD_SIZE);
+static_assert(ves::record_size<BOOTH_BUTTON>(BUTTON_FIELDS) == BUTTON_RECORD_SIZE);
+static_assert(ves::record_size<MENU_ENTRY>(MENU_FIELDS) == MENU_ENTRY_SIZE);
+static_assert(ves::record_size<BBS_CELL>(CELL_FIELDS) == BBS_CELL_SIZE);
+
+struct LIST_RULE {
+  const char* name;
+  int32_t limit;  // records before the terminator; the exact count when not terminated
+  bool terminated;
+};
+
+LIST_RULE list_rule(BOOTH_RECORDS kind) {
+  switch (kind) {
+    case BOOTH_RECORDS::LABELS:
+      return {"label", INT32_MAX, true};
+    case BOOTH_RECORDS::HOTSPOTS:
+      return {"hotspot", BOOTH_MAX_HOTSPOTS, true};
+    case BOOTH_RECORDS::BUTTONS:
+      return {"button", BOOTH_MAX_BUTTONS, true};
+    case BOOTH_RECORDS::MENU_ENTRIES:
+      return {"menu entry", BOOTH_MAX_MENU_ENTRIES, true};
+    case BOOTH_RECORDS::BBS_CELLS:
+      break;
+  }
+  return {"cell", BBS_CELL_COUNT, false};
+}
+
+}  // namespace
+
+PANEL_LABEL read_panel_label(const uint8_t* in) { return read_record<PANEL_LABEL>(in, LABEL_FIELDS); }
+BOOTH_HOTSPOT read_hotspot_record(const uint8_t* in) {
+  BOOTH_HOTSPOT h = read_record<BOOTH_HOTSPOT>(in, HOTSPOT_FIELDS);
+  h.m_Link = -1;
+  return h;
+}
+BOOTH_BUTTON read_button_record(const uint8_t* in) {
+  BOOTH_BUTTON b = read_record<BOOTH_BUTTON>(in, BUTTON_FIELDS);
+  b.m_Current = b.m_Shown = b.m_First;
+  return b;
+}
+MENU_ENTRY read_menu_entry(const uint8_t* in) { return read_record<MENU_ENTRY>(in, MENU_FIELDS); }
+BBS_CELL read_bbs_cell(const uint8_t* in) { return read_record<BBS_CELL>(in, CELL_FIELDS); }
+void write_panel_label(const PANEL_LABEL& r, uint8_t* out) { write_record(r, out, LABEL_FIELDS); }
+void write_hotspot_record(const BOOTH_HOTSPOT& r, uint8_t* out) { write_record(r, out, HOTSPOT_FIELDS); }
+void write_button_record(const BOOTH_BUTTON& r, uint8_t* out) { write_record(r, out, BUTTON_FIELDS); }
+void write_menu_entry(const MENU_ENTRY& r, uint8_t* out) { write_record(r, out, MENU_FIELDS); }
+void write_bbs_cell(const BBS_CELL& r, uint8_t* out) { write_record(r, out, CELL_FIELDS); }
+
+size_t booth_record_size(BOOTH_RECORDS kind) {
+  switch (kind) {
+    case BOOTH_RECORDS::LABELS:
+      return PANEL_LABEL_SIZE;
+    case BOOTH_RECORDS::HOTSPOTS:
+      return HOTSPOT_RECORD_SIZE;
+    case BOOTH_RECORDS::BUTTONS:
+      return BUTTON_RECORD_SIZE;
+    case BOOTH_RECORDS::MENU_ENTRIES:
+      return MENU_ENTRY_SIZE;
+    case BOOTH_RECORDS::BBS_CELLS:
+      break;
+  }
+  return BBS_CELL_SIZE;
+}
+
+std::string panel_label_problem(const PANEL_LABEL& label) {
+  if (label.m_Font < 0 || label.m_Font >= BOOTH_TEXT_FONT_SLOTS || label.m_Font == BOOTH_EMPTY_FONT_SLOT)
+    return "font slot " + std::to_string(label.m_Font);
+  if (label.m_Map < 0 || label.m_Map >= BOOTH_COLOUR_MAP_COUNT) return "colour map " + std::to_string(label.m_Map);
+  return "";
+}
+
+int32_t check_booth_records(BOOTH_RECORDS kind, const uint8_t* bytes, size_t size, std::string* problem) {
+  const LIST_RULE rule = list_rule(kind);
+  const size_t record = booth_record_size(kind);
+  auto refuse = [&](const std::string& why) {
+    if (problem) *problem = why;
+    return -1;
+  };
+  int32_t n = 0;
+  for (size_t at = 0;; at += record, ++n) {
+    if (!rule.terminated && n == rule.limit) return n;
+    // The terminator needs only its first value.
+    if (rule.terminated && size - std::min(at, size) >= 4 && ves::read_le32s(bytes + at) == BOOTH_LIST_END) return n;
+    if (size - std::min(at, size) < record) {
+      if (!rule.terminated) return refuse(std::to_string(n) + " of " + std::to_string(rule.limit) + " cells");
+      return refuse("no end of the " + std::string(rule.name) + " list inside the chunk");
+    }
+    if (n == rule.limit)
+      return refuse("more than " + std::to_string(rule.limit) + " " + rule.name + " records");
+    if (kind == BOOTH_RECORDS::LABELS) {
+      const std::string why = panel_label_problem(read_panel_label(bytes + at));
+      if (!why.empty()) return refuse("label " + std::to_string(n) + ": " + why);
+    }
+  }
+}
+
+void parse_booth_strings(const uint8_t* bytes, size_t size, char (*out)[BOOTH_STRING_SIZE]) {
+  size_t at = 0;
+  for (int32_t k = 0; k < BOOTH_STRING_COUNT; ++k) {
+    size_t n = 0;
+    while (at < size && bytes[at] != 0) {
+      // A longer string is cut to its slot and the rest skipped, so that the
+      // next string starts after its NUL.
+      if (n + 1 < size_t(BOOTH_STRING_SIZE)) out[k][n++] = char(bytes[at]);
+      ++at;
+    }
+    out[k][n] = 0;
+    if (at < size) ++at;  // its NUL
+  }
+}
+

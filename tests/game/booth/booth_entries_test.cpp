@@ -1,0 +1,97 @@
+// The booth entries as a scene script calls them, on the fixture's booth.iff
+// with the pointer and a click given through the input devices: each runs
+// the whole visit, leaves the booth on a click on hotspot 0 and gives every
+// block back.
+#include "game/booth/booth_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/display.h"
+#include "engine/core/placeholder_log.h"
+#include "engine/input/input.h"
+#include "game/state/game_state.h"
+#include "platform/os/input_state.h"
+#include "platform/os/window.h"
+#include "tests/game/booth/booth_fixture.h"
+
+namespace {
+
+using namespace booth_test;
+namespace os_input = ves::os::input;
+
+class BoothEntries : public BoothTest {
+ protected:
+  static void SetUpTestSuite() {
+    ves::os::register_window_class("booth test", [](ves::os::WINDOW, uint32_t, uintptr_t, intptr_t) -> intptr_t {
+      return 0;
+    });
+    ves::os::create_window("booth test", "booth test");
+    start_input(nullptr);
+  }
+  static void TearDownTestSuite() { stop_input(); }
+  void SetUp() override {
+    BoothTest::SetUp();
+    os_input::reset();
+    ves::clear_placeholder_calls();
+    player_state.m_ShipType = 3;
+  }
+  void TearDown() override {
+    EXPECT_EQ(m_Booth->m_BoothFile.m_fOpen, 0);
+    os_input::reset();
+    player_state.m_ShipType = NO_SHIP;
+    BoothTest::TearDown();
+  }
+  // The booth warps the pointer to (320, 300); the motion given here moves
+  // it onto hotspot 0 of the fixture's COMM panel at its first read, with
+  // the left button down.
+  static void click_leave_at_first_frame() {
+    os_input::add_mouse_motion(15 - 320, 15 - 300);
+    os_input::set_mouse_button(0, true);
+  }
+};
+
+TEST_F(BoothEntries, DirectEntriesFadeInAndOutOfThePanel) {
+  for (auto entry : {booth_commodities, booth_repair, booth_equipment}) {
+    click_leave_at_first_frame();
+    const uint64_t p = presents();
+    entry(m_Booth.get());
+    EXPECT_GT(presents() - p, 0u);
+    EXPECT_EQ(m_Booth->m_DirectEntry, 1);
+    // A direct entry closes to a black screen and plays the logo's closing.
+    EXPECT_EQ(screen_at(40, 25), 63);
+    EXPECT_EQ(screen_at(160, 0), 0);
+  }
+  EXPECT_EQ(ves::placeholder_calls(),
+            (std::vector<std::string>{"booth_commodities", "booth_repair", "booth_equipment"}));
+}
+
+TEST_F(BoothEntries, TheTerminalWithAndWithoutAnimatedTransitions) {
+  for (uint8_t animated : {1, 0}) {
+    SCOPED_TRACE(int(animated));
+    game_settings.m_AnimTrans = animated;
+    click_leave_at_first_frame();
+    booth_main(m_Booth.get());
+    EXPECT_EQ(m_Booth->m_DirectEntry, 0);
+    if (animated) {
+      EXPECT_EQ(screen_at(40, 25), 63);  // the closing animation's last frame
+    } else {
+      // The panel closed back to its first background frame and the sprite
+      // at its start (448 - 40, 240 - 40).
+      EXPECT_EQ(screen_at(160, 0), BACKGROUND_COLOUR);
+      EXPECT_EQ(screen_at(408, 200), SPRITE_COLOUR);
+    }
+  }
+}
+
+TEST_F(BoothEntries, WithoutAShipRepairAndEquipmentDoNothing) {
+  player_state.m_ShipType = NO_SHIP;
+  const uint64_t p = presents();
+  booth_repair(m_Booth.get());
+  booth_equipment(m_Booth.get());
+  EXPECT_EQ(presents(), p);
+  EXPECT_EQ(ves::placeholder_calls(), (std::vector<std::string>{"booth_repair", "booth_equipment"}));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// vdata booth FILE PANEL OUT.png [--variant N] [--hotspots]: a booth panel as
+// open_booth_panel leaves it, drawn by the game's own code on the headless
+// display, in the palette then in force.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/display.h"
+#include "engine/data/iff_packed.h"
+#include "engine/gfx/canvas.h"
+#include "engine/memory/memory.h"
+#include "game/booth/booth_panel.h"
+#include "tools/common/png_image.h"
+#include "tools/vdata/data_names.h"
+#include "tools/vdata/vdata_booth.h"
+
+namespace ves::vdata {
+
+namespace {
+
+constexpr IFF_ID ID_BOOT = make_id("BOOT");
+constexpr IFF_ID ID_SHP1 = make_id("SHP1");
+constexpr int32_t ID_LEFT = 3, ID_TOP = 2;  // where a hotspot's id is written inside it
+
+// The brightest colour of the palette in force.
+uint8_t brightest() {
+  int best = 0, best_sum = -1;
+  for (int i = 1; i < 255; ++i) {
+    uint8_t rgb[3];
+    get_palette_entry(i, rgb);
+    if (rgb[0] + rgb[1] + rgb[2] > best_sum) best_sum = rgb[0] + rgb[1] + rgb[2], best = i;
+  }
+  return uint8_t(best);
+}
+
+// Each hotspot's bounds (which lie outside it) outlined, its id inside.
+void mark_hotspots(const BOOTH_TERMINAL* booth) {
+  const uint8_t colour = brightest();
+  uint8_t map[256];
+  std::memset(map, colour, sizeof map);
+  map[0] = TEXT_TRANSPARENT;
+  for (int32_t i = 0; i < booth->m_nHotspots; ++i) {
+    const BOOTH_HOTSPOT& h = booth->m_Hotspots[i];
+    for (const auto& [x0, y0, x1, y1] : {std::array<int32_t, 4>{h.m_X0, h.m_Y0, h.m_X1, h.m_Y0},
+                                         {h.m_X0, h.m_Y1, h.m_X1, h.m_Y1},
+                                         {h.m_X0, h.m_Y0, h.m_X0, h.m_Y1},
+                                         {h.m_X1, h.m_Y0, h.m_X1, h.m_Y1}}) {
+      const CANVAS line{&screen_bitmap, x0, y0, x1, y1};
+      fill_canvas(&line, colour);
+    }
+    draw_number(&screen_canvas, h.m_X0 + ID_LEFT, h.m_Y0 + ID_TOP, booth->m_pTextFonts[FONT_FT10], h.m_Id, map,
+                ALIGN_LEFT);
+  }
+}
+
+bool write_screen(const std::string& path) {
+  tools::IndexedImage image;
+  image.width = SCREEN_WIDTH;
+  image.height = SCREEN_HEIGHT;
+  image.pixels.assign(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS);
+  tools::Palette6 palette{};
+  for (int i = 0; i < 256; ++i) get_palette_entry(i, palette.data() + 3 * i);
+  std::string error;
+  if (tools::write_png_indexed(path, image, palette, &error)) return true;
+  std::fprintf(stderr, "vdata booth: %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool parse_variant(const char* text, int32_t* variant) {
+  if (std::strlen(text) != 1 || text[0] < '0' || text[0] > '3') return false;
+  *variant = text[0] - '0';
+  return true;
+}
+
+int render_booth_panel(const BOOTH_RENDER& how) {
+  BOOTH_PANEL panel;
+  if (!find_booth_panel(how.m_Panel.c_str(), &panel)) {
+    std::fprintf(stderr, "vdata booth: no panel %s (NEWS, BBS_, COMM, BUY_, REPR, EQUP, RECD, SPEC)\n",
+                 how.m_Panel.c_str());
+    return 2;
+  }
+  setenv("VESSARION_HEADLESS", "1", 1);
+  start_display();
+  screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+  screen_canvas = CANVAS{&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+  tools::data_memory();
+  const std::string out = std::filesystem::absolute(how.m_Out).string();
+
+  auto booth = std::make_unique<BOOTH_TERMINAL>();
+  const std::string file = tools::enter_dir_of(how.m_File);
+  booth->m_BoothFile.iff_open_read(file.c_str());
+  enter_booth_form(booth.get(), ID_BOOT);
+  booth_load_assets(booth.get());
+  const BOOTH_PANEL_VALUES v = booth_panel_values(panel, how.m_Variant);
+  enter_booth_form(booth.get(), v.m_FormA);
+  booth->m_pSetA = booth->m_pSetB = load_booth_shapes(booth.get(), ID_SHP1);
+  if (v.m_FormB) {
+    enter_booth_form(booth.get(), v.m_FormB);
+    booth->m_pSetB = load_booth_shapes(booth.get(), ID_SHP1);
+  }
+  open_booth_panel(booth.get(), booth->m_pSetA, booth->m_pSetB, v);
+  if (how.m_Hotspots) mark_hotspots(booth.get());
+  const bool written = write_screen(out);
+
+  if (booth->m_pSetB != booth->m_pSetA) mem_free(booth->m_pSetB);
+  mem_free(booth->m_pSetA);
+  booth->m_pSetA = booth->m_pSetB = nullptr;
+  release_booth_assets(booth.get());
+  return written ? 0 : 1;
+}
+
+}  // namespace ves::vdata
