@@ -7,31 +7,18 @@
 
 namespace {
 
+static_assert(ves::record_size<PANEL_LABEL>(panel_label_fields) == PANEL_LABEL_SIZE);
+static_assert(ves::record_size<BOOTH_HOTSPOT>(hotspot_record_fields) == HOTSPOT_RECORD_SIZE);
+static_assert(ves::record_size<BOOTH_BUTTON>(button_record_fields) == BUTTON_RECORD_SIZE);
+static_assert(ves::record_size<MENU_ENTRY>(menu_entry_fields) == MENU_ENTRY_SIZE);
+static_assert(ves::record_size<BBS_CELL>(bbs_cell_fields) == BBS_CELL_SIZE);
+
 template <class RECORD, class LIST>
-RECORD read_record(const uint8_t* in, LIST list) {
+RECORD read_one(const uint8_t* in, LIST list) {
   RECORD r{};
-  ves::RECORD_READER io(in);
-  list(io, r);
+  ves::read_record(in, r, list);
   return r;
 }
-
-template <class RECORD, class LIST>
-void write_record(const RECORD& r, uint8_t* out, LIST list) {
-  ves::RECORD_WRITER io(out);
-  list(io, r);
-}
-
-constexpr auto LABEL_FIELDS = [](auto& io, auto& r) { panel_label_fields(io, r); };
-constexpr auto HOTSPOT_FIELDS = [](auto& io, auto& r) { hotspot_record_fields(io, r); };
-constexpr auto BUTTON_FIELDS = [](auto& io, auto& r) { button_record_fields(io, r); };
-constexpr auto MENU_FIELDS = [](auto& io, auto& r) { menu_entry_fields(io, r); };
-constexpr auto CELL_FIELDS = [](auto& io, auto& r) { bbs_cell_fields(io, r); };
-
-static_assert(ves::record_size<PANEL_LABEL>(LABEL_FIELDS) == PANEL_LABEL_SIZE);
-static_assert(ves::record_size<BOOTH_HOTSPOT>(HOTSPOT_FIELDS) == HOTSPOT_RECORD_SIZE);
-static_assert(ves::record_size<BOOTH_BUTTON>(BUTTON_FIELDS) == BUTTON_RECORD_SIZE);
-static_assert(ves::record_size<MENU_ENTRY>(MENU_FIELDS) == MENU_ENTRY_SIZE);
-static_assert(ves::record_size<BBS_CELL>(CELL_FIELDS) == BBS_CELL_SIZE);
 
 struct LIST_RULE {
   const char* name;
@@ -57,24 +44,24 @@ LIST_RULE list_rule(BOOTH_RECORDS kind) {
 
 }  // namespace
 
-PANEL_LABEL read_panel_label(const uint8_t* in) { return read_record<PANEL_LABEL>(in, LABEL_FIELDS); }
+PANEL_LABEL read_panel_label(const uint8_t* in) { return read_one<PANEL_LABEL>(in, panel_label_fields); }
 BOOTH_HOTSPOT read_hotspot_record(const uint8_t* in) {
-  BOOTH_HOTSPOT h = read_record<BOOTH_HOTSPOT>(in, HOTSPOT_FIELDS);
+  BOOTH_HOTSPOT h = read_one<BOOTH_HOTSPOT>(in, hotspot_record_fields);
   h.m_Link = -1;
   return h;
 }
 BOOTH_BUTTON read_button_record(const uint8_t* in) {
-  BOOTH_BUTTON b = read_record<BOOTH_BUTTON>(in, BUTTON_FIELDS);
+  BOOTH_BUTTON b = read_one<BOOTH_BUTTON>(in, button_record_fields);
   b.m_Current = b.m_Shown = b.m_First;
   return b;
 }
-MENU_ENTRY read_menu_entry(const uint8_t* in) { return read_record<MENU_ENTRY>(in, MENU_FIELDS); }
-BBS_CELL read_bbs_cell(const uint8_t* in) { return read_record<BBS_CELL>(in, CELL_FIELDS); }
-void write_panel_label(const PANEL_LABEL& r, uint8_t* out) { write_record(r, out, LABEL_FIELDS); }
-void write_hotspot_record(const BOOTH_HOTSPOT& r, uint8_t* out) { write_record(r, out, HOTSPOT_FIELDS); }
-void write_button_record(const BOOTH_BUTTON& r, uint8_t* out) { write_record(r, out, BUTTON_FIELDS); }
-void write_menu_entry(const MENU_ENTRY& r, uint8_t* out) { write_record(r, out, MENU_FIELDS); }
-void write_bbs_cell(const BBS_CELL& r, uint8_t* out) { write_record(r, out, CELL_FIELDS); }
+MENU_ENTRY read_menu_entry(const uint8_t* in) { return read_one<MENU_ENTRY>(in, menu_entry_fields); }
+BBS_CELL read_bbs_cell(const uint8_t* in) { return read_one<BBS_CELL>(in, bbs_cell_fields); }
+void write_panel_label(const PANEL_LABEL& r, uint8_t* out) { ves::write_record(r, panel_label_fields, out); }
+void write_hotspot_record(const BOOTH_HOTSPOT& r, uint8_t* out) { ves::write_record(r, hotspot_record_fields, out); }
+void write_button_record(const BOOTH_BUTTON& r, uint8_t* out) { ves::write_record(r, button_record_fields, out); }
+void write_menu_entry(const MENU_ENTRY& r, uint8_t* out) { ves::write_record(r, menu_entry_fields, out); }
+void write_bbs_cell(const BBS_CELL& r, uint8_t* out) { ves::write_record(r, bbs_cell_fields, out); }
 
 size_t booth_record_size(BOOTH_RECORDS kind) {
   switch (kind) {

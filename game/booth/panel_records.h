@@ -55,46 +55,41 @@ constexpr int32_t BBS_CELL_COUNT = 9;
 constexpr int32_t BOOTH_LIST_END = -1;
 
 // The field lists, in file order.
-template <class IO, class RECORD>
-constexpr void panel_label_fields(IO& io, RECORD& r) {
-  io.s32(r.m_Text);
-  io.s32(r.m_X);
-  io.s32(r.m_Y);
-  io.s32(r.m_Font);
-  io.s32(r.m_Map);
-  io.s32(r.m_Align);
-}
-template <class IO, class RECORD>
-constexpr void hotspot_record_fields(IO& io, RECORD& r) {
-  io.s32(r.m_X0);
-  io.s32(r.m_Y0);
-  io.s32(r.m_X1);
-  io.s32(r.m_Y1);
-  io.s32(r.m_Id);
-}
-template <class IO, class RECORD>
-constexpr void button_record_fields(IO& io, RECORD& r) {
-  io.s32(r.m_X);
-  io.s32(r.m_Y);
-  io.s32(r.m_Set);
-  io.s32(r.m_First);
-  io.s32(r.m_Hover);
-  io.s32(r.m_Click);
-}
-template <class IO, class RECORD>
-constexpr void menu_entry_fields(IO& io, RECORD& r) {
-  io.s32(r.m_X);
-  io.s32(r.m_Y);
-  io.s32(r.m_Id);
-  io.s32(r.m_Link);
-}
-template <class IO, class RECORD>
-constexpr void bbs_cell_fields(IO& io, RECORD& r) {
-  io.s32(r.m_BoardX);
-  io.s32(r.m_BoardY);
-  io.s32(r.m_ScreenX);
-  io.s32(r.m_ScreenY);
-}
+inline constexpr auto panel_label_fields = [](auto& io, auto& r) {
+  io.s32("text", r.m_Text);
+  io.s32("x", r.m_X);
+  io.s32("y", r.m_Y);
+  io.s32("font", r.m_Font);
+  io.s32("map", r.m_Map);
+  io.s32("align", r.m_Align);
+};
+inline constexpr auto hotspot_record_fields = [](auto& io, auto& r) {
+  io.s32("x0", r.m_X0);
+  io.s32("y0", r.m_Y0);
+  io.s32("x1", r.m_X1);
+  io.s32("y1", r.m_Y1);
+  io.s32("id", r.m_Id);
+};
+inline constexpr auto button_record_fields = [](auto& io, auto& r) {
+  io.s32("x", r.m_X);
+  io.s32("y", r.m_Y);
+  io.s32("set", r.m_Set);
+  io.s32("first", r.m_First);
+  io.s32("hover", r.m_Hover);
+  io.s32("click", r.m_Click);
+};
+inline constexpr auto menu_entry_fields = [](auto& io, auto& r) {
+  io.s32("x", r.m_X);
+  io.s32("y", r.m_Y);
+  io.s32("id", r.m_Id);
+  io.s32("link", r.m_Link);
+};
+inline constexpr auto bbs_cell_fields = [](auto& io, auto& r) {
+  io.s32("board_x", r.m_BoardX);
+  io.s32("board_y", r.m_BoardY);
+  io.s32("screen_x", r.m_ScreenX);
+  io.s32("screen_y", r.m_ScreenY);
+};
 
 // Readers and writers of one record's bytes. A hotspot read has link -1; a
 // button read starts with current and shown frame = first.

@@ -9,6 +9,7 @@
 #include "engine/gfx/shapes.h"
 #include "engine/gfx/text.h"
 #include "game/booth/panel_records.h"
+#include "game/state/record_fields.h"
 #include "tools/common/shape_set_memory.h"
 #include "tools/writers/huffman_writer.h"
 #include "tools/writers/iff_writer.h"
@@ -295,12 +296,22 @@ bool booth_kind_of_word(const std::string& word, BOOTH_CHUNK_KIND* kind) {
 }
 
 const std::vector<std::string>& booth_record_fields(BOOTH_CHUNK_KIND kind) {
+  // The names of the game's own field lists.
+  struct FIELD_NAMES : FIELD_IO<FIELD_NAMES> {
+    std::vector<std::string> names;
+    void number(const char* name, int32_t) { names.emplace_back(name); }
+  };
+  auto names_of = [](auto record, auto list) {
+    FIELD_NAMES io;
+    list(io, record);
+    return io.names;
+  };
   static const std::map<BOOTH_CHUNK_KIND, std::vector<std::string>> fields = {
-      {BOOTH_CHUNK_KIND::LABELS, {"text", "x", "y", "font", "map", "align"}},
-      {BOOTH_CHUNK_KIND::HOTSPOTS, {"x0", "y0", "x1", "y1", "id"}},
-      {BOOTH_CHUNK_KIND::BUTTONS, {"x", "y", "set", "first", "hover", "click"}},
-      {BOOTH_CHUNK_KIND::MENU, {"x", "y", "id", "link"}},
-      {BOOTH_CHUNK_KIND::CELLS, {"board_x", "board_y", "screen_x", "screen_y"}},
+      {BOOTH_CHUNK_KIND::LABELS, names_of(PANEL_LABEL{}, panel_label_fields)},
+      {BOOTH_CHUNK_KIND::HOTSPOTS, names_of(BOOTH_HOTSPOT{}, hotspot_record_fields)},
+      {BOOTH_CHUNK_KIND::BUTTONS, names_of(BOOTH_BUTTON{}, button_record_fields)},
+      {BOOTH_CHUNK_KIND::MENU, names_of(MENU_ENTRY{}, menu_entry_fields)},
+      {BOOTH_CHUNK_KIND::CELLS, names_of(BBS_CELL{}, bbs_cell_fields)},
   };
   static const std::vector<std::string> none;
   const auto it = fields.find(kind);
