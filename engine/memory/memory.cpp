@@ -322,3 +322,12 @@ void mem_free(void* p) {
 void* mem_alloc_hook(size_t n, int32_t) { return mem_alloc(n); }
 
 void mem_free_hook(void* p) { mem_free(p); }
+
+size_t mem_blocks_in_use() {
+  size_t n = 0;
+  for (const MEM_HEAP_SLOT& slot : mem_heap_table)
+    for (const MEM_BLOCK* b = slot.heap ? slot.heap->m_pFirst : nullptr; b; b = b->next) n += (b->flags & MEM_IN_USE) ? 1 : 0;
+  if (mem_small_pool)
+    for (int32_t i = 0; i < mem_small_pool->m_nCount; ++i) n += mem_small_pool->m_fAllocated[i] ? 1 : 0;
+  return n;
+}

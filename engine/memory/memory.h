@@ -125,6 +125,10 @@ void mem_free(void* p);
 void* mem_alloc_hook(size_t n, int32_t mem_class);  // the "Small" pool's allocate
 void mem_free_hook(void* p);                        // and free functions
 
+// Blocks of the heaps and of the "Small" pool in use now (tests compare it
+// before and after to find blocks left behind).
+size_t mem_blocks_in_use();
+
 // The heap table and the "Small" pool, for inspection.
 extern MEM_HEAP_SLOT mem_heap_table[MEM_HEAP_SLOTS];
 extern MEM_POOL* mem_small_pool;

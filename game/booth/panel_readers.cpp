@@ -7,6 +7,16 @@
 #include "engine/memory/memory.h"
 #include "game/booth/panel_records.h"
 
+uint8_t* load_rest_of_chunk(IFF_FILE* file, size_t* size) {
+  const int64_t data_end = file->m_ChunkSize < 0 ? 0 : file->m_ChunkStart + 8 + file->m_ChunkSize;
+  const int64_t end = std::min(data_end, file->m_Size);
+  const int64_t n = std::max<int64_t>(end - file->m_Logical, 0);
+  auto* bytes = static_cast<uint8_t*>(file->iff_chunk_memory(size_t(std::max<int64_t>(n, 1))));
+  // The file object refuses a read of no bytes.
+  *size = n > 0 ? size_t(file->iff_read(bytes, int32_t(n))) : 0;
+  return bytes;
+}
+
 namespace {
 
 [[noreturn]] void records_fatal(const IFF_FILE& file, const std::string& problem) {
@@ -29,40 +39,36 @@ uint8_t* load_records(IFF_FILE* file, BOOTH_RECORDS kind, int32_t* count) {
   return bytes;
 }
 
-}  // namespace
-
-uint8_t* load_rest_of_chunk(IFF_FILE* file, size_t* size) {
-  const int64_t data_end = file->m_ChunkSize < 0 ? 0 : file->m_ChunkStart + 8 + file->m_ChunkSize;
-  const int64_t end = std::min(data_end, file->m_Size);
-  const int64_t n = std::max<int64_t>(end - file->m_Logical, 0);
-  auto* bytes = static_cast<uint8_t*>(file->iff_chunk_memory(size_t(std::max<int64_t>(n, 1))));
-  *size = size_t(file->iff_read(bytes, int32_t(n)));
-  return bytes;
+// Each record of the list at the file's position, read and handed on.
+template <class RECORD, class USE>
+void read_list(BOOTH_TERMINAL* booth, BOOTH_RECORDS kind, RECORD (*read)(const uint8_t*), USE use) {
+  int32_t count = 0;
+  uint8_t* bytes = load_records(&booth->m_BoothFile, kind, &count);
+  for (int32_t i = 0; i < count; ++i) use(i, read(bytes + size_t(i) * booth_record_size(kind)));
+  mem_free(bytes);
 }
 
+}  // namespace
+
 void draw_panel_labels(BOOTH_TERMINAL* booth) {
-  int32_t count = 0;
-  uint8_t* bytes = load_records(&booth->m_BoothFile, BOOTH_RECORDS::LABELS, &count);
-  for (int32_t i = 0; i < count; ++i) {
-    const PANEL_LABEL l = read_panel_label(bytes + size_t(i) * PANEL_LABEL_SIZE);
+  read_list(booth, BOOTH_RECORDS::LABELS, read_panel_label, [&](int32_t, const PANEL_LABEL& l) {
     draw_text(&screen_canvas, l.m_X, l.m_Y, booth->m_pTextFonts[l.m_Font], booth_text(booth, l.m_Text),
               booth->m_BoothColourMaps[l.m_Map], l.m_Align);
-  }
-  mem_free(bytes);
+  });
 }
 
 void read_panel_hotspots(BOOTH_TERMINAL* booth) {
-  int32_t count = 0;
-  uint8_t* bytes = load_records(&booth->m_BoothFile, BOOTH_RECORDS::HOTSPOTS, &count);
-  for (int32_t i = 0; i < count; ++i) booth->m_Hotspots[i] = read_hotspot_record(bytes + size_t(i) * HOTSPOT_RECORD_SIZE);
-  booth->m_nHotspots = count;
-  mem_free(bytes);
+  booth->m_nHotspots = 0;
+  read_list(booth, BOOTH_RECORDS::HOTSPOTS, read_hotspot_record, [&](int32_t i, const BOOTH_HOTSPOT& h) {
+    booth->m_Hotspots[i] = h;
+    booth->m_nHotspots = i + 1;
+  });
 }
 
 void read_panel_buttons(BOOTH_TERMINAL* booth) {
-  int32_t count = 0;
-  uint8_t* bytes = load_records(&booth->m_BoothFile, BOOTH_RECORDS::BUTTONS, &count);
-  for (int32_t i = 0; i < count; ++i) booth->m_Buttons[i] = read_button_record(bytes + size_t(i) * BUTTON_RECORD_SIZE);
-  booth->m_nButtons = count;
-  mem_free(bytes);
+  booth->m_nButtons = 0;
+  read_list(booth, BOOTH_RECORDS::BUTTONS, read_button_record, [&](int32_t i, const BOOTH_BUTTON& b) {
+    booth->m_Buttons[i] = b;
+    booth->m_nButtons = i + 1;
+  });
 }

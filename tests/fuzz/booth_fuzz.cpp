@@ -84,14 +84,6 @@ ves::tools::ScratchDir* g_dir;
 std::vector<uint8_t>* g_screen;
 BOOTH_TERMINAL* g_booth;
 
-size_t blocks_in_use() {
-  size_t n = 0;
-  for (const MEM_HEAP_SLOT& slot : mem_heap_table)
-    for (const MEM_BLOCK* b = slot.heap ? slot.heap->m_pFirst : nullptr; b; b = b->next) n += b->flags & MEM_IN_USE;
-  for (int32_t i = 0; i < mem_small_pool->m_nCount; ++i) n += mem_small_pool->m_fAllocated[i];
-  return n;
-}
-
 // The input split in three at the lengths its first two bytes give: the
 // labels, hotspots and buttons of a COMM form.
 void panel_file(const uint8_t* data, size_t size) {
@@ -105,17 +97,19 @@ void panel_file(const uint8_t* data, size_t size) {
   w.chunk("BUT1", ves::tools::Bytes(p + a + b, data + size));
   w.end_form().end_form();
   g_dir->write("BOOTH.IFF", w.finish());
-  const size_t before = blocks_in_use();
+  const size_t before = mem_blocks_in_use();
   BOOTH_TERMINAL& booth = *g_booth;
   booth.m_BoothFile.iff_open_read("booth.iff");
   enter_booth_form(&booth, ves::make_id("BOOT"));
   enter_booth_form(&booth, ves::make_id("COMM"));
   const struct {
-    const char* id;
+    IFF_ID id;
     void (*read)(BOOTH_TERMINAL*);
-  } readers[] = {{"TXT1", draw_panel_labels}, {"HOT1", read_panel_hotspots}, {"BUT1", read_panel_buttons}};
+  } readers[] = {{ves::make_id("TXT1"), draw_panel_labels},
+                 {ves::make_id("HOT1"), read_panel_hotspots},
+                 {ves::make_id("BUT1"), read_panel_buttons}};
   for (const auto& r : readers) {
-    find_booth_chunk(&booth, ves::make_id(r.id));
+    find_booth_chunk(&booth, r.id);
     try {
       r.read(&booth);
     } catch (const ves::FATAL_EXIT&) {
@@ -124,7 +118,7 @@ void panel_file(const uint8_t* data, size_t size) {
   if (booth.m_nHotspots < 0 || booth.m_nHotspots > BOOTH_MAX_HOTSPOTS) __builtin_trap();
   if (booth.m_nButtons < 0 || booth.m_nButtons > BOOTH_MAX_BUTTONS) __builtin_trap();
   booth.m_BoothFile.iff_close();
-  if (blocks_in_use() != before) __builtin_trap();
+  if (mem_blocks_in_use() != before) __builtin_trap();
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ void walk(IFF_FILE& f, const std::string& file, const VISITOR& visit) {
     if (id == "TXT1") form.after_txt1 = 0;
     f.read_header(e.offset);
     Bytes bytes(size_t(std::max(e.size, 0)));
-    f.iff_read(bytes.data(), int32_t(bytes.size()));
+    if (!bytes.empty()) f.iff_read(bytes.data(), int32_t(bytes.size()));
     const BOOTH_CHUNK_KIND kind = kind_of(form.type, id, form.after_txt1, bytes);
     visit.chunk(e, list_chunk(kind, bytes, file, id, e.offset));
   }

@@ -3,7 +3,7 @@
 // without a form or a chunk.
 #include <gtest/gtest.h>
 
-#include "engine/data/iff_packed.h"
+#include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/booth/booth_terminal.h"
 #include "game/flow/text_table.h"
@@ -17,7 +17,7 @@ using booth_test::BoothTest;
 using BoothAssets = BoothTest;
 
 TEST_F(BoothAssets, LoadHoldsTheAssetsAndReleaseGivesEveryBlockBack) {
-  const size_t before = booth_test::heap_blocks_in_use();
+  const size_t before = mem_blocks_in_use();
   open_booth();
   BOOTH_TERMINAL& b = *m_Booth;
   for (int32_t slot : {FONT_FT30, FONT_FT14, FONT_FT12, FONT_FT11, FONT_FT10}) EXPECT_NE(b.m_pTextFonts[slot], nullptr);
@@ -39,7 +39,7 @@ TEST_F(BoothAssets, LoadHoldsTheAssetsAndReleaseGivesEveryBlockBack) {
 
   release_booth_assets(&b);
   m_Loaded = false;
-  EXPECT_EQ(booth_test::heap_blocks_in_use(), before);
+  EXPECT_EQ(mem_blocks_in_use(), before);
   EXPECT_EQ(b.m_BoothFile.m_fOpen, 0);
   EXPECT_EQ(b.m_pBoothTexts, nullptr);
   EXPECT_EQ(b.m_pStandardShapes, nullptr);

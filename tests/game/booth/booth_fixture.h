@@ -41,9 +41,6 @@ ves::tools::BoothAssetResolver fixture_assets();
 // the writer refuses it.
 ves::tools::Bytes build_booth_file(const std::string& source);
 
-// Heap and pool blocks of the engine in use now.
-size_t heap_blocks_in_use();
-
 // A headless display and the engine's heaps (built once for the program), a
 // scratch directory (current) holding the fixture as booth.iff, and a booth
 // object of the test's own. Every test gives back the heap blocks it took.

@@ -182,17 +182,6 @@ Bytes build_booth_file(const std::string& source) {
   return file ? *file : Bytes{};
 }
 
-size_t heap_blocks_in_use() {
-  size_t n = 0;
-  for (const MEM_HEAP_SLOT& slot : mem_heap_table) {
-    if (!slot.heap) continue;
-    for (const MEM_BLOCK* b = slot.heap->m_pFirst; b; b = b->next) n += (b->flags & MEM_IN_USE) ? 1 : 0;
-  }
-  if (mem_small_pool)
-    for (int32_t i = 0; i < mem_small_pool->m_nCount; ++i) n += mem_small_pool->m_fAllocated[i] ? 1 : 0;
-  return n;
-}
-
 namespace {
 
 // The display, the heaps and zlib's memory, once for the whole program: the
@@ -225,7 +214,7 @@ void BoothTest::SetUp() {
   m_Booth = std::make_unique<BOOTH_TERMINAL>();
   game_settings.m_AnimTrans = 1;
   game_settings.m_BoothSfx = game_settings.m_GlobalSound = 0;
-  m_BlocksBefore = heap_blocks_in_use();
+  m_BlocksBefore = mem_blocks_in_use();
 }
 
 void BoothTest::TearDown() {
@@ -234,7 +223,7 @@ void BoothTest::TearDown() {
   m_Booth.reset();
   audio_close();
   m_Dir.reset();
-  EXPECT_EQ(heap_blocks_in_use(), m_BlocksBefore) << "heap blocks left behind";
+  EXPECT_EQ(mem_blocks_in_use(), m_BlocksBefore) << "heap blocks left behind";
 }
 
 void BoothTest::open_booth(bool assets) {

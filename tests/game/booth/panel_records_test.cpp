@@ -183,6 +183,8 @@ TEST_F(PanelReadersDeathTest, BadListsEndTheProgramNamingFileAndChunk) {
   };
   const CASE cases[] = {
       {"HOT1", hotspots26, read_panel_hotspots, "Bad booth records HOT1 in file: BOOTH.IFF \\(more than 25"},
+      // An empty chunk is a list without its end, not a read of no bytes.
+      {"HOT1", {}, read_panel_hotspots, "Bad booth records HOT1 in file: BOOTH.IFF \\(no end of the hotspot list"},
       {"BUT1", values({1, 2, 0, 4, 5, 6}), read_panel_buttons,
        "Bad booth records BUT1 in file: BOOTH.IFF \\(no end of the button list"},
       {"TXT1", values({5, 1, 2, 4, 0, 0, -1}), draw_panel_labels,

@@ -42,6 +42,7 @@ std::optional<BOOTH_ASSET> small_assets(BOOTH_CHUNK_KIND kind, const std::string
 const char* const EVERY_KIND = R"(FORM BOOT
   FORM LOG2
     TXT1 data "x\x01\"y\""
+    EMPT data ""
   END
   FORM STD_
     SMP1 bank any
