@@ -30,7 +30,7 @@ constexpr uint8_t CLEAR = 0;     // transparent in cut-out shapes
 constexpr uint8_t OPAQUE = 255;  // transparent in pictures (never drawn)
 
 // Interface colours.
-constexpr uint8_t INK_BRIGHT = 4, UI_DARK_TEAL = 5, UI_CYAN = 8, UI_PALE = 9, UI_WHITE = 10, UI_AMBER = 11;
+constexpr uint8_t UI_DARK_TEAL = 5, UI_PALE = 9, UI_WHITE = 10;
 constexpr uint8_t UI_BLACK = 13, UI_NIGHT = 14;
 constexpr uint8_t GREY = 16;  // 16-31
 // The ramps, by the number the colour maps give them (2-11); level 0-15.
