@@ -3,10 +3,13 @@
 // and the start-up refusing a GAMEFLOW.IFF without its texts.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/data/byte_order.h"
 #include "run_support.h"
 #include "tools/common/file_bytes.h"
 #include "tools/writers/iff_writer.h"
+#include "tools/writers/start_state_writer.h"
 
 namespace {
 
@@ -79,29 +82,70 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 
-// GAMEFLOW.IFF's form INIT with one chunk left out.
-ves::tools::Bytes gameflow_without(const ves::tools::Bytes& file, const std::string& id) {
+// GAMEFLOW.IFF's form INIT with one chunk's data replaced, or the chunk left
+// out when there is no replacement.
+ves::tools::Bytes gameflow_with(const ves::tools::Bytes& file, const std::string& id,
+                                const std::optional<ves::tools::Bytes>& data = std::nullopt) {
   ves::tools::IffWriter w;
   w.begin_form("INIT");
   for (size_t at = 12; at + 8 <= file.size();) {
     const std::string chunk(reinterpret_cast<const char*>(&file[at]), 4);
     const uint32_t size = ves::read_be32(&file[at + 4]);
-    if (chunk != id) w.chunk(chunk, ves::tools::Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size)));
+    if (chunk != id)
+      w.chunk(chunk, ves::tools::Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size)));
+    else if (data)
+      w.chunk(chunk, *data);
     at += 8 + size + (size & 1);
   }
   w.end_form();
   return w.finish();
 }
 
+// Replaces the install's GAMEFLOW.IFF by gameflow_with(it, id, data).
+void change_gameflow(const Install& install, const std::string& id,
+                     const std::optional<ves::tools::Bytes>& data = std::nullopt) {
+  const std::string path = (install.dir() / "GAMEFLOW.IFF").string();
+  const auto file = ves::tools::read_file(path);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(ves::tools::write_file(path, gameflow_with(*file, id, data)));
+}
+
 TEST(GameFlow, GameflowWithoutItsTextsIsRefused) {
   for (const char* id : {"TEXT", "TXT3"}) {
     Install install;
-    const auto file = ves::tools::read_file((install.dir() / "GAMEFLOW.IFF").string());
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(ves::tools::write_file((install.dir() / "GAMEFLOW.IFF").string(), gameflow_without(*file, id)));
+    change_gameflow(install, id);
     Result r = run_program(Launch{install.dir(), "20000 close\n", {}, {}});
     EXPECT_EQ(r.exit_code, 1) << id;
     EXPECT_EQ(r.err, CAPTION + "ID_" + id + " not found\n\n") << id;
+  }
+}
+
+// The new game starts where GAMEFLOW.IFF's VARS say; a gamevar number
+// outside the gamevars ends the program naming it.
+TEST(GameFlow, NewGameStartsWhereTheStartStateSays) {
+  struct Case {
+    ves::tools::StartState start;
+    const char* scene;  // the first scene loaded, or nothing
+    const char* err;
+  };
+  const Case cases[] = {
+      {{{19}, {{16, 5}, {17, 3}}}, "placeholder: load_scene BEX.IFF 0003\n", ""},
+      {{{}, {{16, 5}, {49, 3}}}, nullptr, "GAMEFLOW.IFF chunk VARS: gamevar 49 outside 0-48\n"},
+  };
+  for (const Case& c : cases) {
+    Install install;
+    change_gameflow(install, "BITS", ves::tools::write_start_bits(c.start));
+    change_gameflow(install, "VARS", ves::tools::write_start_vars(c.start));
+    Result r = run_program(Launch{install.dir(), "8100 close\n", {}, {}});
+    if (c.scene) {
+      EXPECT_EQ(r.exit_code, 0);
+      EXPECT_NE(r.out.find(c.scene), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("placeholder: load_scene HERMES.IFF"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.err, CAPTION + c.err);
+      EXPECT_EQ(r.out.find("placeholder: load_scene"), std::string::npos) << r.out;
+    }
   }
 }
 

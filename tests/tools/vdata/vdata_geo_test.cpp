@@ -3,30 +3,13 @@
 // (VESSARION_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/tools/vdata/vdata_run_support.h"
-#include "tools/common/file_bytes.h"
 
 namespace {
 
-std::string golden_path(const std::string& name) {
-  return std::string(VES_SOURCE_DIR) + "/tests/tools/vdata/golden/" + name;
-}
-
-// Empty when the output equals the golden.
-std::string check_golden(const std::string& name, const std::string& text) {
-  const char* update = std::getenv("VESSARION_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    if (!ves::tools::write_file(golden_path(name), text)) return "cannot write " + golden_path(name);
-    return "";
-  }
-  const auto golden = ves::tools::read_file(golden_path(name));
-  if (!golden) return "no golden " + name + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
-  if (std::string(golden->begin(), golden->end()) != text) return name + " differs from its golden";
-  return "";
-}
+using ves::test::check_golden;
 
 TEST(VdataGeo, ListingsMatchTheirGoldens) {
   struct CASE {

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+
+#include "tools/common/file_bytes.h"
 
 namespace ves::test {
 
@@ -18,6 +21,16 @@ VDATA_RUN run_vdata(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+std::string check_golden(const std::string& name, const std::string& text) {
+  const std::string path = std::string(VES_SOURCE_DIR) + "/tests/tools/vdata/golden/" + name;
+  const char* update = std::getenv("VESSARION_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") return ves::tools::write_file(path, text) ? "" : "cannot write " + path;
+  const auto golden = ves::tools::read_file(path);
+  if (!golden) return "no golden " + name + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
+  if (std::string(golden->begin(), golden->end()) != text) return name + " differs from its golden:\n" + text;
+  return "";
 }
 
 }  // namespace ves::test

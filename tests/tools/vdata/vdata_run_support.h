@@ -1,4 +1,5 @@
-// Runs the built vdata program and collects what it prints.
+// Runs the built vdata program and collects what it prints, and compares
+// listings with the goldens in tests/tools/vdata/golden/.
 #pragma once
 
 #include <string>
@@ -11,5 +12,9 @@ struct VDATA_RUN {
 };
 
 VDATA_RUN run_vdata(const std::string& args);
+
+// Empty when text equals the golden NAME; else why not.
+// VESSARION_UPDATE_GOLDEN=1 rewrites the golden instead.
+std::string check_golden(const std::string& name, const std::string& text);
 
 }  // namespace ves::test

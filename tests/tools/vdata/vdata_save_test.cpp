@@ -2,40 +2,18 @@
 // marks and refusals of damaged files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/save_writer.h"
 
+using ves::test::check_golden;
 using ves::test::run_vdata;
 using ves::tools::Bytes;
 using ves::tools::SaveState;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Compares with tests/tools/vdata/golden/NAME; VESSARION_UPDATE_GOLDEN=1
-// rewrites it instead. Empty when equal.
-std::string check_golden(const std::string& name, const std::string& text) {
-  const fs::path golden = fs::path(VES_SOURCE_DIR) / "tests" / "tools" / "vdata" / "golden" / name;
-  const char* update = std::getenv("VESSARION_UPDATE_GOLDEN");
-  if (update && !std::strcmp(update, "1")) {
-    fs::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary) << text;
-    return "";
-  }
-  std::ifstream in(golden, std::ios::binary);
-  if (!in) return "no golden " + golden.string() + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
-  std::stringstream want;
-  want << in.rdbuf();
-  return want.str() == text ? "" : "differs from " + golden.string() + ":\n" + text;
-}
 
 // A game in progress, field by field.
 SaveState filled_state() {
