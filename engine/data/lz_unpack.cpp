@@ -74,18 +74,33 @@ inline void repeat_pattern(uint8_t* d, const uint8_t* s, size_t distance, size_t
 // the blocks' overrun.
 constexpr size_t FAR_FROM_INPUT = 112 + 1028 + 64;
 
-// Runs the command stream. in_place: the stream lies at out + input_offset
-// and every write is kept behind the next unread input byte.
+// What run does with a stream that lies at out + input_offset, in the same
+// buffer as the output.
+enum class PLACE {
+  APART,     // the output lies elsewhere
+  FAR,       // runs as APART while no command can reach the unread input,
+             // and returns at the first that might (*near set)
+  IN_PLACE,  // every write is kept behind the next unread input byte
+};
+
+// Runs the command stream from input position i and output position o,
+// leaving both where it stopped.
 //
 // Copies are made in whole blocks where the room allows, writing up to 15
 // bytes past a run's end: only into the output still to be produced (which
 // later commands overwrite) and, in place, never up to the unread input.
 // The checks, and so the results, are those of a byte-exact copy.
-template <bool in_place>
-LZ_STATUS run(const uint8_t* in, size_t length, size_t i, uint8_t* out, size_t limit,
-              size_t input_offset) {
-  size_t o = 0;
+template <PLACE place>
+LZ_STATUS run(const uint8_t* in, size_t length, size_t& i, uint8_t* out, size_t limit, size_t input_offset,
+              size_t& o, bool* near_input = nullptr) {
+  constexpr bool in_place = place == PLACE::IN_PLACE;
   for (;;) {
+    if constexpr (place == PLACE::FAR) {
+      if (o + FAR_FROM_INPUT > input_offset + i) [[unlikely]] {
+        *near_input = true;
+        return LZ_STATUS::OK;
+      }
+    }
     if (i >= length) [[unlikely]] return LZ_STATUS::NO_END;
     const uint32_t b0 = in[i];
     size_t literals, match = 0, distance = 0, command;
@@ -182,7 +197,8 @@ LZ_RESULT lz_unpack(const uint8_t* stream, size_t length, uint8_t* output, size_
     result.m_Status = LZ_STATUS::TOO_LONG;
     return result;
   }
-  result.m_Status = run<false>(stream, length, header.m_HeaderSize, output, header.m_UnpackedSize, 0);
+  size_t i = header.m_HeaderSize, o = 0;
+  result.m_Status = run<PLACE::APART>(stream, length, i, output, header.m_UnpackedSize, 0, o);
   return result;
 }
 
@@ -204,8 +220,14 @@ LZ_RESULT lz_unpack_in_place(uint8_t* buffer, size_t buffer_size, size_t input_o
     result.m_Status = LZ_STATUS::TOO_LONG;
     return result;
   }
+  // The commands far behind the unread input run as if apart; from the
+  // first that might reach it on, every write is held behind it.
+  size_t i = header.m_HeaderSize, o = 0;
+  bool near_input = false;
   result.m_Status =
-      run<true>(stream, length, header.m_HeaderSize, buffer, header.m_UnpackedSize, input_offset);
+      run<PLACE::FAR>(stream, length, i, buffer, header.m_UnpackedSize, input_offset, o, &near_input);
+  if (near_input)
+    result.m_Status = run<PLACE::IN_PLACE>(stream, length, i, buffer, header.m_UnpackedSize, input_offset, o);
   return result;
 }
 
