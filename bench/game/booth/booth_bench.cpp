@@ -3,9 +3,11 @@
 // shaded and the cursor drawn, the present, the square put back; goal: at
 // most 1.1 times the present alone) and a frame of a panel's opening (16
 // background tiles of 160 x 120 and the travelling sprite, then the present;
-// goal: at most 2.5). The shapes are like the demo's: tiles of a grid over a
-// gradient with scattered detail, an 80 x 80 sprite, a 15 x 21 arrow and a
-// 44 x 44 glow. No sound is open, so the booth's frame limit does not wait.
+// goal: at most 2.5). The shapes are like the demo's: four tiles of a grid
+// over a gradient with scattered detail (one panel's a frame, in turn), an
+// 80 x 80 sprite, a 15 x 21 arrow and a 44 x 44 glow, at positions that
+// change from frame to frame. No sound is open, so the booth's frame limit
+// does not wait.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +39,15 @@ IndexedImage image(int32_t w, int32_t h, uint8_t (*colour)(int32_t, int32_t)) {
   return img;
 }
 
+// Four background tiles: a grid over a gradient with scattered detail, each
+// with its own grid, detail and colours.
+template <int K>
+uint8_t tile(int32_t x, int32_t y) {
+  if (x % (32 - 4 * K) == 0 || y % (24 + 2 * K) == 0) return uint8_t(130 + K);
+  if ((x * (7 + K) + y * 13) % (29 - 2 * K) == 0) return uint8_t(140 + (x + y + K) % 8);
+  return uint8_t(192 + 8 * K + y / (20 - K));
+}
+
 struct BENCH_BOOTH {
   BENCH_BOOTH() {
     ves::tools::ShapeSetWriter standard;
@@ -53,19 +64,13 @@ struct BENCH_BOOTH {
                          0, 0, 0);
     std_set = std::make_unique<ves::tools::ShapeSetMemory>(standard.finish());
     ves::tools::ShapeSetWriter panel;
-    panel.add_shape(image(160, 120,
-                          [](int32_t x, int32_t y) -> uint8_t {
-                            if (x % 32 == 0 || y % 24 == 0) return 130;
-                            if ((x * 7 + y * 13) % 29 == 0) return uint8_t(140 + (x + y) % 8);
-                            return uint8_t(192 + y / 20);
-                          }),
-                    255, 0, 0);
     panel.add_shape(image(80, 80,
                           [](int32_t x, int32_t y) -> uint8_t {
                             const double r = std::hypot(x - 39.5, y - 39.5);
                             return std::fabs(r - 30) < 2 ? 150 : r < 12 ? 159 : 0;
                           }),
                     0, 0, 0);
+    for (auto colour : {tile<0>, tile<1>, tile<2>, tile<3>}) panel.add_shape(image(160, 120, colour), 255, 0, 0);
     panel_set = std::make_unique<ves::tools::ShapeSetMemory>(panel.finish());
     booth = std::make_unique<BOOTH_TERMINAL>();
     booth->m_pStandardShapes = std_set->set();
@@ -99,8 +104,16 @@ void present_alone() { present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCR
 void BM_CursorFrame(benchmark::State& state) {
   BENCH_BOOTH& b = bench_booth();
   double frame_ns = 0, present_ns = 0;
+  // The pointer moves and the cursor turns from frame to frame.
+  int32_t k = 0;
+  auto move = [&] {
+    ++k;
+    b.booth->m_Input.m_MouseX = int16_t(40 + (k * 37) % 560);
+    b.booth->m_Input.m_MouseY = int16_t(30 + (k * 23) % 420);
+    b.booth->m_Input.m_CursorFrame = int16_t(k % 10);
+  };
   const double ratio = ves::bench::paired_ratio(
-      state, [] {}, [&] { draw_booth_cursor(b.booth.get()); }, present_alone, &frame_ns, &present_ns);
+      state, move, [&] { draw_booth_cursor(b.booth.get()); }, present_alone, &frame_ns, &present_ns);
   state.counters["x_present"] = ratio;
   state.counters["frame_us"] = frame_ns / 1000;
   state.counters["present_us"] = present_ns / 1000;
@@ -111,11 +124,13 @@ void BM_PanelOpeningFrame(benchmark::State& state) {
   BENCH_BOOTH& b = bench_booth();
   const SHAPE_FILE* set = b.panel_set->set();
   double frame_ns = 0, present_ns = 0;
+  // Each opening another panel's tiles, the sprite on its way across.
+  int32_t k = 0;
   const double ratio = ves::bench::paired_ratio(
-      state, [] {},
+      state, [&] { ++k; },
       [&] {
-        tile_booth_shape(set, 0);
-        draw_shape(&screen_canvas, set, 1, 363, 217);
+        tile_booth_shape(set, 1 + k % 4);
+        draw_shape(&screen_canvas, set, 0, 40 + (k * 29) % 520, 30 + (k * 17) % 370);
         present_booth_frame(b.booth.get());
       },
       present_alone, &frame_ns, &present_ns);
