@@ -19,6 +19,12 @@ const char* const TO_BUY = "mouse move 110 160\n";        // (430, 460)
 const char* const BUY_TO_LEAVE = "mouse move -340 0\n";   // (90, 460)
 const char* const TO_LEAVE = "mouse move -230 160\n";     // (90, 460)
 
+// From the pointer's start at ms: to "Leave", and a left click 100 ms later.
+std::string leave_from_start(int ms) {
+  auto at = [&](int d, const std::string& what) { return std::to_string(ms + d) + " " + what; };
+  return at(0, TO_LEAVE) + at(100, "mouse down 0\n") + at(150, "mouse up 0\n");
+}
+
 Result run_booth(Install& install, const std::string& entry, const std::string& script) {
   return run_program(Launch{install.dir(), script, {{"VESSARION_TEST_BOOTH", entry}, {"VESSARION_SEED", "1"}}, {}});
 }
@@ -70,10 +76,7 @@ TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
   ASSERT_TRUE(ves::tools::write_file(settings.string(), text));
   const Result r = run_booth(install, "main",
                              "450 shot logo\n"
-                             "1600 shot panel\n"
-                             "1700 " + std::string(TO_LEAVE) +
-                                 "1800 mouse down 0\n"
-                                 "1850 mouse up 0\n"
+                             "1600 shot panel\n" + leave_from_start(1700) +
                                  "6000 shot scene\n"
                                  "6100 close\n");
   expect_visit(r, "main");
@@ -86,10 +89,7 @@ TEST(Booth, TheCommodityExchangeFadesInAndOut) {
   Install install;
   const Result r = run_booth(install, "commodities",
                              "3000 shot fading_in\n"
-                             "3500 shot panel\n"
-                             "3600 " + std::string(TO_LEAVE) +
-                                 "3700 mouse down 0\n"
-                                 "3750 mouse up 0\n"
+                             "3500 shot panel\n" + leave_from_start(3600) +
                                  "3950 shot fading_out\n"
                                  "9000 shot scene\n"
                                  "9100 close\n");

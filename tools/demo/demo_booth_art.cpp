@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "tools/demo/demo_booth.h"
+#include "tools/demo/demo_paint.h"
 #include "tools/writers/shape_writer.h"
 
 namespace ves::demo {
@@ -78,16 +79,8 @@ const Palette6& comm_palette() {
   return p;
 }
 
-IndexedImage image(int32_t w, int32_t h, uint8_t fill) {
-  IndexedImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(size_t(w) * size_t(h), fill);
-  return img;
-}
-
 IndexedImage image_of(int32_t w, int32_t h, const std::function<uint8_t(int32_t, int32_t)>& colour) {
-  IndexedImage img = image(w, h, 0);
+  IndexedImage img = blank_image(w, h, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) img.at(x, y) = colour(x, y);
   return img;
@@ -193,7 +186,7 @@ Bytes logo_set() {
 // (8); frames 9-16: the whole tile, its grid lighting up.
 IndexedImage opening_tile(int k) {
   if (k <= 8) {
-    IndexedImage img = image(TILE_W, TILE_H, CLEAR);
+    IndexedImage img = blank_image(TILE_W, TILE_H, CLEAR);
     const int32_t w = TILE_W * (8 - k) / 16, h = TILE_H * (8 - k) / 16;
     if (w > 0 && h > 0) {
       fill_rect(img, TILE_W / 2 - w, TILE_H / 2 - h, TILE_W / 2 + w - 1, TILE_H / 2 + h - 1, UI_BLACK);
@@ -236,7 +229,7 @@ constexpr const char* ARROW[] = {
 
 IndexedImage cursor_frame(int f) {
   const int rows = int(sizeof ARROW / sizeof ARROW[0]);
-  IndexedImage img = image(15, rows, CLEAR);
+  IndexedImage img = blank_image(15, rows, CLEAR);
   const int pulse = int(std::lround(4 + 4 * std::sin(2 * PI * f / 10.0)));
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < 15; ++x) {
@@ -266,7 +259,7 @@ Bytes standard_set() {
                            return std::hypot((x - 24.5) / 25, (y - 29.5) / 30) < 1 ? 1 : 0;
                          }),
                 CLEAR, 0, 0);
-  set.add_shape(image(8, 8, UI_PALE), CLEAR, 0, 0);
+  set.add_shape(blank_image(8, 8, UI_PALE), CLEAR, 0, 0);
   for (int accent : {BLUE, TEAL, VIOLET}) set.add_shape(menu_background(accent), OPAQUE, 0, 0);
   for (int f = 0; f < 10; ++f) set.add_shape(cursor_frame(f), CLEAR, 0, 0);
   for (int f = 0; f < 10; ++f) set.add_shape(glow_frame(f), CLEAR, 0, 0);
