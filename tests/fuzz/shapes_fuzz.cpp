@@ -1,4 +1,5 @@
-// Arbitrary bytes as a shape set: a set that passes the check is drawn by
+// Arbitrary bytes as a shape set: a set that passes the check (keeping raw
+// data entries, the looser one) is drawn by
 // every drawer, every entry of it (palettes, out-of-range indices and all),
 // clipped and unclipped. Only the entries the check found to be shapes may
 // write anything, and nothing may be written outside the canvas.
@@ -20,7 +21,7 @@ constexpr size_t SCRATCH = 1 << 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const ves::tools::ShapeSetMemory memory(data, size);
+  const ves::tools::ShapeSetMemory memory(data, size, SHAPE_SET_CHECK::KEEP_DATA);
   const SHAPE_FILE* set = memory.set();
   if (set == nullptr) return 0;
   static std::vector<uint8_t> pixels(WIDTH * HEIGHT);
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     // Turned and stretched, with angles and scales taken from the data.
-    const uint8_t* entry = shape_data(set, n);
+    // A raw data entry may be shorter than the 8 bytes read here.
+    const uint8_t* entry = shape_entry_extent(data, size, n) >= 8 ? shape_data(set, n) : nullptr;
     const int32_t angle = entry ? int32_t(ves::read_le32(entry) % 7200) : 450;
     const int32_t scale = entry ? int32_t(ves::read_le32(entry + 4) % (4 << 16)) - (2 << 16) : 65536;
     draw_shape_rotated(&part, set, n, 15, 12, scratch.data(), scratch.size(), angle, scale, 65536, uint32_t(n) & 1);
