@@ -3,12 +3,7 @@
 // and the start-up refusing a GAMEFLOW.IFF without its texts.
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "engine/data/byte_order.h"
 #include "run_support.h"
-#include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
 #include "tools/writers/start_state_writer.h"
 
 namespace {
@@ -63,11 +58,12 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  const std::string title = "placeholder: do_load_scr\n";
-  size_t at = find_after(r.out, title, 0);
+  // Every slot is empty, so each pass goes from the universe update to a new
+  // game without the title.
+  const std::string pass = "placeholder: update_universe\n";
+  size_t at = find_after(r.out, pass, 0);
   at = find_after(r.out, "placeholder: run_space_flight ship type 11 mode 1\n", at);
-  at = find_after(r.out, "placeholder: update_universe\n", at);
-  at = find_after(r.out, title, at);
+  at = find_after(r.out, pass, at);
   at = find_after(r.out, "placeholder: run_pad\n", at);
   // After the pad: one reload, without the scene's intro script.
   const size_t reload = find_after(r.out, "placeholder: load_scene HERMES.IFF 0002\n", at);
@@ -80,34 +76,6 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   // One demo only: the pad ended the player's idleness.
   EXPECT_EQ(r.out.find("run_space_flight", r.out.find("run_space_flight") + 1), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
-}
-
-// GAMEFLOW.IFF's form INIT with one chunk's data replaced, or the chunk left
-// out when there is no replacement.
-ves::tools::Bytes gameflow_with(const ves::tools::Bytes& file, const std::string& id,
-                                const std::optional<ves::tools::Bytes>& data = std::nullopt) {
-  ves::tools::IffWriter w;
-  w.begin_form("INIT");
-  for (size_t at = 12; at + 8 <= file.size();) {
-    const std::string chunk(reinterpret_cast<const char*>(&file[at]), 4);
-    const uint32_t size = ves::read_be32(&file[at + 4]);
-    if (chunk != id)
-      w.chunk(chunk, ves::tools::Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size)));
-    else if (data)
-      w.chunk(chunk, *data);
-    at += 8 + size + (size & 1);
-  }
-  w.end_form();
-  return w.finish();
-}
-
-// Replaces the install's GAMEFLOW.IFF by gameflow_with(it, id, data).
-void change_gameflow(const Install& install, const std::string& id,
-                     const std::optional<ves::tools::Bytes>& data = std::nullopt) {
-  const std::string path = (install.dir() / "GAMEFLOW.IFF").string();
-  const auto file = ves::tools::read_file(path);
-  ASSERT_TRUE(file);
-  ASSERT_TRUE(ves::tools::write_file(path, gameflow_with(*file, id, data)));
 }
 
 TEST(GameFlow, GameflowWithoutItsTextsIsRefused) {

@@ -13,6 +13,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "engine/data/byte_order.h"
+#include "tools/common/file_bytes.h"
+#include "tools/writers/iff_writer.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -53,10 +59,14 @@ TempDir::~TempDir() {
   fs::remove_all(m_Path, ec);
 }
 
-void copy_demo_install(const fs::path& dir) {
+void copy_demo_install(const fs::path& dir, bool with_saves) {
   fs::create_directories(dir);
   for (const auto& entry : fs::directory_iterator(fs::path(VES_DEMO_DIR) / "install"))
     if (entry.path().filename() != "GLOM.FIX") fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+  // The demo's last slot is an empty one.
+  if (!with_saves)
+    for (const char* slot : {"GAME00.IFF", "GAME01.IFF"})
+      fs::copy_file(dir / "GAME09.IFF", dir / slot, fs::copy_options::overwrite_existing);
 }
 
 void copy_demo_disc(int n, const fs::path& dir, bool with_movies) {
@@ -66,10 +76,10 @@ void copy_demo_disc(int n, const fs::path& dir, bool with_movies) {
       fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
 }
 
-Install::Install(bool with_settings, bool with_movies) : m_Root("install") {
+Install::Install(bool with_settings, bool with_movies, bool with_saves) : m_Root("install") {
   m_Install = m_Root.path() / "install";
   const fs::path disc = m_Root.path() / "disc1";
-  copy_demo_install(m_Install);
+  copy_demo_install(m_Install, with_saves);
   copy_demo_disc(1, disc, with_movies);
   if (!with_settings) return;
   std::string text = disc.string() + "\n" + m_Install.string() + "\n";
@@ -80,6 +90,36 @@ Install::Install(bool with_settings, bool with_movies) : m_Root("install") {
                           "orientation", "invulnerability"})
     text += std::string(key) + (std::strcmp(key, "invulnerability") == 0 ? " 0\n" : " 1\n");
   spit(m_Install / "GLOM.FIX", text);
+}
+
+namespace {
+
+// GAMEFLOW.IFF's form INIT with one chunk's data replaced, or the chunk left
+// out when there is no replacement.
+ves::tools::Bytes gameflow_with(const ves::tools::Bytes& file, const std::string& id,
+                                const std::optional<ves::tools::Bytes>& data) {
+  ves::tools::IffWriter w;
+  w.begin_form("INIT");
+  for (size_t at = 12; at + 8 <= file.size();) {
+    const std::string chunk(reinterpret_cast<const char*>(&file[at]), 4);
+    const uint32_t size = ves::read_be32(&file[at + 4]);
+    if (chunk != id)
+      w.chunk(chunk, ves::tools::Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size)));
+    else if (data)
+      w.chunk(chunk, *data);
+    at += 8 + size + (size & 1);
+  }
+  w.end_form();
+  return w.finish();
+}
+
+}  // namespace
+
+void change_gameflow(const Install& install, const std::string& id, const std::optional<ves::tools::Bytes>& data) {
+  const std::string path = (install.dir() / "GAMEFLOW.IFF").string();
+  const auto file = ves::tools::read_file(path);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(ves::tools::write_file(path, gameflow_with(*file, id, data)));
 }
 
 bool Result::has_shot(const std::string& name) const { return fs::exists(shots / (name + ".png")); }

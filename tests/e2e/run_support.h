@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/writers/byte_writer.h"
 
 namespace e2e {
 
@@ -25,18 +28,20 @@ class TempDir {
   fs::path m_Path;
 };
 
-// Copies the demo data's install files (all but GLOM.FIX) into dir.
-void copy_demo_install(const fs::path& dir);
+// Copies the demo data's install files (all but GLOM.FIX) into dir. Without
+// the demo's saved games every slot is empty, as on a first run, so that the
+// game passes the title screen by and starts a new game.
+void copy_demo_install(const fs::path& dir, bool with_saves = false);
 // Copies the demo's disc n (1-3) into dir; its movies only when asked (a
 // movie that is not there ends at once, so the game's flow goes on).
 void copy_demo_disc(int n, const fs::path& dir, bool with_movies = false);
 
 // An install directory with the demo data and a GLOM.FIX (29 lines) whose
 // paths point at it and at a copy of disc 1 beside it (with its movies when
-// asked).
+// asked), and the demo's saved games when asked.
 class Install {
  public:
-  explicit Install(bool with_settings = true, bool with_movies = false);
+  explicit Install(bool with_settings = true, bool with_movies = false, bool with_saves = false);
   const fs::path& dir() const { return m_Install; }
   fs::path disc() const { return m_Root.path() / "disc1"; }
 
@@ -44,6 +49,11 @@ class Install {
   TempDir m_Root;
   fs::path m_Install;
 };
+
+// Replaces the install's GAMEFLOW.IFF by a copy with the chunk's data
+// replaced, or the chunk left out when there is no replacement.
+void change_gameflow(const Install& install, const std::string& id,
+                     const std::optional<ves::tools::Bytes>& data = std::nullopt);
 
 struct Launch {
   fs::path cwd;                              // the directory it starts in

@@ -9,6 +9,8 @@
 //         also holds the names of universe.txt and object_types.txt
 //   BITS  the flags a new game sets, VARS its gamevars, from
 //         gameflow_start.txt beside this file
+//   MSCR  the title screen ("Def!", demo_title.cpp), MFN1 its buttons' font,
+//         MFN2 its slot rows' font
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_geo_texts.h"
+#include "tools/demo/demo_title.h"
 #include "tools/writers/deflate_writer.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/iff_writer.h"
@@ -102,6 +105,9 @@ void write_gameflow(const ves::demo::Paths& paths) {
   w.chunk("FNT2", ves::tools::lz_pack(ves::tools::demo_font(16, false, 1)));
   w.chunk("TEXT", ves::tools::deflate_chunk(text_table("gameflow_texts.txt", ves::demo::geography_texts())));
   w.chunk("TXT3", text_table("gameflow_labels.txt"));
+  w.chunk("MSCR", ves::tools::deflate_chunk(ves::demo::title_shapes()));
+  w.chunk("MFN1", ves::tools::demo_font(20, true));
+  w.chunk("MFN2", ves::tools::demo_font(18));
   const auto start = parse_source("gameflow_start.txt", ves::tools::parse_start_source);
   w.chunk("BITS", ves::tools::write_start_bits(start));
   w.chunk("VARS", ves::tools::write_start_vars(start));

@@ -1,7 +1,10 @@
-// The ten saved-game slots of the demo install, GAME00.IFF to GAME09.IFF:
-// each named "EMPTY" and holding a whole new game's start state as the game
-// builds it from GAMEFLOW.IFF (clock 0, timed events 0, 60, 40), so that
-// loading an empty slot starts cleanly.
+// The ten saved-game slots of the demo install, GAME00.IFF to GAME09.IFF.
+// Slots 2-9 are named "EMPTY" and hold a whole new game's start state as the
+// game builds it from GAMEFLOW.IFF (clock 0, timed events 0, 60, 40), so
+// that loading an empty slot starts cleanly. Slot 0 is that start moved on
+// (credits, a flag, another scene, an hour and a quarter of play); slot 1
+// stands in the ending's film scene (KRONOS.IFF, location 35, scene 1), so
+// that the credits can be reached.
 #include <cstdio>
 
 #include "engine/core/settings.h"
@@ -17,6 +20,12 @@
 
 namespace {
 
+constexpr int32_t UNDER_WAY_FLAG = 300, UNDER_WAY_SCENE = 3;
+constexpr int32_t ENDING_LOCATION = 35, ENDING_SCENE = 1;
+// An hour and a quarter played: the first hourly event is behind.
+constexpr int32_t PLAYED_MINUTES = 75;
+constexpr TIMED_EVENT_STATE PLAYED_EVENTS{1, 120, 80};
+
 void write_demo_saves(const ves::demo::Paths& paths) {
   ves::tools::data_memory();
   game_settings.install_path = paths.install;
@@ -25,9 +34,25 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   reset_universe_records();
   reset_timed_events();
   GAME_CLOCK.set(0, 0);
-  const ves::tools::Bytes file = ves::tools::write_save_file(ves::tools::capture_save_state(), "EMPTY");
+  const ves::tools::SaveState start = ves::tools::capture_save_state();
+  const ves::tools::Bytes empty = ves::tools::write_save_file(start, "EMPTY");
   for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
-    ves::tools::write_file(paths.install + "/" + save_file_name(slot), file);
+    ves::tools::write_file(paths.install + "/" + save_file_name(slot), empty);
+
+  ves::tools::SaveState under_way = start;
+  under_way.player.m_Credits = under_way.gamevars[GAMEVAR_CREDITS] = 25000;
+  under_way.flags[UNDER_WAY_FLAG >> 4] |= uint16_t(1u << (UNDER_WAY_FLAG & 15));
+  under_way.gamevars[GAMEVAR_SCENE] = under_way.player.m_Scene = UNDER_WAY_SCENE;
+  under_way.clock = PLAY_TIME{0, PLAYED_MINUTES};
+  under_way.timed = PLAYED_EVENTS;
+  ves::tools::write_file(paths.install + "/" + save_file_name(0), write_save_file(under_way, "Demo: a game under way"));
+
+  ves::tools::SaveState ending = start;
+  ending.gamevars[GAMEVAR_LOCATION] = ending.player.m_Location = ENDING_LOCATION;
+  ending.gamevars[GAMEVAR_SCENE] = ending.player.m_Scene = ENDING_SCENE;
+  ending.clock = PLAY_TIME{0, PLAYED_MINUTES};
+  ending.timed = PLAYED_EVENTS;
+  ves::tools::write_file(paths.install + "/" + save_file_name(1), write_save_file(ending, "Demo: the ending"));
 }
 
 }  // namespace

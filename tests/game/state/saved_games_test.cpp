@@ -306,9 +306,11 @@ TEST(SaveFile, DemoSlotHoldsTheDemoStart) {
   const std::vector<uint8_t> start = ves::test::records_image();
   char names[SAVE_SLOT_COUNT][SAVE_NAME_SIZE];
   read_save_names(names);
-  for (const auto& name : names) EXPECT_STREQ(name, "EMPTY");
+  EXPECT_STREQ(names[0], "Demo: a game under way");
+  EXPECT_STREQ(names[1], "Demo: the ending");
+  for (int32_t slot = 2; slot < SAVE_SLOT_COUNT; ++slot) EXPECT_STREQ(names[slot], "EMPTY") << slot;
   ves::tools::apply_save_state(ves::test::random_state(21));
-  ASSERT_EQ(load_game(0), 1) << save_error();
+  ASSERT_EQ(load_game(2), 1) << save_error();
   EXPECT_TRUE(ves::test::records_image() == start);
   EXPECT_EQ(GAME_CLOCK.read().m_Minutes, 0);
 }

@@ -60,7 +60,10 @@ TEST(VdataTexts, ListsTheDemoGameTexts) {
   // The names of the universe's and the object types' sources.
   EXPECT_NE(r.out.find("\n425: Halden\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n455: Hollow Annex\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.rfind("171: Kestrel\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n171: Kestrel\n"), std::string::npos) << r.out;
+  // The title screen's texts, the first of them the first text listed.
+  EXPECT_EQ(r.out.rfind("12: - empty -\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n627: New game\n"), std::string::npos) << r.out;
 }
 
 TEST(VdataTexts, TableTheGameRefusesEndsWithItsMessage) {
