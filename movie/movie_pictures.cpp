@@ -154,8 +154,15 @@ bool movie_decode_frame(MOVIE_STREAM* s, const MOVIE_QUEUE_ENTRY& e) {
       decoded = decode_delta_frame(s, data, size);
       if (decoded) put_index_picture(s, current, pitch);
       break;
-    case 3: decoded = decode_dct_frame(s, data + 8, size - 8, current, previous, pitch); break;
-    case 4: decoded = decode_dct2_frame(s, data + 8, size - 8, current, previous, pitch); break;
+    case 3:
+    case 4: {
+      const MOVIE_DCT_HEADER h = movie_read_dct_header(data);
+      const uint8_t* body = data + MOVIE_DCT_HEADER_BYTES;
+      const uint32_t body_size = size - MOVIE_DCT_HEADER_BYTES;
+      decoded = e.m_Kind == 3 ? decode_dct_frame(s, h, body, body_size, current, previous, pitch)
+                              : decode_dct2_frame(s, h, body, body_size, current, previous, pitch);
+      break;
+    }
   }
   if (!no_display) {
     c->m_pPreviousPicture->unlock();
@@ -222,6 +229,7 @@ void movie_swap_pictures(MOVIE_STREAM* s) {
 }
 
 void movie_video_release(MOVIE_STREAM* s) {
+  movie_free_colour_tables(s);
   if (!s->m_VideoReady) return;
   MOVIE_CONTROL* c = s->m_pControl;
   if (!(c->m_Flags & MOVIE_FLAG_NO_DISPLAY)) release_pictures(c);

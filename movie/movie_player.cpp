@@ -51,9 +51,11 @@ void movie_play_loop(MOVIE_CONTROL* c) {
         s->m_AudioClock.store(0);
       }
       if (entry.m_pData.load()) {
+        const bool palette_frame = entry.m_Kind == 1 || entry.m_Kind == 2;
+        const bool dropped = c->m_Lag > 1 && !palette_frame;
         if (c->m_Lag <= 1) {
           if (movie_decode_frame(s, entry)) movie_present(s);
-        } else if (entry.m_Kind == 1 || entry.m_Kind == 2) {
+        } else if (palette_frame) {
           movie_decode_frame(s, entry);  // it feeds the next delta frame
         }
         if ((c->m_Flags & MOVIE_FLAG_FRAME_CALLBACK) && c->m_pFrameCallback && c->m_pFrameCallback(c) != 0) break;
@@ -61,7 +63,9 @@ void movie_play_loop(MOVIE_CONTROL* c) {
         entry.m_Size = 0;
         ++s->m_VideoReadIndex;
         s->m_VideoCount.fetch_sub(1);
-        movie_swap_pictures(s);
+        // A dropped DCT frame leaves the pictures as they are, so that the
+        // next copy reads the last picture decoded.
+        if (!dropped) movie_swap_pictures(s);
       }
       c->m_FramesCounted.fetch_add(1);
       if (s->m_VideoCount.load() == 0) {

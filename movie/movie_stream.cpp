@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/data/byte_order.h"
+#include "movie/movie_dct.h"
 #include "movie/movie_sound.h"
 
 namespace {
@@ -333,3 +334,5 @@ void movie_stream_close(MOVIE_STREAM* s) {
   if (c->m_SoundPresent)
     for (MOVIE_QUEUE_ENTRY& e : s->m_SoundQueue) e.m_pData = nullptr;
 }
+
+MOVIE_STREAM::~MOVIE_STREAM() { movie_free_colour_tables(this); }

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/sound/adpcm.h"
 #include "movie/movie_control.h"
@@ -59,6 +61,8 @@ struct MOVIE_SOUND_FORMAT {
 // tags are skipped). A payload without its end marks ends with its bytes.
 void movie_parse_sound_header(const uint8_t* payload, uint32_t size, MOVIE_SOUND_FORMAT& format);
 
+struct MOVIE_COLOUR_TABLES;
+
 struct MOVIE_QUEUE_ENTRY {
   std::atomic<uint8_t*> m_pData{nullptr};  // null: the slot is empty
   uint32_t m_Size = 0;                      // payload or decoded bytes
@@ -68,6 +72,11 @@ struct MOVIE_QUEUE_ENTRY {
 };
 
 struct MOVIE_STREAM {
+  MOVIE_STREAM() = default;
+  MOVIE_STREAM(const MOVIE_STREAM&) = delete;
+  MOVIE_STREAM& operator=(const MOVIE_STREAM&) = delete;
+  ~MOVIE_STREAM();  // frees the colour tables
+
   MOVIE_CONTROL* m_pControl = nullptr;
   std::unique_ptr<uint8_t, void (*)(void*)> m_pVideoRing{nullptr, nullptr};
   std::unique_ptr<uint8_t, void (*)(void*)> m_pSoundRing{nullptr, nullptr};
@@ -121,6 +130,13 @@ struct MOVIE_STREAM {
   std::unique_ptr<int32_t[]> m_pMotionVectors; // dx, dy per vector
   std::unique_ptr<int32_t[]> m_pMotionOffsets; // dy x width + dx per vector
   std::unique_ptr<ves::dd::PALETTE_ENTRY[]> m_pOwnPaletteEntries;
+
+  // DCT frames: the colour tables in use, sets replaced while the player
+  // may still hold them, and the DC predictors of kind 4.
+  std::atomic<MOVIE_COLOUR_TABLES*> m_pColourTables{nullptr};
+  std::mutex m_RetiredLock;
+  std::vector<MOVIE_COLOUR_TABLES*> m_RetiredTables;
+  int32_t m_DcPredictor[3] = {};
 };
 
 // Opens the file and reads ahead: 0 opened; 1 the file cannot be opened or

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "movie/movie_pictures.h"
+
 namespace movie_test {
 
 namespace {
@@ -117,6 +119,36 @@ std::vector<uint16_t> expected_565(const IndexedImage& picture, const MoviePalet
     out[i] = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
   }
   return out;
+}
+
+Decoder::Decoder(const MOVIE_PIXEL_FORMAT& format, uint32_t flags) {
+  control.m_Flags = MOVIE_FLAG_NO_DISPLAY | flags;
+  control.m_Format = format;
+  control.m_Brightness = 100;
+  control.m_pCallerPictures[0] = current.data();
+  control.m_pCallerPictures[1] = previous.data();
+  stream.m_pControl = &control;
+  control.m_pStream = &stream;
+}
+
+bool Decoder::decode(uint8_t kind, Bytes payload) {
+  MOVIE_QUEUE_ENTRY e;
+  e.m_pData = payload.data();
+  e.m_Size = uint32_t(payload.size());
+  e.m_Kind = kind;
+  return movie_decode_frame(&stream, e);
+}
+
+void Decoder::swap() { movie_swap_pictures(&stream); }
+
+std::vector<uint8_t> Decoder::index_picture() const {
+  const uint8_t* p = stream.m_pCurrentIndex.get();
+  return p ? std::vector<uint8_t>(p, p + size_t(stream.m_IndexWidth) * stream.m_IndexHeight) : std::vector<uint8_t>{};
+}
+
+uint16_t Decoder::pixel16(int32_t width, int32_t x, int32_t y) const {
+  const uint8_t* p = control.m_pCallerPictures[0] + (size_t(y) * size_t(width) + size_t(x)) * 2;
+  return uint16_t(p[0] | (p[1] << 8));
 }
 
 }  // namespace movie_test

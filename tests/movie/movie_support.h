@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "movie/movie_control.h"
+#include "movie/movie_stream.h"
 #include "tools/writers/movie_frames.h"
 #include "tools/writers/movie_writer.h"
 
@@ -57,6 +58,22 @@ struct INLINE_PLAY {
 };
 INLINE_PLAY play_inline(const std::string& name, const MOVIE_PIXEL_FORMAT& format, uint32_t extra_flags = 0,
                         int32_t brightness = 100, int32_t max_side = 256);
+
+// Decodes frames straight through movie_decode_frame into the caller's
+// buffers (room for 64 x 64 pixels of 4 bytes), as the player does for one
+// queue entry.
+struct Decoder {
+  MOVIE_CONTROL control;
+  MOVIE_STREAM stream;
+  std::vector<uint8_t> current = std::vector<uint8_t>(64 * 64 * 4, 0xEE), previous = current;
+  explicit Decoder(const MOVIE_PIXEL_FORMAT& format, uint32_t flags = 0);
+  bool decode(uint8_t kind, Bytes payload);
+  // After each frame the player swaps the pictures.
+  void swap();
+  std::vector<uint8_t> index_picture() const;
+  // The 16-bit pixel at (x, y) of the current picture (pitch 2 x width).
+  uint16_t pixel16(int32_t width, int32_t x, int32_t y) const;
+};
 
 // The 16-bit pixels a picture shows through a palette in 5-6-5.
 std::vector<uint16_t> expected_565(const IndexedImage& picture, const MoviePalette& palette, int32_t brightness = 100);

@@ -38,33 +38,6 @@ TEST(MoviePictures, EncoderRoundTripGivesBackEverySourceFrame) {
 
 namespace {
 
-// Decodes frames straight through movie_decode_frame into the caller's
-// buffers, as the player does for one queue entry.
-struct Decoder {
-  MOVIE_CONTROL control;
-  MOVIE_STREAM stream;
-  std::vector<uint8_t> current = std::vector<uint8_t>(64 * 64 * 4, 0xEE), previous = current;
-  explicit Decoder(const MOVIE_PIXEL_FORMAT& format, uint32_t flags = 0) {
-    control.m_Flags = MOVIE_FLAG_NO_DISPLAY | flags;
-    control.m_Format = format;
-    control.m_Brightness = 100;
-    control.m_pCallerPictures[0] = current.data();
-    control.m_pCallerPictures[1] = previous.data();
-    stream.m_pControl = &control;
-  }
-  bool decode(uint8_t kind, Bytes payload) {
-    MOVIE_QUEUE_ENTRY e;
-    e.m_pData = payload.data();
-    e.m_Size = uint32_t(payload.size());
-    e.m_Kind = kind;
-    return movie_decode_frame(&stream, e);
-  }
-  std::vector<uint8_t> index_picture() const {
-    const uint8_t* p = stream.m_pCurrentIndex.get();
-    return p ? std::vector<uint8_t>(p, p + size_t(stream.m_IndexWidth) * stream.m_IndexHeight) : std::vector<uint8_t>{};
-  }
-};
-
 MOVIE_PIXEL_FORMAT format_8bit() {
   MOVIE_PIXEL_FORMAT f;
   f.m_TotalBits = 8;
@@ -309,7 +282,7 @@ TEST(MoviePictures, MalformedFramesAreSkippedAndLeaveThePicture) {
       {"motion further than the picture is tall", 2, delta_payload(1, 0, 0, 1, far.take(), {}, {0, 0})},
       {"motion before the picture", 2, delta_payload(1, 0, 0, 1, outside.take(), {}, {0, 0})},
       {"DCT header cut short", 3, Bytes(7, 0)},
-      {"second DCT kind", 4, {16, 0, 16, 0, 50, 0, 0, 0}},
+      {"DCT height not of whole macroblocks", 4, {16, 0, 8, 0, 50, 0, 0, 0}},
       {"unknown kind", 9, key},
   };
   for (const Case& c : cases) {

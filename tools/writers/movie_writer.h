@@ -56,6 +56,8 @@ class MovieWriter {
   MovieWriter& ima_sound(const int16_t* frames, size_t frame_count, std::string_view tag = "SCDl");
   MovieWriter& key_frame(const Bytes& payload, std::string_view tag = "TGVk") { return chunk(tag, payload); }
   MovieWriter& delta_frame(const Bytes& payload, std::string_view tag = "TGVf") { return chunk(tag, payload); }
+  // Kind 3 ("DCTf") and kind 4 ("DC2f") frames.
+  MovieWriter& dct_frame(int32_t kind, const Bytes& payload) { return chunk(kind == 4 ? "DC2f" : "DCTf", payload); }
   MovieWriter& end(std::string_view tag = "SCEl") { return chunk(tag, {}); }
 
   const Bytes& bytes() const { return m_Out.data(); }
