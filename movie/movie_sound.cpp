@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/byte_order.h"
 #include "movie/movie_stream.h"
 #include "platform/os/clock.h"
 
@@ -33,6 +34,9 @@ void advance_emulated_cursor(MOVIE_STREAM* s) {
   s->m_EmulatedBytes = total;
   s->m_EmulatedCursor = int32_t((s->m_EmulatedCursor + step % s->m_BufferBytes) % s->m_BufferBytes);
 }
+
+uint32_t pcm_frame_bytes(const MOVIE_STREAM* s) { return s->m_Format.m_Channels == 2 ? 4 : 2; }
+uint32_t predictive_block_bytes(const MOVIE_STREAM* s) { return s->m_Format.m_Channels == 2 ? 30 : 15; }
 
 }  // namespace
 
@@ -116,13 +120,84 @@ void movie_sound_step(MOVIE_STREAM* s) {
 }
 
 uint32_t movie_sound_decoded_bound(const MOVIE_STREAM* s, uint32_t n) {
-  return s->m_Format.m_Codec == MOVIE_CODEC_IMA ? n * 4 : 0;
+  switch (s->m_Format.m_Codec) {
+    case MOVIE_CODEC_PCM: return n >= 4 ? (n - 4) / pcm_frame_bytes(s) * 4 : 0;
+    case MOVIE_CODEC_PREDICTIVE: return n >= 12 ? (n - 12) / predictive_block_bytes(s) * 112 : 0;
+    case MOVIE_CODEC_IMA: return n * 4;
+    default: return 0;  // no defined size: such chunks are dropped
+  }
 }
 
 uint32_t movie_decode_sound(MOVIE_STREAM* s, const uint8_t* payload, uint32_t n, uint8_t* out) {
-  if (s->m_Format.m_Codec != MOVIE_CODEC_IMA) return 0;
-  movie_ima_decode(s, payload, n, reinterpret_cast<int16_t*>(out));
-  return n * 4;
+  int16_t* frames = reinterpret_cast<int16_t*>(out);
+  switch (s->m_Format.m_Codec) {
+    case MOVIE_CODEC_PCM: {
+      if (n < 4) return 0;
+      // The count is held to the frames the payload has.
+      const uint32_t count = std::min(ves::read_le32(payload), (n - 4) / pcm_frame_bytes(s));
+      const uint8_t* p = payload + 4;
+      for (uint32_t i = 0; i < count; ++i) {
+        if (s->m_Format.m_Channels == 2) {
+          frames[2 * i] = ves::read_le16s(p + 4 * i);
+          frames[2 * i + 1] = ves::read_le16s(p + 4 * i + 2);
+        } else {
+          frames[2 * i] = frames[2 * i + 1] = ves::read_le16s(p + 2 * i);
+        }
+      }
+      return count * 4;
+    }
+    case MOVIE_CODEC_PREDICTIVE: {
+      if (n < 12) return 0;
+      int32_t* st = s->m_PredictiveState;
+      st[0] = ves::read_le16s(payload + 4);   // left current
+      st[2] = ves::read_le16s(payload + 6);   // left previous
+      st[1] = ves::read_le16s(payload + 8);   // right current
+      st[3] = ves::read_le16s(payload + 10);  // right previous
+      const uint32_t blocks = (n - 12) / predictive_block_bytes(s);
+      if (s->m_Format.m_Channels == 2)
+        adpcm_decode_stereo(s, payload + 12, blocks, frames);
+      else
+        adpcm_decode_mono(s, payload + 12, blocks, frames);
+      return blocks * 112;
+    }
+    case MOVIE_CODEC_IMA: movie_ima_decode(s, payload, n, frames); return n * 4;
+    default: return 0;
+  }
+}
+
+void adpcm_decode_mono(MOVIE_STREAM* s, const uint8_t* blocks, uint32_t count, int16_t* out) {
+  int32_t* st = s->m_PredictiveState;
+  for (uint32_t b = 0; b < count; ++b, blocks += 15) {
+    const int32_t k = blocks[0] >> 4, shift = blocks[0] & 15;
+    for (int i = 0; i < 28; ++i, out += 2) {
+      const int32_t nibble = (blocks[1 + i / 2] >> (i % 2 ? 0 : 4)) & 15;
+      out[0] = out[1] = predictive_sample(nibble, k, shift, st[0], st[2]);
+    }
+  }
+}
+
+void adpcm_decode_stereo(MOVIE_STREAM* s, const uint8_t* blocks, uint32_t count, int16_t* out) {
+  int32_t* st = s->m_PredictiveState;
+  for (uint32_t b = 0; b < count; ++b, blocks += 30) {
+    const int32_t kl = blocks[0] >> 4, kr = blocks[0] & 15, sl = blocks[1] >> 4, sr = blocks[1] & 15;
+    for (int i = 0; i < 28; ++i, out += 2) {
+      const uint8_t v = blocks[2 + i];
+      out[0] = predictive_sample(v >> 4, kl, sl, st[0], st[2]);
+      out[1] = predictive_sample(v & 15, kr, sr, st[1], st[3]);
+    }
+  }
+}
+
+int16_t predictive_sample(int32_t nibble, int32_t k, int32_t shift, int32_t& current, int32_t& previous) {
+  static constexpr int32_t K1[4] = {0, 240, 460, 392}, K2[4] = {0, 0, -208, -220};
+  // Indexes past the four pairs are not defined: silence, the state kept.
+  if (k > 3) return 0;
+  const int32_t d = int32_t(uint32_t(nibble) << 28) >> (shift + 8);
+  const int32_t sample =
+      std::clamp(int32_t((int64_t(d) + int64_t(current) * K1[k] + int64_t(previous) * K2[k] + 128) >> 8), -32768, 32767);
+  previous = current;
+  current = sample;
+  return int16_t(sample);
 }
 
 void movie_ima_decode(MOVIE_STREAM* s, const uint8_t* payload, uint32_t n, int16_t* out) {

@@ -48,6 +48,13 @@ uint32_t movie_sound_decoded_bound(const MOVIE_STREAM* stream, uint32_t n);
 // Decodes a sound payload into 16-bit stereo frames at out: the bytes
 // written.
 uint32_t movie_decode_sound(MOVIE_STREAM* stream, const uint8_t* payload, uint32_t n, uint8_t* out);
+// Predictive ADPCM blocks (15 bytes mono, 30 stereo; 28 frames each), on
+// the state of the stream; out gets stereo frames.
+void adpcm_decode_mono(MOVIE_STREAM* stream, const uint8_t* blocks, uint32_t count, int16_t* out);
+void adpcm_decode_stereo(MOVIE_STREAM* stream, const uint8_t* blocks, uint32_t count, int16_t* out);
+// One predictive sample from a nibble with coefficient pair k and shift; the
+// channel's current and previous samples move on.
+int16_t predictive_sample(int32_t nibble, int32_t k, int32_t shift, int32_t& current, int32_t& previous);
 // IMA ADPCM: each byte one stereo frame, the high nibble left; the state of
 // both channels runs on from chunk to chunk.
 void movie_ima_decode(MOVIE_STREAM* stream, const uint8_t* payload, uint32_t n, int16_t* out);

@@ -96,15 +96,15 @@ TEST(Movie, EscapeEndsTheMovieAndTheCopiedBackPictureShows) {
 }
 
 TEST(Movie, BrightnessKeysBrightenTheNextKeyFrameAndTheNextMovie) {
-  const std::string movies = std::string(SHIP) + ";movies\\2_s.tgv";
-  const std::string shots = "800 shot mid\n1600 shot key\n7000 shot next\n10000 close\n";
+  const std::string movies = std::string(SHIP) + ";movies\\credit_s.tgv";
+  const std::string shots = "800 shot mid\n1600 shot key\n7000 shot next\n12500 close\n";
   MovieInstall install;
   Result plain = install.run(movies, shots);
   Result bright = install.run(movies, "200 key 13 down\n250 key 13 up\n300 key 13 down\n350 key 13 up\n"
                                       "400 key 13 down\n450 key 13 up\n" + shots);
   ASSERT_EQ(plain.exit_code, 0);
   ASSERT_EQ(bright.exit_code, 0);
-  EXPECT_NE(bright.out.find("movie movies\\1_s.tgv 0\nmovie movies\\2_s.tgv 0\n"), std::string::npos) << bright.out;
+  EXPECT_NE(bright.out.find("movie movies\\1_s.tgv 0\nmovie movies\\credit_s.tgv 0\n"), std::string::npos) << bright.out;
   // Delta frames keep the key frame's palette...
   EXPECT_TRUE(PICTURE(plain.shots / "mid.png") == PICTURE(bright.shots / "mid.png"));
   // ...until the next key frame (frame 15) takes 130%, as does the next movie.
@@ -113,6 +113,16 @@ TEST(Movie, BrightnessKeysBrightenTheNextKeyFrameAndTheNextMovie) {
     EXPECT_GT(b, a * 1.2) << shot;
     EXPECT_LT(b, a * 1.35) << shot;
   }
+}
+
+TEST(Movie, DctMoviesShowTheirPictures) {
+  // Kind 3 with full-range colours, then kind 4 with studio colours.
+  MovieInstall install;
+  Result r = install.run("movies\\2_s.tgv;movies\\karak_l.tgv", "2000 shot planet\n7500 shot karak\n11000 close\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("movie movies\\2_s.tgv 0\nmovie movies\\karak_l.tgv 0\n"), std::string::npos) << r.out;
+  EXPECT_EQ(check_golden_picture("movie_dct_planet.png", r.shots / "planet.png"), "");
+  EXPECT_EQ(check_golden_picture("movie_dct_karak.png", r.shots / "karak.png"), "");
 }
 
 TEST(Movie, FocusLostFreezesTheMovieUntilItComesBack) {

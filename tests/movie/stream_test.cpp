@@ -98,10 +98,10 @@ TEST(MovieReader, WriterMadeFiles) {
        0, 0, 1, 22050, 0, 2, 0, {MOVIE_CHUNK_END}},
       {"codec not decoded: sound dropped",
        [&](MovieWriter& w) {
-         w.sound_header({{0x83, 7, 1}}).key_frame(key).chunk("SCDl", ima_bytes(12)).key_frame(key).chunk("1SNd", {1, 2});
+         w.sound_header({{0x83, 5, 1}}).key_frame(key).chunk("SCDl", ima_bytes(12)).key_frame(key).chunk("1SNd", {1, 2});
          w.end("1SNe");
        },
-       1, 0, 1, 22050, 7, 2, 0, {MOVIE_CHUNK_END}},
+       1, 0, 1, 22050, 5, 2, 0, {MOVIE_CHUNK_END}},
       {"sound after sound: sound-only",
        [&](MovieWriter& w) {
          w.sound_header(ves::tools::movie_ima_format(22050));

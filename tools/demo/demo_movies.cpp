@@ -2,7 +2,9 @@
 // second, IMA ADPCM sound at 22050 Hz): on disc 1 movies/tarnel.tgv (the
 // VESSARION logo), 1_s.tgv (a ship crossing the stars), 2_s.tgv (a ringed
 // planet sliding in) and credit_s.tgv (our credits); on every disc the eight
-// landing movies, each a planet growing under its name.
+// landing movies, each a planet growing under its name. Two are true-colour
+// movies of 320 x 192: 2_s.tgv of DCT kind 3 with PCM sound, karak_l.tgv of
+// kind 4 with studio colours and predictive ADPCM sound.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -341,6 +343,27 @@ MOVIE_SOURCE landing(const LANDING& p, const Bytes& font, uint32_t seed) {
   return m;
 }
 
+// A palette movie as true-colour pictures of whole macroblocks: the rows
+// from 4 to 195, through the palette.
+void make_dct(MOVIE_SOURCE& m, int32_t kind, bool studio, int32_t codec) {
+  constexpr int32_t DCT_H = 192, TOP = (H - DCT_H) / 2;
+  for (const IndexedImage& frame : m.m_Frames) {
+    ves::tools::RgbImage p{W, DCT_H, {}};
+    p.rgb.reserve(size_t(W) * DCT_H * 3);
+    for (int32_t y = TOP; y < TOP + DCT_H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        const auto& c = m.m_Palette[frame.at(x, y)];
+        p.rgb.insert(p.rgb.end(), c.begin(), c.end());
+      }
+    m.m_Pictures.push_back(std::move(p));
+  }
+  m.m_Frames.clear();
+  m.m_Video = kind;
+  m.m_Studio = studio;
+  m.m_Codec = codec;
+  m.m_Quality = 75;
+}
+
 void write_movies(const ves::demo::Paths& paths) {
   const Bytes title = ves::tools::demo_font(40, true);
   const Bytes subtitle = ves::tools::demo_font(20);
@@ -375,6 +398,8 @@ void write_movies(const ves::demo::Paths& paths) {
         source.m_Fps = FPS;
         source.m_Rate = RATE;
         source.m_FixedHeader = jobs[j].file == "1_s.tgv";  // one of them with the fixed header
+        if (jobs[j].file == "2_s.tgv") make_dct(source, 3, false, 0);
+        if (jobs[j].file == "karak_l.tgv") make_dct(source, 4, true, 7);
         built[j] = ves::tools::encode_movie(source);
       }
     });

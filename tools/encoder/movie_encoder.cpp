@@ -1,16 +1,21 @@
-// movie_encoder: makes a movie file of palette video from PNG pictures and,
-// optionally, a WAV file.
+// movie_encoder: makes a movie file from PNG pictures and, optionally, a WAV
+// file.
 //
-//   movie_encoder [--fps N] [--key-every N] [--wav FILE.wav] OUT.tgv FRAME.png...
+//   movie_encoder [--fps N] [--key-every N] [--video palette|dct|dct2] [--quality Q]
+//                 [--studio] [--wav FILE.wav] [--codec ima|pcm|adpcm] OUT.tgv FRAME.png...
 //
-// The pictures (all of one size: width a multiple of 8, height of 4) keep
-// their colours when there are at most 255 besides black, and are quantised
-// to 255 colours otherwise; entry 0 is black. The sound (8- or 16-bit PCM,
-// mono or stereo, at its own rate) is written as IMA ADPCM, one chunk of one
-// frame time after each frame.
+// Palette video: the pictures (all of one size: width a multiple of 8,
+// height of 4) keep their colours when there are at most 255 besides black,
+// and are quantised to 255 colours otherwise; entry 0 is black. DCT video
+// (kind 3 "dct" or kind 4 "dct2", sides multiples of 16) at quality Q
+// (0-100, 60 unless given); --studio gives kind 4 the studio colour
+// conversion. The sound (8- or 16-bit PCM, mono or stereo, at its own rate)
+// is written as IMA ADPCM, PCM or predictive ADPCM (one channel when the WAV
+// file has one), one chunk of one frame time after each frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +31,12 @@ namespace {
 using ves::tools::Bytes;
 
 const char USAGE[] =
-    "usage: movie_encoder [--fps N] [--key-every N] [--wav FILE.wav] OUT.tgv FRAME.png...\n";
+    "usage: movie_encoder [--fps N] [--key-every N] [--video palette|dct|dct2] [--quality Q] [--studio]\n"
+    "                     [--wav FILE.wav] [--codec ima|pcm|adpcm] OUT.tgv FRAME.png...\n";
 
 struct WAV {
   int32_t rate = 0;
+  int32_t channels = 0;
   std::vector<int16_t> stereo;  // L, R
 };
 
@@ -57,6 +64,7 @@ std::optional<WAV> read_wav(const std::string& path, std::string* error) {
         *error = "only 8- and 16-bit PCM in one or two channels: " + path;
         return std::nullopt;
       }
+      out.channels = channels;
       const size_t step = size_t(channels) * size_t(bits / 8);
       for (size_t i = 0; i + step <= have; i += step)
         for (int c = 0; c < 2; ++c) {
@@ -70,6 +78,9 @@ std::optional<WAV> read_wav(const std::string& path, std::string* error) {
   *error = "no sound data in " + path;
   return std::nullopt;
 }
+
+const std::map<std::string, int32_t> VIDEO = {{"palette", 1}, {"dct", 3}, {"dct2", 4}};
+const std::map<std::string, int32_t> CODEC = {{"ima", 10}, {"pcm", 0}, {"adpcm", 7}};
 
 bool number(const char* text, int32_t& out) {
   char* end = nullptr;
@@ -94,6 +105,14 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--wav" && has_value) {
       wav_path = argv[++i];
+    } else if (a == "--video" && has_value && VIDEO.count(argv[i + 1])) {
+      source.m_Video = VIDEO.at(argv[++i]);
+    } else if (a == "--codec" && has_value && CODEC.count(argv[i + 1])) {
+      source.m_Codec = CODEC.at(argv[++i]);
+    } else if (a == "--quality" && has_value && number(argv[i + 1], source.m_Quality) && source.m_Quality <= 100) {
+      ++i;
+    } else if (a == "--studio") {
+      source.m_Studio = true;
     } else if (!a.empty() && a[0] == '-') {
       std::fputs(USAGE, stderr);
       return 2;
@@ -109,16 +128,18 @@ int main(int argc, char** argv) {
   }
   std::vector<ves::tools::RgbImage> pictures;
   std::string error;
+  const bool dct = source.m_Video != 1;
+  const int32_t wm = dct ? 16 : 8, hm = dct ? 16 : 4;
   for (const std::string& f : frames) {
     std::optional<ves::tools::RgbImage> p = ves::tools::read_png_rgb(f, &error);
     if (!p) {
       std::fprintf(stderr, "movie_encoder: %s\n", error.c_str());
       return 1;
     }
-    if (p->width % 8 || p->height % 4 || p->width == 0 || p->height == 0 ||
+    if (p->width % wm || p->height % hm || p->width == 0 || p->height == 0 ||
         (!pictures.empty() && (p->width != pictures[0].width || p->height != pictures[0].height))) {
-      std::fprintf(stderr, "movie_encoder: %s is %dx%d: every picture must be of one size, the width a multiple of 8 "
-                           "and the height of 4\n", f.c_str(), p->width, p->height);
+      std::fprintf(stderr, "movie_encoder: %s is %dx%d: every picture must be of one size, the width a multiple of %d "
+                           "and the height of %d\n", f.c_str(), p->width, p->height, wm, hm);
       return 1;
     }
     pictures.push_back(std::move(*p));
@@ -130,20 +151,34 @@ int main(int argc, char** argv) {
       return 1;
     }
     source.m_Rate = wav->rate;
+    source.m_Channels = wav->channels;
     source.m_Sound = std::move(wav->stereo);
   }
-  ves::tools::QUANTISED q = ves::tools::quantise(pictures);
-  source.m_Frames = std::move(q.pictures);
-  source.m_Palette = std::move(q.palette);
+  bool exact = true;
+  if (dct) {
+    source.m_Pictures = pictures;
+  } else {
+    ves::tools::QUANTISED q = ves::tools::quantise(pictures);
+    source.m_Frames = std::move(q.pictures);
+    source.m_Palette = std::move(q.palette);
+    exact = q.exact;
+  }
   ves::tools::MOVIE_STATS stats;
   const Bytes movie = ves::tools::encode_movie(source, &stats);
   if (!ves::tools::write_file(out_path, movie)) {
     std::fprintf(stderr, "movie_encoder: cannot write %s\n", out_path.c_str());
     return 1;
   }
-  std::printf("%s: %zu frames %dx%d (%d key, %d delta), %zu colours%s, %s, %zu bytes\n", out_path.c_str(),
-              source.m_Frames.size(), pictures[0].width, pictures[0].height, stats.m_KeyFrames, stats.m_DeltaFrames,
-              source.m_Palette.size(), q.exact ? "" : " (quantised)",
-              source.m_Sound.empty() ? "no sound" : (std::to_string(source.m_Rate) + " Hz sound").c_str(), movie.size());
+  const char* codec = source.m_Codec == 0 ? "PCM" : source.m_Codec == 7 ? "predictive ADPCM" : "IMA ADPCM";
+  const std::string sound =
+      source.m_Sound.empty() ? "no sound" : std::to_string(source.m_Rate) + " Hz sound (" + codec + ")";
+  if (dct)
+    std::printf("%s: %zu frames %dx%d (%d %s, quality %d%s), %s, %zu bytes\n", out_path.c_str(), pictures.size(),
+                pictures[0].width, pictures[0].height, stats.m_DctFrames, source.m_Video == 3 ? "dct" : "dct2",
+                source.m_Quality, source.m_Studio ? ", studio" : "", sound.c_str(), movie.size());
+  else
+    std::printf("%s: %zu frames %dx%d (%d key, %d delta), %zu colours%s, %s, %zu bytes\n", out_path.c_str(),
+                source.m_Frames.size(), pictures[0].width, pictures[0].height, stats.m_KeyFrames, stats.m_DeltaFrames,
+                source.m_Palette.size(), exact ? "" : " (quantised)", sound.c_str(), movie.size());
   return 0;
 }

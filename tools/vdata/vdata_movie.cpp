@@ -2,8 +2,10 @@
 // them (offset, tag, size, the reader's code, the frame kind and header
 // fields) and totals.
 // vdata movie NAME DIR [--from N] [--to N]: video frames N (counted from 0
-// in file order) decoded through the movie library into 5-6-5 pictures,
-// written as DIR/N.png.
+// in file order, palette and DCT kinds) decoded through the movie library
+// into 5-6-5 pictures, written as DIR/N.png.
+// vdata movie NAME --wav FILE.wav: the sound chunks decoded as the player
+// decodes them, as a 16-bit stereo WAV file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +16,12 @@
 
 #include "engine/data/byte_order.h"
 #include "movie/movie_pictures.h"
+#include "movie/movie_sound.h"
 #include "movie/movie_stream.h"
 #include "tools/vdata/movie_decode.h"
+#include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
+#include "tools/writers/wav_writer.h"
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
 #include "tools/vdata/vdata_command.h"
@@ -27,7 +32,7 @@ using ves::tools::Bytes;
 using ves::tools::MOVIE_DECODE;
 using ves::tools::decode_movie_frames;
 
-const char USAGE[] = "[--json] NAME | NAME DIR [--from N] [--to N]";
+const char USAGE[] = "[--json] NAME | NAME DIR [--from N] [--to N] | NAME --wav FILE.wav";
 
 const char* const KIND_NAMES[] = {"", "key", "delta", "dct", "dct2"};
 
@@ -52,11 +57,13 @@ struct LISTING {
   int64_t m_SoundFrames = 0;
   int32_t m_Unknown = 0;
   MOVIE_SOUND_FORMAT m_Format;
+  std::vector<int16_t> m_Sound;  // every sound chunk decoded: stereo frames
 };
 
 // Walks the chunks as the reader meets them, up to the end.
 LISTING walk(const Bytes& file) {
   LISTING out;
+  MOVIE_STREAM sound;  // the decoders' state
   const auto probe = [&](const char* t) { return file.size() >= 4 && std::memcmp(file.data(), t, 4) == 0; };
   out.m_SoundPresent = probe("SEAD") || probe("SCHl") || probe("1SNh");
   uint64_t at = 0;
@@ -106,19 +113,26 @@ LISTING walk(const Bytes& file) {
           format_fields();
         }
         break;
-      case MOVIE_TAG_KIND::SoundData:
+      case MOVIE_TAG_KIND::SoundData: {
         c.m_What = "sound";
+        sound.m_Format = out.m_Format;
         if (!out.m_SoundPresent || len > MOVIE_SCRATCH_BYTES) {
           c.m_Code = MOVIE_CHUNK_ERROR;
-        } else if (out.m_Format.m_Codec != MOVIE_CODEC_IMA) {
-          c.m_Code = MOVIE_CHUNK_SKIPPED;  // a codec not decoded
+        } else if (movie_sound_decoded_bound(&sound, uint32_t(have)) == 0 && have > 0) {
+          c.m_Code = MOVIE_CHUNK_SKIPPED;  // a codec without a decoded size
         } else {
+          // Decoded as the reader does, the codec's state running on.
+          std::vector<int16_t> frames(movie_sound_decoded_bound(&sound, uint32_t(have)) / 2);
+          const uint32_t bytes = movie_decode_sound(&sound, p, uint32_t(have), reinterpret_cast<uint8_t*>(frames.data()));
+          frames.resize(bytes / 2);
           c.m_Code = MOVIE_CHUNK_SOUND;
-          field("frames", int64_t(have));
+          field("frames", int64_t(bytes / 4));
           ++out.m_SoundChunks;
-          out.m_SoundFrames += int64_t(have);
+          out.m_SoundFrames += int64_t(bytes / 4);
+          out.m_Sound.insert(out.m_Sound.end(), frames.begin(), frames.end());
         }
         break;
+      }
       case MOVIE_TAG_KIND::OtherSound:
         c.m_What = "other sound";
         c.m_Code = len > MOVIE_SCRATCH_BYTES ? MOVIE_CHUNK_ERROR : MOVIE_CHUNK_SKIPPED;
@@ -259,6 +273,25 @@ int extract(const std::string& path, const std::string& dir, int64_t from, int64
   return rc;
 }
 
+// The movie's sound, decoded chunk by chunk, as a 16-bit stereo WAV file at
+// its rate (a rate that is not positive plays as 22050).
+int write_sound(const char* name, const Bytes& file, const std::string& wav) {
+  const LISTING l = walk(file);
+  if (!l.m_SoundPresent) {
+    std::fprintf(stderr, "vdata movie: %s has no sound\n", name);
+    return 1;
+  }
+  Bytes pcm(l.m_Sound.size() * 2);
+  for (size_t i = 0; i < l.m_Sound.size(); ++i) ves::write_le16(&pcm[2 * i], uint16_t(l.m_Sound[i]));
+  const int rate = l.m_Format.m_SampleRate > 0 ? l.m_Format.m_SampleRate : 22050;
+  if (!ves::tools::write_file(wav, ves::tools::write_wav(pcm, 2, rate, 16))) {
+    std::fprintf(stderr, "vdata movie: cannot write %s\n", wav.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu frames at %d Hz\n", wav.c_str(), l.m_Sound.size() / 2, rate);
+  return 0;
+}
+
 int64_t number(const char* text, bool* ok) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
@@ -269,6 +302,7 @@ int64_t number(const char* text, bool* ok) {
 int run(int argc, char** argv) {
   bool json = false, ok = true;
   int64_t from = 0, to = INT64_MAX;
+  const char* wav = nullptr;
   std::vector<const char*> args;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--json"))
@@ -277,10 +311,12 @@ int run(int argc, char** argv) {
       from = number(argv[++i], &ok);
     else if (!std::strcmp(argv[i], "--to") && i + 1 < argc)
       to = number(argv[++i], &ok);
+    else if (!std::strcmp(argv[i], "--wav") && i + 1 < argc)
+      wav = argv[++i];
     else
       args.push_back(argv[i]);
   }
-  if (!ok || !(args.size() == 1 || (args.size() == 2 && !json))) {
+  if (!ok || !(args.size() == 1 || (args.size() == 2 && !json && !wav))) {
     std::fprintf(stderr, "usage: vdata movie %s\n", USAGE);
     return 2;
   }
@@ -290,6 +326,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "vdata movie: %s: %s\n", args[0], error.c_str());
     return 2;
   }
+  if (wav) return write_sound(args[0], *bytes, wav);
   return args.size() == 1 ? list(args[0], *bytes, json) : extract(args[0], args[1], from, to);
 }
 

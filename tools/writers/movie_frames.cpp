@@ -202,38 +202,60 @@ Bytes encode_movie(const MOVIE_SOURCE& source, MOVIE_STATS* stats) {
   MOVIE_STATS st;
   MovieWriter w;
   const bool sound = !source.m_Sound.empty();
+  const int32_t channels = source.m_Codec == 10 ? 2 : source.m_Channels;
   if (sound) {
     if (source.m_FixedHeader)
       w.fixed_sound();
     else
-      w.sound_header(movie_ima_format(source.m_Rate));
+      w.sound_header(movie_sound_format(source.m_Rate, channels, source.m_Codec));
   }
+  const bool dct = source.m_Video == 3 || source.m_Video == 4;
   DeltaEncoder delta;
+  DctEncoder dct_encoder({source.m_Video, source.m_Quality, source.m_Studio});
   const int64_t sound_frames = int64_t(source.m_Sound.size() / 2);
+  const size_t frames = dct ? source.m_Pictures.size() : source.m_Frames.size();
   std::vector<int16_t> chunk;
-  for (size_t f = 0; f < source.m_Frames.size(); ++f) {
-    const IndexedImage& picture = source.m_Frames[f];
+  int64_t sound_at = 0;  // frames of sound written
+  for (size_t f = 0; f < frames; ++f) {
     const size_t before = w.bytes().size();
-    std::optional<Bytes> d;
-    if (f > 0 && (source.m_KeyEvery <= 0 || f % size_t(source.m_KeyEvery) != 0)) d = delta.delta(picture);
-    if (d) {
-      w.delta_frame(*d);
-      ++st.m_DeltaFrames;
+    const bool key_due = f == 0 || (source.m_KeyEvery > 0 && f % size_t(source.m_KeyEvery) == 0);
+    if (dct) {
+      if (key_due) dct_encoder.key();
+      w.dct_frame(source.m_Video, dct_encoder.frame(source.m_Pictures[f]));
+      ++st.m_DctFrames;
     } else {
-      w.key_frame(encode_key_frame(picture, source.m_Palette));
-      delta.key(picture);
-      ++st.m_KeyFrames;
+      const IndexedImage& picture = source.m_Frames[f];
+      std::optional<Bytes> d;
+      if (!key_due) d = delta.delta(picture);
+      if (d) {
+        w.delta_frame(*d);
+        ++st.m_DeltaFrames;
+      } else {
+        w.key_frame(encode_key_frame(picture, source.m_Palette));
+        delta.key(picture);
+        ++st.m_KeyFrames;
+      }
     }
     st.m_VideoBytes += w.bytes().size() - before;
     if (!sound) continue;
-    const int64_t from = int64_t(f) * source.m_Rate / source.m_Fps, to = int64_t(f + 1) * source.m_Rate / source.m_Fps;
-    chunk.assign(size_t(to - from) * 2, 0);
-    for (int64_t i = from; i < to && i < sound_frames; ++i) {
+    int64_t to = int64_t(f + 1) * source.m_Rate / source.m_Fps;
+    // Predictive blocks hold 28 frames: chunks end on whole blocks.
+    if (source.m_Codec == 7) to -= to % 28;
+    const int64_t from = sound_at;
+    sound_at = std::max(to, from);
+    chunk.assign(size_t(sound_at - from) * 2, 0);
+    for (int64_t i = from; i < sound_at && i < sound_frames; ++i) {
       chunk[size_t(i - from) * 2] = source.m_Sound[size_t(i) * 2];
       chunk[size_t(i - from) * 2 + 1] = source.m_Sound[size_t(i) * 2 + 1];
     }
     const size_t at = w.bytes().size();
-    w.ima_sound(chunk.data(), chunk.size() / 2);
+    const size_t n = chunk.size() / 2;
+    if (source.m_Codec == 0)
+      w.pcm_sound(chunk.data(), n, channels);
+    else if (source.m_Codec == 7)
+      w.predictive_sound(chunk.data(), n, channels);
+    else
+      w.ima_sound(chunk.data(), n);
     st.m_SoundBytes += w.bytes().size() - at;
   }
   w.end();

@@ -12,6 +12,7 @@
 
 #include "tools/common/png_image.h"
 #include "tools/writers/byte_writer.h"
+#include "tools/writers/movie_dct_encoder.h"
 
 namespace ves::tools {
 
@@ -55,6 +56,14 @@ class DeltaEncoder {
 struct MOVIE_SOURCE {
   std::vector<IndexedImage> m_Frames;  // all of one size
   MoviePalette m_Palette;
+  // DCT video (m_Video 3 or 4): RGB pictures of one size, sides multiples
+  // of 16; with 4, a frame of every macroblock coded each m_KeyEvery.
+  int32_t m_Video = 1;
+  std::vector<RgbImage> m_Pictures;
+  int32_t m_Quality = 60;
+  bool m_Studio = false;
+  int32_t m_Codec = 10;     // sound: 0 PCM, 7 predictive ADPCM, 10 IMA ADPCM
+  int32_t m_Channels = 2;   // PCM and predictive ADPCM: 1 keeps the left channel
   std::vector<int16_t> m_Sound;        // stereo frames, L and R; empty: no sound
   int32_t m_Rate = 22050;
   int32_t m_Fps = 15;
@@ -65,6 +74,7 @@ struct MOVIE_SOURCE {
 struct MOVIE_STATS {
   int32_t m_KeyFrames = 0;
   int32_t m_DeltaFrames = 0;
+  int32_t m_DctFrames = 0;
   size_t m_VideoBytes = 0;
   size_t m_SoundBytes = 0;
 };

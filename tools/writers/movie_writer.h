@@ -38,6 +38,9 @@ Bytes movie_sound_header(const std::vector<MOVIE_HEADER_RECORD>& format,
 
 // The usual header of IMA ADPCM sound: 16-bit stereo at the rate, codec 10.
 std::vector<MOVIE_HEADER_RECORD> movie_ima_format(int32_t rate);
+// 16-bit sound of a codec (0 PCM, 7 predictive ADPCM, 10 IMA ADPCM) in one or
+// two channels at the rate.
+std::vector<MOVIE_HEADER_RECORD> movie_sound_format(int32_t rate, int32_t channels, int32_t codec);
 
 class MovieWriter {
  public:
@@ -54,6 +57,15 @@ class MovieWriter {
   // Stereo frames (interleaved L, R) as one IMA ADPCM chunk, a byte a frame;
   // the encoder's state runs on from chunk to chunk as the player's does.
   MovieWriter& ima_sound(const int16_t* frames, size_t frame_count, std::string_view tag = "SCDl");
+  // Stereo frames as one PCM chunk (a count, then the frames; one channel:
+  // the left samples).
+  MovieWriter& pcm_sound(const int16_t* frames, size_t frame_count, int32_t channels, std::string_view tag = "SCDl");
+  // Stereo frames as one predictive ADPCM chunk: the state, then blocks of 28
+  // frames (the last one padded with its last frame), each block's
+  // coefficient pair and shift chosen by decoding every choice. The state
+  // runs on from chunk to chunk.
+  MovieWriter& predictive_sound(const int16_t* frames, size_t frame_count, int32_t channels,
+                                std::string_view tag = "SCDl");
   MovieWriter& key_frame(const Bytes& payload, std::string_view tag = "TGVk") { return chunk(tag, payload); }
   MovieWriter& delta_frame(const Bytes& payload, std::string_view tag = "TGVf") { return chunk(tag, payload); }
   // Kind 3 ("DCTf") and kind 4 ("DC2f") frames.
@@ -66,6 +78,7 @@ class MovieWriter {
  private:
   ByteWriter m_Out;
   IMA_STATE m_Left, m_Right;
+  int32_t m_Predictive[4] = {};  // left current, right current, left previous, right previous
 };
 
 }  // namespace ves::tools

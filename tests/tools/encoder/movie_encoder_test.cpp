@@ -111,6 +111,59 @@ TEST(MovieEncoderProgram, ManyColoursAreQuantisedCloseToTheSource) {
   EXPECT_LT(error / (3 * 64 * 64), 8.0);
 }
 
+TEST(MovieEncoderProgram, DctVideoWithEachSoundCodec) {
+  ScratchDir dir;
+  std::vector<RgbImage> pictures;
+  std::string names;
+  for (int f = 0; f < 3; ++f) {
+    RgbImage p{32, 32, {}};
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) p.rgb.insert(p.rgb.end(), {uint8_t(x * 6 + f * 10), uint8_t(y * 6), uint8_t(90)});
+    const std::string name = dir.file(std::to_string(f) + ".png");
+    ASSERT_TRUE(write_png_rgb(name, 32, 32, p.rgb, nullptr));
+    names += " " + name;
+    pictures.push_back(std::move(p));
+  }
+  Bytes pcm;
+  for (int i = 0; i < 11025; ++i) {
+    const int16_t v = int16_t(9000 * std::sin(i * 0.05));
+    pcm.insert(pcm.end(), {uint8_t(v), uint8_t(uint16_t(v) >> 8)});
+  }
+  ASSERT_TRUE(write_file(dir.file("tone.wav"), write_wav(pcm, 1, 11025, 16)));
+  struct CASE {
+    const char* args;
+    const char* says;
+  };
+  const CASE cases[] = {
+      {"--video dct --codec pcm", "3 frames 32x32 (3 dct, quality 60), 11025 Hz sound (PCM)"},
+      {"--video dct2 --quality 80 --studio --codec adpcm", "(3 dct2, quality 80, studio), 11025 Hz sound (predictive ADPCM)"},
+      {"--video dct2 --key-every 2", "(3 dct2, quality 60), 11025 Hz sound (IMA ADPCM)"},
+  };
+  for (const CASE& c : cases) {
+    RUN r = run_encoder(std::string("--fps 5 ") + c.args + " --wav " + dir.file("tone.wav") + " " + dir.file("d.tgv") + names);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    int32_t sound_chunks = 0;
+    const auto frames = decode("d.tgv", 32, 32, &sound_chunks);
+    ASSERT_EQ(frames.size(), 3u) << c.args;
+    EXPECT_EQ(sound_chunks, 3) << c.args;
+    for (size_t f = 0; f < 3; ++f) {
+      double error = 0;
+      for (size_t i = 0; i < frames[f].size(); ++i) {
+        const uint16_t v = frames[f][i];
+        const uint8_t* rgb = &pictures[f].rgb[3 * i];
+        error += std::abs(int((v >> 11) << 3) - rgb[0]) + std::abs(int(((v >> 5) & 63) << 2) - rgb[1]) +
+                 std::abs(int((v & 31) << 3) - rgb[2]);
+      }
+      EXPECT_LT(error / (3 * 32 * 32), 10.0) << c.args << " frame " << f;
+    }
+  }
+  // DCT pictures must be of whole macroblocks.
+  ASSERT_TRUE(write_png_rgb(dir.file("e.png"), 24, 16, std::vector<uint8_t>(24 * 16 * 3, 9), nullptr));
+  EXPECT_EQ(run_encoder("--video dct " + dir.file("o.tgv") + " " + dir.file("e.png")).code, 1);
+  EXPECT_EQ(run_encoder("--video dct3 " + dir.file("o.tgv") + " " + dir.file("e.png")).code, 2);
+}
+
 TEST(MovieEncoderProgram, RefusesPicturesOfOtherSizesAndBadArguments) {
   ScratchDir dir;
   ASSERT_TRUE(write_png_rgb(dir.file("a.png"), 16, 8, std::vector<uint8_t>(16 * 8 * 3, 9), nullptr));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/vdata/vdata_run_support.h"
+#include "engine/data/byte_order.h"
+#include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/movie_frames.h"
@@ -86,6 +88,36 @@ TEST(VdataMovie, WritesFramesThroughTheLibrary) {
   }
   r = run_vdata("movie " + path + " " + dir.file("all"));
   EXPECT_EQ(r.out, "0 16x8 0.png\n1 16x8 1.png\n");
+}
+
+TEST(VdataMovie, WritesTheDecodedSound) {
+  // PCM over two chunks, then predictive ADPCM: the WAV file holds what the
+  // player decodes, at the header's rate.
+  ScratchDir dir(false);
+  std::vector<int16_t> frames;
+  for (int i = 0; i < 56; ++i) frames.insert(frames.end(), {int16_t(i * 100), int16_t(-i * 50)});
+  MovieWriter pcm;
+  pcm.sound_header(movie_sound_format(32000, 2, 0)).pcm_sound(frames.data(), 30, 2).key_frame(encode_key_frame(picture(1), palette()));
+  pcm.pcm_sound(frames.data() + 60, 26, 2).end();
+  const std::string path = dir.file("pcm.tgv");
+  ASSERT_TRUE(write_file(path, pcm.take()));
+  auto r = run_vdata("movie " + path + " --wav " + dir.file("pcm.wav"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("56 frames at 32000 Hz"), std::string::npos) << r.out;
+  const std::optional<Bytes> wav = read_file(dir.file("pcm.wav"));
+  ASSERT_TRUE(wav);
+  ASSERT_EQ(wav->size(), 44 + frames.size() * 2);
+  EXPECT_EQ(ves::read_le32(wav->data() + 24), 32000u);
+  for (size_t i = 0; i < frames.size(); ++i) ASSERT_EQ(ves::read_le16s(wav->data() + 44 + 2 * i), frames[i]) << i;
+
+  MovieWriter adpcm;
+  adpcm.sound_header(movie_sound_format(22050, 1, 7)).predictive_sound(frames.data(), 56, 1).end();
+  ASSERT_TRUE(write_file(dir.file("p.tgv"), adpcm.take()));
+  r = run_vdata("movie " + dir.file("p.tgv") + " --wav " + dir.file("p.wav"));
+  EXPECT_NE(r.out.find("56 frames at 22050 Hz"), std::string::npos) << r.out;
+  r = run_vdata("movie " + dir.file("p.tgv"));
+  EXPECT_NE(r.out.find("codec 7 rate 22050"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("sound frames 56"), std::string::npos) << r.out;
 }
 
 TEST(VdataMovie, RefusesMissingFilesAndBadArguments) {
