@@ -1,9 +1,11 @@
 #include "movie/movie_sound.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/data/byte_order.h"
 #include "movie/movie_stream.h"
+#include "platform/dsound/dsound.h"
 #include "platform/os/clock.h"
 
 namespace {
@@ -35,6 +37,33 @@ void advance_emulated_cursor(MOVIE_STREAM* s) {
   s->m_EmulatedCursor = int32_t((s->m_EmulatedCursor + step % s->m_BufferBytes) % s->m_BufferBytes);
 }
 
+// Copies n bytes (silence when data is null) into the sound buffer at the
+// write offset, restoring a lost buffer; a lock that fails otherwise skips
+// the copy.
+void write_buffer(MOVIE_STREAM* s, const uint8_t* data, uint32_t n) {
+  IDirectSoundBuffer* b = s->m_pControl->m_pSoundBuffer;
+  if (!b || n == 0) return;
+  void* part[2] = {};
+  uint32_t bytes[2] = {};
+  auto lock = [&] { return b->Lock(uint32_t(s->m_WriteOffset), n, &part[0], &bytes[0], &part[1], &bytes[1], 0); };
+  HRESULT r = lock();
+  if (r == DSERR_BUFFERLOST) {
+    b->Restore();
+    r = lock();
+  }
+  if (r != DS_OK) return;
+  for (int k = 0; k < 2; ++k) {
+    if (!part[k]) continue;
+    if (data) {
+      std::memcpy(part[k], data, bytes[k]);
+      data += bytes[k];
+    } else {
+      std::memset(part[k], 0, bytes[k]);
+    }
+  }
+  b->Unlock(part[0], bytes[0], part[1], bytes[1]);
+}
+
 uint32_t pcm_frame_bytes(const MOVIE_STREAM* s) { return s->m_Format.m_Channels == 2 ? 4 : 2; }
 uint32_t predictive_block_bytes(const MOVIE_STREAM* s) { return s->m_Format.m_Channels == 2 ? 30 : 15; }
 
@@ -43,19 +72,55 @@ uint32_t predictive_block_bytes(const MOVIE_STREAM* s) { return s->m_Format.m_Ch
 int32_t movie_sound_setup(MOVIE_STREAM* s) {
   MOVIE_CONTROL* c = s->m_pControl;
   if (!(c->m_Flags & MOVIE_FLAG_SOUND)) return 0;
-  // The library makes its own device when the caller gives none; there is
-  // no sound device for movies yet, so the object stays null and the
-  // emulated cursor paces the pictures.
-  if (!c->m_pDirectSound) s->m_OwnDirectSound = 1;
-  if (c->m_pDirectSound)
+  if (!c->m_pDirectSound) {
+    s->m_OwnDirectSound = 1;
+    if (DirectSoundCreate(nullptr, &c->m_pDirectSound, nullptr) != DS_OK) {
+      c->m_pDirectSound = nullptr;
+    } else if (c->m_pDirectSound->SetCooperativeLevel(c->m_Window, DSSCL_PRIORITY) != DS_OK) {
+      c->m_pDirectSound->Release();
+      c->m_pDirectSound = nullptr;
+    }
+  }
+  if (c->m_pDirectSound) {
     s->m_BufferBytesWanted = MOVIE_SOUND_BUFFER_BYTES;
-  else
+    DSBCAPS caps;
+    if ((c->m_Flags & MOVIE_FLAG_CALLER_BUFFER_SIZE) && c->m_pCallerSoundBuffer &&
+        c->m_pCallerSoundBuffer->GetCaps(&caps) == DS_OK)
+      s->m_BufferBytesWanted = int32_t(caps.dwBufferBytes);
+  } else {
     c->m_pCallerSoundBuffer = nullptr;
+  }
   return 0;
 }
 
 void movie_sound_start(MOVIE_STREAM* s) {
-  s->m_pControl->m_pSoundBuffer = nullptr;
+  MOVIE_CONTROL* c = s->m_pControl;
+  if (c->m_pDirectSound) {
+    // A rate that is not positive plays as the usual one.
+    const uint32_t rate = uint32_t(s->m_Format.m_SampleRate > 0 ? s->m_Format.m_SampleRate : DEFAULT_RATE);
+    WAVEFORMATEX format{WAVE_FORMAT_PCM, 2, rate, rate * 4, 4, 16, 0};
+    DSBUFFERDESC desc;
+    desc.dwFlags = MOVIE_SOUND_BUFFER_FLAGS;
+    desc.dwBufferBytes = uint32_t(s->m_BufferBytesWanted);
+    desc.lpwfxFormat = &format;
+    IDirectSoundBuffer* buffer = nullptr;
+    if (c->m_pDirectSound->CreateSoundBuffer(&desc, &buffer, nullptr) == DS_OK) {
+      buffer->SetFrequency(rate);
+      DSBCAPS caps;
+      if (buffer->GetCaps(&caps) == DS_OK && caps.dwBufferBytes >= 8) {
+        s->m_BufferBytes = int32_t(caps.dwBufferBytes);
+        s->m_WriteOffset = 0;
+        s->m_Emulated = 0;
+        if (buffer->Play(0, 0, DSBPLAY_LOOPING) == DS_OK) {
+          c->m_pSoundBuffer = buffer;
+          s->m_SoundStarted.store(1);
+          return;
+        }
+      }
+      buffer->Release();
+    }
+  }
+  c->m_pSoundBuffer = nullptr;
   s->m_Emulated = 1;
   s->m_EmulatedCursor = 0;
   s->m_BufferBytes = MOVIE_SOUND_BUFFER_BYTES;
@@ -64,6 +129,50 @@ void movie_sound_start(MOVIE_STREAM* s) {
   s->m_EmulatedPlayedUs = 0;
   s->m_EmulatedBytes = 0;
   s->m_SoundStarted.store(1);
+}
+
+void movie_sound_buffer_release(MOVIE_STREAM* s) {
+  MOVIE_CONTROL* c = s->m_pControl;
+  if (c->m_pSoundBuffer) c->m_pSoundBuffer->Release();
+  c->m_pSoundBuffer = nullptr;
+}
+
+void movie_sound_release(MOVIE_STREAM* s) {
+  MOVIE_CONTROL* c = s->m_pControl;
+  if (s->m_OwnDirectSound && c->m_pDirectSound) {
+    c->m_pDirectSound->Release();
+    c->m_pDirectSound = nullptr;
+  }
+}
+
+void movie_sound_pause(MOVIE_CONTROL* c) {
+  if (c->m_pSoundBuffer) c->m_pSoundBuffer->Stop();
+}
+
+void movie_sound_resume(MOVIE_CONTROL* c) {
+  if (c->m_pSoundBuffer) c->m_pSoundBuffer->Play(0, 0, DSBPLAY_LOOPING);
+}
+
+int32_t movie_sound_playing(MOVIE_STREAM* s) {
+  uint32_t status = 0;
+  IDirectSoundBuffer* b = s->m_pControl->m_pSoundBuffer;
+  return b && b->GetStatus(&status) == DS_OK && (status & DSBSTATUS_PLAYING) ? 1 : 0;
+}
+
+void movie_sound_play_out(MOVIE_STREAM* s) {
+  uint32_t status = 0;
+  IDirectSoundBuffer* b = s->m_pControl->m_pSoundBuffer;
+  if (b && b->GetStatus(&status) == DS_OK && (status & DSBSTATUS_LOOPING)) b->Play(0, 0, 0);
+}
+
+int32_t movie_set_volume(MOVIE_CONTROL* c, int32_t value) {
+  if (c->m_pSoundBuffer) c->m_pSoundBuffer->SetVolume(value);
+  return 0;
+}
+
+int32_t movie_set_frequency(MOVIE_CONTROL* c, int32_t value) {
+  if (c->m_pSoundBuffer) c->m_pSoundBuffer->SetFrequency(uint32_t(value));
+  return 0;
 }
 
 int32_t movie_sound_thread_start(MOVIE_STREAM* s) {
@@ -81,8 +190,15 @@ int32_t movie_sound_thread_stop(MOVIE_STREAM* s) {
 }
 
 int32_t movie_sound_free_bytes(MOVIE_STREAM* s) {
-  if (s->m_Emulated) advance_emulated_cursor(s);
-  const int32_t play = s->m_EmulatedCursor;
+  int32_t play = s->m_EmulatedCursor;
+  IDirectSoundBuffer* b = s->m_pControl->m_pSoundBuffer;
+  if (s->m_Emulated) {
+    advance_emulated_cursor(s);
+    play = s->m_EmulatedCursor;
+  } else if (b) {
+    uint32_t at = 0;
+    if (b->GetCurrentPosition(&at, nullptr) == DS_OK) play = int32_t(at);
+  }
   const int32_t write = s->m_WriteOffset;
   return play >= write ? play - write : s->m_BufferBytes - write + play;
 }
@@ -90,6 +206,7 @@ int32_t movie_sound_free_bytes(MOVIE_STREAM* s) {
 void movie_sound_feed(MOVIE_STREAM* s, int32_t free) {
   if (s->m_SoundCount.load() == 0) {
     // Nothing queued: silence over the free bytes, and one more frame time.
+    if (!s->m_Emulated) write_buffer(s, nullptr, uint32_t(std::max(free, 0)));
     s->m_WriteOffset = int32_t((int64_t(s->m_WriteOffset) + free) % s->m_BufferBytes);
     s->m_AudioClock.fetch_add(1);
     return;
@@ -97,6 +214,7 @@ void movie_sound_feed(MOVIE_STREAM* s, int32_t free) {
   MOVIE_QUEUE_ENTRY& e = s->m_SoundQueue[s->m_SoundReadIndex.load() % MOVIE_QUEUE_SLOTS];
   // An entry larger than the buffer can ever free goes in pieces.
   const uint32_t n = std::min<uint32_t>(e.m_Size, uint32_t(std::max(free, 0)) & ~3u);
+  if (!s->m_Emulated) write_buffer(s, e.m_pData.load(), n);
   s->m_WriteOffset = int32_t((int64_t(s->m_WriteOffset) + n) % s->m_BufferBytes);
   if (n < e.m_Size) {
     e.m_Size -= n;
@@ -112,6 +230,9 @@ void movie_sound_feed(MOVIE_STREAM* s, int32_t free) {
 
 void movie_sound_step(MOVIE_STREAM* s) {
   if (!s->m_SoundStarted.load()) return;
+  // A paused movie's buffer stands still: nothing is written, so the audio
+  // clock does not run on ahead of it.
+  if (s->m_pControl->m_State.load() == MOVIE_STATE_PAUSED) return;
   const int32_t free = movie_sound_free_bytes(s);
   const MOVIE_QUEUE_ENTRY& e = s->m_SoundQueue[s->m_SoundReadIndex.load() % MOVIE_QUEUE_SLOTS];
   int64_t want = e.m_pData.load() ? e.m_Size : 0;

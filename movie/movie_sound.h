@@ -2,9 +2,10 @@
 // meets them, the sound thread that hands queued chunks to the sound buffer
 // behind its play cursor, and the audio clock the player paces against.
 //
-// Without a sound device the thread runs against an emulated play cursor
-// that moves at the stream's rate on the platform clock, so the pictures are
-// paced all the same.
+// The sound buffer is a looping DirectSound buffer of 16-bit stereo at the
+// stream's rate (platform/dsound). Without a sound device the thread runs
+// against an emulated play cursor that moves at the stream's rate on the
+// platform clock, so the pictures are paced all the same.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ struct MOVIE_STREAM;
 
 // The sound buffer's size unless the caller asks for another.
 constexpr int32_t MOVIE_SOUND_BUFFER_BYTES = 32768;
+// Its flags: frequency, pan and volume control, the precise play cursor.
+constexpr uint32_t MOVIE_SOUND_BUFFER_FLAGS = 0x100E0;
 
 // Prepares the sound device at open (MOVIE_FLAG_SOUND). Returns 0.
 int32_t movie_sound_setup(MOVIE_STREAM* stream);

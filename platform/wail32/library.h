@@ -2,6 +2,7 @@
 // the library-wide state the interface files share.
 #pragma once
 
+#include "platform/audio/sound_output.h"
 #include "platform/wail32/mixer.h"
 #include "platform/wail32/sequencer.h"
 #include "platform/wail32/sound_api.h"
@@ -14,8 +15,8 @@
 
 namespace wail32 {
 
-constexpr int32_t OUTPUT_RATE = 44100;
-constexpr int BLOCK_FRAMES = 1024;
+constexpr int32_t OUTPUT_RATE = ves::audio::OUTPUT_RATE;
+constexpr int BLOCK_FRAMES = ves::audio::BLOCK_FRAMES;
 
 }  // namespace wail32
 

@@ -48,8 +48,8 @@ TEST(Movie, ShipMoviePlaysFullScreenAndItsLastPictureStays) {
                          "3900 shot late\n"
                          "4300 shot held\n"
                          "5100 shot still_held\n"
-                         "5300 shot after\n"
-                         "5400 close\n");
+                         "5900 shot after\n"
+                         "6000 close\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("movie movies\\1_s.tgv 0\n"), std::string::npos) << r.out;

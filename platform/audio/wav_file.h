@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace wail32 {
+namespace ves::audio {
 
 class WAV_FILE {
  public:
@@ -33,4 +33,4 @@ class WAV_FILE {
   int64_t m_frames = 0;
 };
 
-}  // namespace wail32
+}  // namespace ves::audio

@@ -1,9 +1,9 @@
-#include "platform/wail32/wav_file.h"
+#include "platform/audio/wav_file.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace wail32 {
+namespace ves::audio {
 
 namespace {
 
@@ -85,4 +85,4 @@ void WAV_FILE::close() {
   m_file = nullptr;
 }
 
-}  // namespace wail32
+}  // namespace ves::audio
