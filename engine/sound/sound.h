@@ -8,6 +8,8 @@
 #include "engine/sound/game_clock.h"
 #include "engine/sound/sound_bank.h"
 
+typedef struct AIL_SAMPLE AIL_SAMPLE;
+
 constexpr int MAX_VOICES = 8;
 
 // Result codes of audio_open: the last failure met.
@@ -45,6 +47,10 @@ void set_voice_pitch(int voice, int pitch);
 void fade_voice(int voice, int step);
 void stop_voice(int voice);
 void stop_all_voices();
+// The library's sample of a voice, for callers that read its status and set
+// its pan and volume themselves; null while digital output is not ready and
+// for no such voice. Valid until audio_close.
+AIL_SAMPLE* voice_sample(int voice);
 void pause_voices();
 void resume_voices();
 

@@ -333,6 +333,11 @@ void stop_all_voices() {
   for (size_t v = 0; v < g_audio.m_Voices.size(); ++v) stop_voice_locked(int(v));
 }
 
+AIL_SAMPLE* voice_sample(int v) {
+  Lock hold(audio_lock());
+  return voice_valid(v) ? g_audio.m_Voices[size_t(v)].m_hSample : nullptr;
+}
+
 // Pause and resume run on the main thread; the library checks every handle,
 // so one that a close on the game thread has just freed does nothing.
 void pause_voices() {

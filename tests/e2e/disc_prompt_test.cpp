@@ -51,7 +51,7 @@ TEST(DiscPrompt, WrongDiscShowsThePromptUntilTheRightOneArrives) {
   EXPECT_EQ(check_golden_picture("disc_prompt_1.png", r.shots / "waiting.png"), "");
   EXPECT_EQ(check_golden_picture("disc_prompt_1.png", r.shots / "still.png"), "");
   // With disc 1 the game goes on to its first scene.
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "after.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "after.png"), "");
 }
 
 // Disc 3 ends the prompt for it; the new game then asks for disc 1.
@@ -66,7 +66,7 @@ TEST(DiscPrompt, EmptyDriveWaitsToo) {
   EXPECT_EQ(check_golden_picture("disc_prompt_1.png", r.shots / "still_disc1.png"), "");
   // ...and the new game plays it once disc 1 is in.
   EXPECT_EQ(check_golden_picture("disc_logo_movie.png", r.shots / "logo.png"), "");
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "after.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "after.png"), "");
 }
 
 TEST(DiscPrompt, DiscAlreadyInTheDriveShowsNoPrompt) {
@@ -75,7 +75,7 @@ TEST(DiscPrompt, DiscAlreadyInTheDriveShowsNoPrompt) {
   EXPECT_EQ(r.exit_code, 0);
   // A prompt would be on screen by then; the game shows its logo movie.
   EXPECT_EQ(check_golden_picture("disc_logo_movie_early.png", r.shots / "early.png"), "");
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "open.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "open.png"), "");
 }
 
 TEST(DiscPrompt, ClosingWhileWaitingEndsTheProgram) {

@@ -1,7 +1,7 @@
 // Keys and the mouse reach the game thread through keymux, headless from the
-// input script: in the first scene the pointer follows the mouse, clicks
-// reach the scene's hot spots (logged by their placeholders) and P opens the
-// pad.
+// input script: in the first scene the pointer follows the mouse, the right
+// button moves it to the next hot spot, a click on an object runs its script
+// (logged by the script placeholder) and P opens the pad.
 #include <gtest/gtest.h>
 
 #include "run_support.h"
@@ -27,9 +27,9 @@ constexpr uint32_t WHITE = 0xFFFFFF;  // the scene's white 253, the pointer's fi
 // rows below its tip.
 bool pointer_at(const PICTURE& p, int x, int y) { return p.at(x + 2, y + 3) == WHITE; }
 
-// What the placeholders printed after the first scene was loaded.
+// What the placeholders printed after the first scene's intro script ran.
 std::string after_first_scene(const std::string& out) {
-  const std::string mark = "placeholder: run_intro_script\n";
+  const std::string mark = "placeholder: run_script 0x000E 0x0012 0x0000\n";
   const size_t at = out.find(mark);
   return at == std::string::npos ? "no first scene in:\n" + out : out.substr(at + mark.size());
 }
@@ -40,13 +40,15 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
                                 "8000 shot still      # the pointer at the centre\n"
                                 "8050 mouse move 40 -30\n"
                                 "8200 shot moved\n"
-                                "8250 mouse down 0\n"
+                                "8250 mouse down 0    # on nothing\n"
                                 "8300 mouse up 0\n"
-                                "8350 mouse down 1\n"
+                                "8350 mouse down 1    # to the next hot spot, the launch pad\n"
                                 "8400 mouse up 1\n"
+                                "8420 shot jumped\n"
                                 "8450 key 0x19 down   # P: the pad, then the scene again\n"
                                 "8500 key 25 up\n"
                                 "10000 mouse move 1000 1000\n"
+                                "10100 mouse move -169 -179   # from the corner onto the hall's door\n"
                                 "10200 mouse down 0\n"
                                 "10250 mouse up 0\n"
                                 "10400 close\n",
@@ -55,17 +57,14 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(after_first_scene(r.out),
-            "placeholder: check_hot_spots click 360,210\n"
-            "placeholder: next_hot_spot\n"
             "placeholder: init_pad\n"
-            "placeholder: free_scene\n"
             "placeholder: run_pad\n"
             "placeholder: destroy_pad\n"
-            "placeholder: load_scene HERMES.IFF 0002\n"
-            "placeholder: redraw_scene\n"
-            "placeholder: check_hot_spots click 639,479\n");
+            "placeholder: run_script 0x0014\n");
+  ASSERT_TRUE(r.has_shot("jumped"));
+  EXPECT_TRUE(pointer_at(PICTURE(r.shots / "jumped.png"), 230, 278));
   ASSERT_TRUE(r.has_shot("still") && r.has_shot("moved"));
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "still.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "still.png"), "");
   PICTURE still(r.shots / "still.png"), moved(r.shots / "moved.png");
   ASSERT_EQ(moved.width, 640);
   EXPECT_TRUE(pointer_at(still, 320, 240));
@@ -73,7 +72,7 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
   EXPECT_TRUE(pointer_at(moved, 360, 210));
   // The block under the old place was put back.
   EXPECT_FALSE(pointer_at(moved, 320, 240));
-  EXPECT_EQ(moved.at(322, 243), still.at(300, 243));
+  EXPECT_EQ(moved.at(322, 243), still.at(315, 243));  // the sky of one row
 }
 
 // The mouse is lost with the focus: motion while the game is away is dropped,
@@ -81,11 +80,11 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
 TEST(Input, TheMouseComesBackWithTheFocus) {
   Install install;
   Result r = run_program(Launch{install.dir(),
-                                "8000 mouse move 10 10\n"
+                                "8000 mouse move 120 50\n"
                                 "8100 focus lost\n"
                                 "8150 mouse move 50 50\n"
                                 "8200 focus gained\n"
-                                "8300 mouse move 5 5\n"
+                                "8300 mouse move 5 5     # onto the hall's door\n"
                                 "8400 shot back\n"
                                 "8500 mouse down 0\n"
                                 "8550 mouse up 0\n"
@@ -94,10 +93,10 @@ TEST(Input, TheMouseComesBackWithTheFocus) {
                                 {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(after_first_scene(r.out), "placeholder: check_hot_spots click 335,255\n");
+  EXPECT_EQ(after_first_scene(r.out), "placeholder: run_script 0x0014\n");
   ASSERT_TRUE(r.has_shot("back"));
   PICTURE back(r.shots / "back.png");
-  EXPECT_TRUE(pointer_at(back, 335, 255));
+  EXPECT_TRUE(pointer_at(back, 445, 295));
 }
 
 }  // namespace

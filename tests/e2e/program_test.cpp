@@ -37,7 +37,7 @@ TEST(Program, ShowsTheFirstSceneAndClosesCleanly) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(check_golden_text("first_pass.stdout", r.out), "");
   ASSERT_TRUE(r.has_shot("open"));
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "open.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "open.png"), "");
   // The instance lock went with it: the next start is not a second copy.
   Result again = run_program(Launch{install.dir(), "50 shot again\n60 close\n", {}, r.work->path() / "lock"});
   EXPECT_EQ(again.exit_code, 0);
@@ -89,7 +89,7 @@ TEST(Program, FocusLostAndGainedRepaintsTheSameFrame) {
   EXPECT_EQ(r.err, "");
   for (const char* name : {"before", "after", "again"}) {
     ASSERT_TRUE(r.has_shot(name)) << name;
-    EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / (std::string(name) + ".png")), "") << name;
+    EXPECT_EQ(check_first_scene(r.shots / (std::string(name) + ".png")), "") << name;
   }
 }
 
@@ -146,13 +146,13 @@ TEST(Program, MalformedScriptLineStopsTheProgramNamingTheLine) {
 TEST(Program, RunsAreReplayedExactly) {
   Install install;
   const std::string script =
-      "8000 mouse move 5 -3\n8100 mouse down 0\n8150 mouse up 0\n8333 shot a\n8400 close\n";
+      "8000 mouse move 150 80\n8100 mouse down 0\n8150 mouse up 0\n8333 shot a\n8400 close\n";
   Result one = run_program(Launch{install.dir(), script, {{"VESSARION_SEED", "7"}}, {}});
   Result two = run_program(Launch{install.dir(), script, {{"VESSARION_SEED", "7"}}, {}});
   EXPECT_EQ(one.exit_code, 0);
   EXPECT_EQ(two.exit_code, 0);
   EXPECT_EQ(one.out, two.out);
-  EXPECT_NE(one.out.find("check_hot_spots click 325,237"), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find("run_script 0x0014\n"), std::string::npos) << one.out;  // the hall's door
   std::vector<uint8_t> a, b;
   int w, h;
   ASSERT_TRUE(read_png(one.shots / "a.png", a, w, h));

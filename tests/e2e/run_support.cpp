@@ -141,6 +141,9 @@ Running start(const Launch& run) {
     spit(dir / "input.txt", run.script);
     env.push_back("VESSARION_INPUT=" + (dir / "input.txt").string());
   }
+  // A fixed seed unless the test gives one, so that scenes with random
+  // objects look the same in every run.
+  if (!run.env.count("VESSARION_SEED")) env.push_back("VESSARION_SEED=1");
   for (const auto& [k, v] : run.env) env.push_back(k + "=" + v);
   std::vector<char*> envp;
   for (auto& s : env) envp.push_back(s.data());
@@ -219,7 +222,7 @@ bool write_png(const fs::path& file, const std::vector<uint8_t>& rgb, int width,
   return png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-std::string check_golden_picture(const std::string& name, const fs::path& shot) {
+std::string check_golden_picture(const std::string& name, const fs::path& shot, const std::vector<BOX>& ignore) {
   std::vector<uint8_t> got, want;
   int gw, gh, ww, wh;
   if (!read_png(shot, got, gw, gh)) return "no picture in " + shot.string();
@@ -230,13 +233,25 @@ std::string check_golden_picture(const std::string& name, const fs::path& shot) 
   }
   if (!read_png(golden, want, ww, wh)) return "no golden " + golden.string() + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
   if (gw != ww || gh != wh) return "size differs from " + golden.string();
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i]) {
-      const size_t p = i / 3;
-      return "pixel (" + std::to_string(p % gw) + ", " + std::to_string(p / gw) + ") differs from " +
-             golden.string();
-    }
+  auto ignored = [&](int x, int y) {
+    for (const BOX& b : ignore)
+      if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return true;
+    return false;
+  };
+  for (size_t i = 0; i < got.size(); ++i) {
+    const int x = int(i / 3 % size_t(gw)), y = int(i / 3 / size_t(gw));
+    if (got[i] != want[i] && !ignored(x, y))
+      return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from " + golden.string();
+  }
   return "";
+}
+
+std::string check_first_scene(const fs::path& shot) {
+  // Where tools/demo/sets_hermes.txt puts the objects that animate by
+  // themselves: the radar, the beacon, the sign, two lamps and the droid.
+  static const std::vector<BOX> moving = {{45, 36, 80, 60},   {126, 64, 14, 14},  {362, 160, 230, 46},
+                                          {193, 234, 18, 18}, {293, 234, 18, 18}, {250, 340, 70, 90}};
+  return check_golden_picture("first_scene.png", shot, moving);
 }
 
 std::string check_golden_text(const std::string& name, const std::string& text) {

@@ -73,8 +73,9 @@ struct Result {
 };
 
 // Runs build/bin/vessarion with VESSARION_HEADLESS=1, the script, a shots
-// directory and a lock directory; every other VESSARION_ variable of the
-// test's own environment is removed.
+// directory, a lock directory and VESSARION_SEED=1 (unless the launch gives
+// a seed); every other VESSARION_ variable of the test's own environment is
+// removed.
 Result run_program(const Launch& run);
 
 // A started program that the test ends itself.
@@ -89,10 +90,19 @@ void kill_and_wait(Running& running);
 bool read_png(const fs::path& file, std::vector<uint8_t>& rgb, int& width, int& height);
 bool write_png(const fs::path& file, const std::vector<uint8_t>& rgb, int width, int height);
 
-// Compares with tests/e2e/golden/NAME. With VESSARION_UPDATE_GOLDEN=1 the
-// golden is rewritten instead (and the check passes). Empty when equal, else
-// what differs.
-std::string check_golden_picture(const std::string& name, const fs::path& shot);
+// A box of pixels: left, top, width, height.
+struct BOX {
+  int x, y, w, h;
+};
+
+// Compares with tests/e2e/golden/NAME, leaving out the pixels of the boxes.
+// With VESSARION_UPDATE_GOLDEN=1 the golden is rewritten instead (and the
+// check passes). Empty when equal, else what differs.
+std::string check_golden_picture(const std::string& name, const fs::path& shot, const std::vector<BOX>& ignore = {});
+// The demo's first scene (HERMES.IFF scene 2, the pointer at the centre)
+// against first_scene.png, its animated objects left out: they show the
+// frame of the shot's time.
+std::string check_first_scene(const fs::path& shot);
 std::string check_golden_text(const std::string& name, const std::string& text);
 
 }  // namespace e2e

@@ -22,6 +22,7 @@
 #include "game/flow/planet_loop.h"
 #include "game/flow/planet_screen.h"
 #include "game/flow/timed_events.h"
+#include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
 #include "movie/movie_front_end.h"
 
@@ -53,6 +54,8 @@ class GameThread : public testing::Test {
     ves::set_placeholder_observer({});
     set_play_movie_observer({});
     clear_keys();
+    free_scene();
+    free_scene_sound_bank();
     free_gameflow_resources();
     free_screen_buffers();
     free_inflate();
@@ -235,8 +238,10 @@ TEST_F(GameThread, PadReloadsTheSceneOnceWithoutItsIntro) {
   enter_scene();
   key_state.m_Pressed[SCAN_P] = 1;
   EXPECT_EQ(planet_frame(), 0);
-  EXPECT_EQ(take_calls(), (std::vector<std::string>{"init_pad", "free_scene", "run_pad", "destroy_pad",
-                                                    "load_scene HERMES.IFF 0002", "redraw_scene"}));
+  // No run_script: the scene's intro is skipped.
+  EXPECT_EQ(take_calls(), (std::vector<std::string>{"init_pad", "run_pad", "destroy_pad"}));
+  EXPECT_NE(scene_list, nullptr);
+  EXPECT_EQ(scene_number, 2);
   EXPECT_EQ(scene_reload_flag, 0);
   EXPECT_EQ(skip_intro_flag, 0);
   EXPECT_EQ(idle_demo.m_Idle, 0);
@@ -244,13 +249,16 @@ TEST_F(GameThread, PadReloadsTheSceneOnceWithoutItsIntro) {
 
 TEST_F(GameThread, ReloadRunsTheIntroAndLoadsAgain) {
   enter_scene();
-  gamevars[GAMEVAR_LOCATION] = 21;
-  gamevars[GAMEVAR_SCENE] = 7;
+  gamevars[GAMEVAR_SCENE] = 3;
+  // The intro moves on to scene 1, which the second load then loads.
+  ves::set_placeholder_observer([](const std::string& call) {
+    if (call.rfind("run_script", 0) == 0) gamevars[GAMEVAR_SCENE] = 1;
+  });
   scene_reload_flag = 1;
   redraw_request_flag = 1;
   EXPECT_EQ(planet_frame(), 0);
-  EXPECT_EQ(take_calls(), (std::vector<std::string>{"load_scene COMMOD.IFF 0007", "run_intro_script",
-                                                    "load_scene COMMOD.IFF 0007", "redraw_scene"}));
+  EXPECT_EQ(take_calls(), (std::vector<std::string>{"run_script 0x000C 0x0013 0x0001"}));
+  EXPECT_EQ(scene_number, 1);
   EXPECT_EQ(scene_reload_flag, 0);
   EXPECT_EQ(redraw_request_flag, 0);
 }

@@ -106,10 +106,16 @@ TEST_F(TimedEvents, StoryMissionUnderWayHoldsTheRowsBackEveryFrame) {
 TEST_F(TimedEvents, EvaluatedRowStartsTheMissionAndReloadsWithoutIntro) {
   current_disc = 2;
   gamevars[10] = 1;  // row 8: flag 508, event 523
+  hover_label = "a label";  // freeing the scene forgets it
+  bool freed_first = false;
+  ves::set_placeholder_observer([&](const std::string& call) {
+    if (call.rfind("evaluate_mission_slot", 0) == 0) freed_first = hover_label == nullptr;
+  });
   EXPECT_EQ(check_plot_triggers(), 1);
+  ves::set_placeholder_observer({});
   EXPECT_NE(test_gameflow_flag(508), 0);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"run_mission_script 92 slot 1 keep 0", "free_scene",
-                                               "evaluate_mission_slot 1"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"run_mission_script 92 slot 1 keep 0", "evaluate_mission_slot 1"}));
+  EXPECT_TRUE(freed_first);
   EXPECT_EQ(mission_slots[STORY_MISSION_SLOT].m_LandingsLeft, 3);
   EXPECT_EQ(scene_reload_flag, 1);
   EXPECT_EQ(skip_intro_flag, 1);

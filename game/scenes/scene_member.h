@@ -1,0 +1,31 @@
+// What the scene loader and the ambient reload share: the member of SETS.IFF
+// opened on the scene reader, script chunks, and the fatal exits that name
+// the scene.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/data/iff_file.h"
+
+// Opens SETS.IFF from the current directory as an archive on the file and
+// the member in it; a missing or bad archive or member ends the program in
+// the file object's exit.
+void open_scene_member(IFF_FILE* file, const char* member);
+// Closes the member and the archive.
+void close_scene_member(IFF_FILE* file);
+
+// The current chunk in a new block of its size + 2 bytes, with the script
+// end token as the word at its size rounded down to even.
+uint8_t* load_script_chunk(IFF_FILE* file);
+
+// Ends the program naming the scene of scene_member and scene_number, and
+// an object (object >= 0) or a channel (channel >= 0).
+[[noreturn]] void scene_fatal(const char* problem);
+[[noreturn]] void object_fatal(int32_t object, const char* problem);
+[[noreturn]] void channel_fatal(int32_t channel, const char* problem);
+
+// Steps of a scene's load that the ambient reload repeats, the file standing
+// in FORM ROOM or in the scene's form: the location's sound bank (FATF) in
+// place of the one held, and the ambient channels of FORM AMBI.
+void load_scene_bank(IFF_FILE* file);
+void load_ambient_channels(IFF_FILE* file);
