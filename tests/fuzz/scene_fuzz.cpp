@@ -1,0 +1,68 @@
+// Scene data from arbitrary bytes, by the first byte: 0 a channel script
+// checked as the loader checks it and, when accepted, decoded command by
+// command up to its -1 as the channels step it; 1 a frame table checked and
+// walked; 2 a scene source read, written back and read again to the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/data/byte_order.h"
+#include "game/scenes/scene_format.h"
+#include "tools/writers/scene_source.h"
+
+namespace {
+
+void channel_script(const uint8_t* data, size_t size) {
+  std::vector<int16_t> words;
+  for (size_t at = 0; at + 2 <= size; at += 2) words.push_back(ves::read_le16s(data + at));
+  const int32_t count = int32_t(words.size());
+  if (*channel_script_problem(words.data(), count)) return;
+  const int32_t end = channel_script_length(words.data(), count) - 1;
+  if (end < 0 || end >= CHANNEL_SCRIPT_WORDS || words[size_t(end)] != CHANNEL_END) std::abort();
+  CHANNEL_COMMAND c;
+  for (int32_t at = 0; at != end;) {
+    // As a channel steps it: the whole script with its -1.
+    const int32_t n = decode_channel_command(words.data(), end + 1, at, &c);
+    if (n <= 0 || at + n > end) std::abort();
+    at += n;
+  }
+}
+
+void frame_table(const uint8_t* data, size_t size) {
+  if (size < 1) return;
+  const int32_t frames = data[0];
+  if (*frame_table_problem(data + 1, int32_t(size - 1), frames)) return;
+  for (size_t at = 1;; at += 2) {
+    if (at + 2 > size) std::abort();  // an accepted table ends in -1
+    const int16_t frame = ves::read_le16s(data + at);
+    if (frame == -1) break;
+    if (frame < 0 || frame >= frames) std::abort();
+  }
+}
+
+void scene_source(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const auto source = ves::tools::parse_scene_source(text, nullptr);
+  if (!source) return;
+  const auto again = ves::tools::parse_scene_source(ves::tools::format_scene_source(*source), nullptr);
+  if (!again || !(*again == *source)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  switch (data[0] % 3) {
+    case 0:
+      channel_script(data + 1, size - 1);
+      break;
+    case 1:
+      frame_table(data + 1, size - 1);
+      break;
+    default:
+      scene_source(data + 1, size - 1);
+      break;
+  }
+  return 0;
+}
