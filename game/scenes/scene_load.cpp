@@ -12,6 +12,7 @@
 #include "engine/gfx/shapes.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/game_clock.h"
+#include "engine/sound/sound.h"
 #include "game/flow/chunk_loads.h"
 #include "game/flow/game_objects.h"
 #include "game/flow/game_texts.h"
@@ -199,6 +200,10 @@ void load_objects(IFF_FILE* file) {
 }  // namespace
 
 void free_scene_sound_bank() {
+  // The scene's ambient and object sounds play from the bank: a voice left
+  // playing would go on reading freed memory (a timed event frees the bank
+  // between two frames, with the voices still playing).
+  if (scene_sound_bank.m_pData) stop_all_voices();
   mem_free(const_cast<uint8_t*>(scene_sound_bank.m_pData));
   scene_sound_bank = SOUND_BANK{};
 }

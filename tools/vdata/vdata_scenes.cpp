@@ -152,9 +152,9 @@ Bytes unpack_or_exit(const std::string& name, const uint8_t* stream, size_t size
 }
 
 // The object's frame after the load: its first FRAM word, its table's first
-// entry, else shape 0.
+// entry (-1, no shape, for an empty table), else shape 0.
 int32_t first_frame(const OBJECT_SOURCE& o) {
-  if (o.m_Table && !o.m_Table->empty()) return o.m_Table->front();
+  if (o.m_Table) return o.m_Table->empty() ? -1 : o.m_Table->front();
   return o.m_Frames.empty() ? 0 : o.m_Frames.front();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/data/byte_order.h"
 #include "engine/gfx/palette.h"
 #include "engine/sound/game_clock.h"
+#include "engine/sound/sound.h"
 #include "game/flow/game_texts.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/timed_events.h"
@@ -246,6 +247,17 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
     run_pending_film();  // nothing is pending any more
     EXPECT_TRUE(ves::placeholder_calls().empty());
   }
+}
+
+// The next load frees the bank: no voice may go on playing from it.
+TEST_F(SceneLoad, VoicesStopBeforeTheirBankIsFreed) {
+  open_audio();
+  const std::string source = "bank bank\nscene 2\n  picture picture\n  shapes shapes\n";
+  load(source);
+  ASSERT_EQ(play_sound_on_voice(&scene_sound_bank, 3, 2, 100, 0, 64, 0), 3);
+  ASSERT_EQ(voice_is_playing(3), 1);
+  load_scene("HERMES.IFF", 2);
+  EXPECT_EQ(voice_is_playing(3), 0);
 }
 
 TEST_F(SceneLoad, AmbientReloadReadsTheChannelsAgainOrNamesWhatIsMissing) {
