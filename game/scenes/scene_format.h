@@ -85,7 +85,7 @@ constexpr uint16_t OBJECT_RANDOM = 0x2000;   // present by a coin toss; silent
 constexpr uint16_t OBJECT_PAUSE = 0x4000;    // pause at the end of each cycle
 constexpr uint16_t OBJECT_RESTORE = 0x8000;  // background restored under it each frame
 
-enum OBJECT_TYPE : int16_t {
+enum SCENE_OBJECT_TYPE : int16_t {
   OBJECT_HOVER_PING_PONG = 0,  // FRAM first, last, hover first, hover last; clickable
   OBJECT_TABLE = 1,            // TABL
   OBJECT_STILL = 2,            // shape 0, not animated
@@ -95,7 +95,7 @@ enum OBJECT_TYPE : int16_t {
   OBJECT_PING_PONG = 6,        // FRAM first, last
   OBJECT_IDLE_HOVER = 7,       // FRAM first, idle end, hover end; clickable
 };
-constexpr int32_t OBJECT_TYPE_COUNT = 8;
+constexpr int32_t SCENE_OBJECT_TYPE_COUNT = 8;
 
 // FRAM words a type reads (0: none, or TABL for OBJECT_TABLE).
 int32_t frame_words_of_type(int32_t type);

@@ -14,7 +14,7 @@ constexpr int16_t OBJECT_DRAWN = 1;     // a shape
 constexpr int16_t OBJECT_HOT_ONLY = 2;  // a hot spot (type 5)
 
 // Animation modes.
-enum OBJECT_MODE : int16_t {
+enum SCENE_OBJECT_MODE : int16_t {
   MODE_PING_PONG = 0,   // types 0, 6 and 4 while it moves
   MODE_HELD_FIRST = 1,  // type 4 at its first frame
   MODE_HELD_LAST = 2,   // type 4 at its last frame

@@ -193,9 +193,4 @@ bool write_png_rgba(const std::string& path, const IndexedImage& image, const st
                    nullptr, error);
 }
 
-bool write_png_rgb(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb,
-                   std::string* error) {
-  return write_png(path, png_uint_32(width), png_uint_32(height), PNG_FORMAT_RGB, rgb.data(), nullptr, error);
-}
-
 }  // namespace ves::tools

@@ -61,8 +61,4 @@ bool write_png_rgb(const std::string& path, int32_t width, int32_t height, const
 bool write_png_rgba(const std::string& path, const IndexedImage& image, const std::vector<uint8_t>& drawn,
                     const Palette6& palette, std::string* error);
 
-// Writes an RGB PNG of width x height pixels, three bytes each.
-bool write_png_rgb(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb,
-                   std::string* error);
-
 }  // namespace ves::tools

@@ -197,7 +197,7 @@ class MemberWriter {
       values.insert(values.end(), {s.m_Sample, s.m_Frame, s.m_Volume, s.m_Pan, s.m_Loops, s.m_When});
     for (int32_t v : values)
       if (!fits16(v)) return fail(std::to_string(v) + " does not fit a word");
-    if (o.m_Type < 0 || o.m_Type >= OBJECT_TYPE_COUNT) return fail("type is not 0-7");
+    if (o.m_Type < 0 || o.m_Type >= SCENE_OBJECT_TYPE_COUNT) return fail("type is not 0-7");
     if (o.m_PauseFrames && !o.m_Pause) return fail("pause frames without the pause bit");
     const int32_t needed = frame_words_of_type(o.m_Type);
     if (int32_t(o.m_Frames.size()) != needed)
