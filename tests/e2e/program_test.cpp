@@ -82,8 +82,8 @@ TEST(Program, FocusLostAndGainedRepaintsTheSameFrame) {
                      "8520 focus lost\n"
                      "8530 focus lost\n"
                      "8600 focus gained\n"
-                     "8700 shot again\n"
-                     "8800 close\n",
+                     "8900 shot again   # after the voices resumed and the next frame\n"
+                     "9000 close\n",
                      {}, {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");

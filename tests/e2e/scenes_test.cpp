@@ -56,12 +56,12 @@ TEST(Scenes, FirstSceneAnimatesLabelsAndJumpsBetweenHotSpots) {
   EXPECT_EQ(check_golden_picture("scene_label.png", r.shots / "door.png"), "");
   // The pointer on the launch pad, whose label shows.
   EXPECT_EQ(check_golden_picture("scene_next_hot_spot.png", r.shots / "next.png"), "");
-  // The wind sets in 20 ticks after the scene's load (about 2.8 s in), on the
-  // left first.
-  const auto [left, right] = loudest(wav, 44100 * 3, 44100 * 4);
+  // Silent until the scene is up (it fades in a third of a second after the
+  // start); then its channels and objects sound.
+  EXPECT_EQ(loudest(wav, 0, 44100 / 10), std::make_pair(0, 0));
+  const auto [left, right] = loudest(wav, 44100, 44100 * 2);
   EXPECT_GT(left, 1000);
-  EXPECT_GT(left, right);
-  EXPECT_EQ(loudest(wav, 0, 44100 * 2), std::make_pair(0, 0));
+  EXPECT_GT(right, 1000);
 }
 
 }  // namespace
