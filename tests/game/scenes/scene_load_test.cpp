@@ -10,6 +10,7 @@
 #include "engine/core/placeholder_log.h"
 #include "engine/data/byte_order.h"
 #include "engine/gfx/palette.h"
+#include "engine/input/input.h"
 #include "engine/sound/game_clock.h"
 #include "engine/sound/sound.h"
 #include "game/flow/game_texts.h"
@@ -19,6 +20,7 @@
 #include "game/script/script.h"
 #include "game/state/game_state.h"
 #include "tests/game/scenes/scene_support.h"
+#include "tools/common/file_bytes.h"
 #include "tools/writers/lz_pack.h"
 
 namespace {
@@ -211,8 +213,13 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
   const Case cases[] = {
       {8, {"run_script 0x0001 0x0000 0x0004", "run_pad_map map 8 place 2"}},
       {18, {"run_script 0x0001 0x0000 0x0004", "take_off"}},
-      {35, {"run_script 0x0001 0x0000 0x0004", "show_credits", "take_off"}},
+      {35, {"run_script 0x0001 0x0000 0x0004", "take_off"}},
   };
+  // The credits end at their first key.
+  const auto credits = ves::tools::read_file(std::string(VES_DEMO_DIR) + "/disc1/credits.iff");
+  ASSERT_TRUE(credits);
+  m_Disc->write("credits.iff", *credits);
+  constexpr int KEY_A = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
     player_state.m_Location = gamevars[GAMEVAR_LOCATION] = c.location;
@@ -230,8 +237,13 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
     next_hot_spot(1);
     redraw_scene();
     EXPECT_TRUE(ves::placeholder_calls().empty());
+    std::memset(FRAME_BUFFER, 7, 640 * 480);
+    key_state.m_Pressed[KEY_A] = 1;
     run_pending_film();
+    key_state.m_Pressed[KEY_A] = 0;
     EXPECT_EQ(ves::placeholder_calls(), c.calls);
+    // Only at 35 did the credits run, ending on black.
+    EXPECT_EQ(FRAME_BUFFER[320 * 640 + 320], c.location == 35 ? 0 : 7);
     EXPECT_EQ(film_script, nullptr);
     if (c.location == 8) {
       EXPECT_EQ(gamevars[GAMEVAR_SCENE], 1);
