@@ -91,11 +91,14 @@ TEST(GameFlow, GameflowWithoutItsTextsIsRefused) {
 TEST(GameFlow, NewGameStartsWhereTheStartStateSays) {
   struct Case {
     ves::tools::StartState start;
-    const char* scene;  // the first scene loaded, or nothing
+    const char* scene;  // what the first scene does, or nothing
     const char* err;
   };
   const Case cases[] = {
-      {{{19}, {{16, 5}, {17, 3}}}, "placeholder: load_scene BEX.IFF 0003\n", ""},
+      // MOON_01.IFF's film scene: its film, then the area map.
+      {{{19}, {{16, 8}, {17, 2}}},
+       "placeholder: run_script 0x0001 0x0000 0x0004\nplaceholder: run_pad_map map 8 place 2\n",
+       ""},
       {{{}, {{16, 5}, {49, 3}}}, nullptr, "GAMEFLOW.IFF chunk VARS: gamevar 49 outside 0-48\n"},
   };
   for (const Case& c : cases) {
@@ -106,11 +109,11 @@ TEST(GameFlow, NewGameStartsWhereTheStartStateSays) {
     if (c.scene) {
       EXPECT_EQ(r.exit_code, 0);
       EXPECT_NE(r.out.find(c.scene), std::string::npos) << r.out;
-      EXPECT_EQ(r.out.find("placeholder: load_scene HERMES.IFF"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("placeholder: run_script 0x000E"), std::string::npos) << r.out;  // HERMES's intro
     } else {
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.err, CAPTION + c.err);
-      EXPECT_EQ(r.out.find("placeholder: load_scene"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("placeholder: run_script"), std::string::npos) << r.out;
     }
   }
 }
