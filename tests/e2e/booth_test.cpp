@@ -61,7 +61,7 @@ TEST(Booth, TheTerminalOpensItsPanelAndClosesBackToTheScene) {
     EXPECT_EQ(check_golden_picture(std::string("booth_") + shot + ".png", r.shots / (std::string(shot) + ".png")), "")
         << shot;
   // The scene comes back as it shows without a visit to the booth.
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "scene.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
 }
 
 TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
@@ -82,7 +82,7 @@ TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
   expect_visit(r, "main");
   EXPECT_EQ(check_golden_picture("booth_logo_still.png", r.shots / "logo.png"), "");
   EXPECT_EQ(check_golden_picture("booth_panel_plain.png", r.shots / "panel.png"), "");
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "scene.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
 }
 
 TEST(Booth, TheCommodityExchangeFadesInAndOut) {
@@ -98,7 +98,7 @@ TEST(Booth, TheCommodityExchangeFadesInAndOut) {
     EXPECT_EQ(check_golden_picture(std::string("booth_direct_") + shot + ".png", r.shots / (std::string(shot) + ".png")),
               "")
         << shot;
-  EXPECT_EQ(check_golden_picture("first_scene.png", r.shots / "scene.png"), "");
+  EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
 }
 
 }  // namespace
