@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "engine/data/byte_order.h"
 #include "game/state/missions.h"
 #include "platform/render3d/kit_actors.h"
 #include "space/geo/object_types.h"
@@ -68,7 +69,13 @@ struct RADAR_BLIP {
   uint8_t m_fShown;
 };
 
+// The first field of every record an actor's user data points at (objects,
+// projectiles, effect slots) tells which record it is.
+constexpr uint32_t OBJECT_TAG = ves::make_id("OBJT");
+constexpr uint32_t PROJECTILE_TAG = ves::make_id("PROJ");
+
 struct SPACE_OBJECT {
+  uint32_t m_UserTag = OBJECT_TAG;
   int16_t m_Type;   // TYPE 0-135, 0 free
   int16_t m_Flags;  // OBJECT_... bits
   char m_Id[OBJECT_ID_SIZE];
@@ -143,6 +150,7 @@ struct SPACE_OBJECT {
 };
 
 struct PROJECTILE {
+  uint32_t m_UserTag = PROJECTILE_TAG;
   int16_t m_Type;  // 0 free, else a gun-bolt type 57-65
   KIT_ACTOR* m_pActor;
   int16_t m_Owner;

@@ -78,7 +78,7 @@ TEST_F(WorldTest, CreationTakesTheTypeAndTheLowestFreeSlot) {
   EXPECT_EQ(o.m_Flags, OBJECT_TARGETABLE | OBJECT_SHIP);
   EXPECT_EQ(o.m_Nav, 5);
   EXPECT_EQ(o.m_DestNav, 5);
-  EXPECT_TRUE(called("ensure_model 1"));
+  EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 1) << "the type's model counts a user";
   EXPECT_TRUE(called("acquire_pilot_picture 58"));
   EXPECT_TRUE(called("add_type_effects 0"));
 
@@ -158,7 +158,7 @@ TEST_F(WorldTest, AParkedObjectHasTheOddStrategyAndAHiddenActor) {
   EXPECT_EQ(o.m_Y, -2000);
   EXPECT_EQ(o.m_Z, 3000);
   EXPECT_EQ(o.m_Flags, 0);
-  EXPECT_FALSE(called("ensure_model 1")) << "a parked object loads no model";
+  EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 0) << "a parked object loads no model";
   EXPECT_FALSE(called("add_type_effects 0"));
 }
 
@@ -172,7 +172,7 @@ TEST_F(WorldTest, ReplacementKeepsParkedOrLocalAndTakesTheNewTypesStrategyVarian
   EXPECT_EQ(p.m_pActor->m_Kind, KIT_ACTOR_NONE);
   EXPECT_EQ(p.m_X, 10);
   EXPECT_EQ(p.m_Pilot, object_type_table[90].m_Pilot);
-  EXPECT_FALSE(called("release_model 1 0")) << "a parked object held no model";
+  EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 0) << "a parked object held no model";
 
   const int32_t local = create_space_object(world.get(), 19, -1, 2, -1, 4.0f, 5.0f, 6.0f);
   ves::clear_placeholder_calls();
@@ -183,9 +183,9 @@ TEST_F(WorldTest, ReplacementKeepsParkedOrLocalAndTakesTheNewTypesStrategyVarian
   EXPECT_EQ(l.m_pPosition[1], 5.0f) << "the position stays";
   EXPECT_EQ(l.m_Shields[0], object_type_table[92].m_Shield);
   EXPECT_TRUE(called("remove_object_effects 1"));
-  EXPECT_TRUE(called("release_model 1 0"));
+  EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 0) << "the old type's model lost its user";
   EXPECT_TRUE(called("release_pilot_picture 58"));
-  EXPECT_TRUE(called("ensure_model " + std::to_string(object_type_table[92].m_Model)));
+  EXPECT_EQ(world->m_ModelCache[object_type_table[92].m_Model].m_Counts[0], 1);
 }
 
 TEST_F(WorldTest, RemovingTheTowedHoldClearsTheHoldTypeAndTheCrewLists) {
