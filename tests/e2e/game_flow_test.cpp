@@ -42,8 +42,7 @@ TEST(GameFlow, QuitPromptAsksThenGoesBackOrQuits) {
   ASSERT_TRUE(r.has_shot("prompt") && r.has_shot("back"));
   EXPECT_EQ(check_golden_picture("quit_prompt.png", r.shots / "prompt.png"), "");
   EXPECT_EQ(check_first_scene(r.shots / "back.png"), "");
-  // The thread ended by itself, freeing all it held.
-  EXPECT_NE(r.out.find("placeholder: close_space_resources\n"), std::string::npos) << r.out;
+  // The thread ended by itself (exit code 0), freeing all it held.
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 
@@ -65,9 +64,8 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   at = find_after(r.out, "placeholder: run_space_flight ship type 11 mode 1\n", at);
   at = find_after(r.out, pass, at);
   at = find_after(r.out, "placeholder: run_pad\n", at);
-  const size_t pad = at;
-  at = find_after(r.out, "placeholder: close_space_resources\n", at);
   ASSERT_NE(at, std::string::npos) << r.out;
+  const size_t pad = at;
   // After the pad the scene is reloaded without its intro script.
   const std::string after_pad = r.out.substr(pad);
   EXPECT_EQ(after_pad.find("placeholder: run_script"), std::string::npos) << after_pad;

@@ -40,7 +40,6 @@ TEST(Title, ShowsTheSlotsSelectsOneAndQuits) {
   EXPECT_EQ(check_golden_picture("title_selected.png", r.shots / "selected.png"), "");
   // The game ended from the title: no scene, no new game.
   EXPECT_EQ(r.out.find("load_scene"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("placeholder: close_space_resources\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 

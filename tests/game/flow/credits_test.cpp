@@ -28,7 +28,9 @@
 #include "platform/display/ddraw.h"
 #include "platform/os/clock.h"
 #include "platform/os/thread.h"
+#include "space/resources/space_resources.h"
 #include "tools/common/scratch_dir.h"
+#include "tools/writers/bigf_writer.h"
 #include "tools/writers/credits_writer.h"
 #include "tools/writers/font_writer.h"
 #include "tools/writers/iff_writer.h"
@@ -159,6 +161,9 @@ class Credits : public testing::Test {
     ASSERT_EQ(start_display(), 0);
     ASSERT_EQ(mem_init(), 1);
     game_settings.install_path = game_settings.cd_path = dir.path();
+    // The screen buffers' set-up opens the model and texture archives.
+    dir.write("spacegeo.iff", ves::tools::bigf_archive({}));
+    dir.write("spacetex.iff", ves::tools::bigf_archive({}));
     alloc_screen_buffers();
     clear_keys();
     black_palette();
@@ -166,6 +171,7 @@ class Credits : public testing::Test {
   }
   void TearDown() override {
     clear_keys();
+    close_space_resources();
     free_screen_buffers();
     free_inflate();
     mem_shutdown();  // a block left behind would end the test

@@ -25,6 +25,7 @@
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
 #include "movie/movie_front_end.h"
+#include "space/resources/space_resources.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ class GameThread : public testing::Test {
     free_scene();
     free_scene_sound_bank();
     free_gameflow_resources();
+    close_space_resources();
     free_screen_buffers();
     free_inflate();
     mem_shutdown();  // a block left behind would end the test

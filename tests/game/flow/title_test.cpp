@@ -28,8 +28,10 @@
 #include "platform/os/input_state.h"
 #include "platform/os/thread.h"
 #include "platform/os/window.h"
+#include "space/resources/space_resources.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
+#include "tools/writers/bigf_writer.h"
 #include "tools/writers/save_writer.h"
 
 namespace {
@@ -127,6 +129,9 @@ class Title : public testing::Test {
     const auto gameflow = ves::tools::read_file(std::string(VES_DEMO_DIR) + "/install/GAMEFLOW.IFF");
     ASSERT_TRUE(gameflow);
     dir.write("GAMEFLOW.IFF", *gameflow);
+    // The screen buffers' set-up opens the model and texture archives.
+    dir.write("spacegeo.iff", ves::tools::bigf_archive({}));
+    dir.write("spacetex.iff", ves::tools::bigf_archive({}));
     alloc_screen_buffers();
     load_gameflow_resources();
     init_new_game();
@@ -141,6 +146,7 @@ class Title : public testing::Test {
   void TearDown() override {
     clear_keys();
     free_gameflow_resources();
+    close_space_resources();
     free_screen_buffers();
     free_inflate();
     mem_shutdown();  // a block left behind would end the test

@@ -16,6 +16,7 @@
 #include "game/flow/planet_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
+#include "space/resources/space_resources.h"
 #include "tools/common/file_bytes.h"
 #include "tools/writers/iff_writer.h"
 #include "tools/writers/scene_writer.h"
@@ -155,6 +156,7 @@ void SceneTest::TearDown() {
   stop_ambients();
   if (m_Audio) audio_close();
   free_gameflow_resources();
+  close_space_resources();
   free_screen_buffers();
   free_inflate();
   mem_shutdown();  // a block left behind ends the test
