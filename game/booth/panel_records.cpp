@@ -42,6 +42,20 @@ LIST_RULE list_rule(BOOTH_RECORDS kind) {
   return {"cell", BBS_CELL_COUNT, false};
 }
 
+// A menu page needs an entry, ids the booth handles (0-14) and links to
+// entries of the page.
+std::string menu_entries_problem(const uint8_t* bytes, int32_t n) {
+  if (n == 0) return "no menu entries";
+  for (int32_t i = 0; i < n; ++i) {
+    const MENU_ENTRY e = read_one<MENU_ENTRY>(bytes + size_t(i) * MENU_ENTRY_SIZE, menu_entry_fields);
+    if (e.m_Id < 0 || e.m_Id >= MENU_ID_COUNT) return "menu entry " + std::to_string(i) + ": id " + std::to_string(e.m_Id);
+    if (e.m_Link >= n)
+      return "menu entry " + std::to_string(i) + ": link " + std::to_string(e.m_Link) + " of " + std::to_string(n) +
+             " entries";
+  }
+  return "";
+}
+
 }  // namespace
 
 PANEL_LABEL read_panel_label(const uint8_t* in) { return read_one<PANEL_LABEL>(in, panel_label_fields); }
@@ -97,7 +111,13 @@ int32_t check_booth_records(BOOTH_RECORDS kind, const uint8_t* bytes, size_t siz
   for (size_t at = 0;; at += record, ++n) {
     if (!rule.terminated && n == rule.limit) return n;
     // The terminator needs only its first value.
-    if (rule.terminated && size - std::min(at, size) >= 4 && ves::read_le32s(bytes + at) == BOOTH_LIST_END) return n;
+    if (rule.terminated && size - std::min(at, size) >= 4 && ves::read_le32s(bytes + at) == BOOTH_LIST_END) {
+      if (kind == BOOTH_RECORDS::MENU_ENTRIES) {
+        const std::string why = menu_entries_problem(bytes, n);
+        if (!why.empty()) return refuse(why);
+      }
+      return n;
+    }
     if (size - std::min(at, size) < record) {
       if (!rule.terminated) return refuse(std::to_string(n) + " of " + std::to_string(rule.limit) + " cells");
       return refuse("no end of the " + std::string(rule.name) + " list inside the chunk");

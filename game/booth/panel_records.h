@@ -8,8 +8,9 @@
 //                                  at most 25 records
 //   BUT1                           x, y, shape set, first, hover, click;
 //                                  x = -1 ends the list; at most 25 records
-//   MENU_ENTRY (DAT1 of MEN0-MEN2) x, y, id, link; x = -1 ends the list; at
-//                                  most 6 records
+//   MENU_ENTRY (DAT1 of MEN0-MEN2) x, y, id, link; x = -1 ends the list; 1
+//                                  to 6 records, ids 0-14, links -1 or
+//                                  below the entry count
 //   BBS_CELL (DAT1 of BBS_)        board x, board y, screen x, screen y;
 //                                  exactly nine records, no terminator
 //
@@ -51,6 +52,7 @@ constexpr size_t BUTTON_RECORD_SIZE = 24;
 constexpr size_t MENU_ENTRY_SIZE = 16;
 constexpr size_t BBS_CELL_SIZE = 16;
 constexpr int32_t BOOTH_MAX_MENU_ENTRIES = 6;
+constexpr int32_t MENU_ID_COUNT = 15;  // 0 leave, 1-11 screens, 12-14 pages
 constexpr int32_t BBS_CELL_COUNT = 9;
 constexpr int32_t BOOTH_LIST_END = -1;
 
@@ -126,7 +128,10 @@ void parse_booth_strings(const uint8_t* bytes, size_t size, char (*out)[BOOTH_ST
 uint8_t* load_rest_of_chunk(IFF_FILE* file, size_t* size);
 
 // The readers of the panel records at the booth file's position: labels
-// drawn on the screen canvas, hotspots and buttons into the booth's tables.
+// drawn on the screen canvas, hotspots, buttons and menu entries into the
+// booth's tables.
 void draw_panel_labels(BOOTH_TERMINAL* booth);
 void read_panel_hotspots(BOOTH_TERMINAL* booth);
 void read_panel_buttons(BOOTH_TERMINAL* booth);
+// A menu page's entries as 80x80 hotspots.
+void read_menu_hotspots(BOOTH_TERMINAL* booth);
