@@ -5,6 +5,7 @@
 #include "engine/core/display.h"
 #include "engine/gfx/text.h"
 #include "engine/memory/memory.h"
+#include "game/booth/booth_menu.h"
 #include "game/booth/panel_records.h"
 
 uint8_t* load_rest_of_chunk(IFF_FILE* file, size_t* size) {
@@ -70,5 +71,13 @@ void read_panel_buttons(BOOTH_TERMINAL* booth) {
   read_list(booth, BOOTH_RECORDS::BUTTONS, read_button_record, [&](int32_t i, const BOOTH_BUTTON& b) {
     booth->m_Buttons[i] = b;
     booth->m_nButtons = i + 1;
+  });
+}
+
+void read_menu_hotspots(BOOTH_TERMINAL* booth) {
+  booth->m_nHotspots = 0;
+  read_list(booth, BOOTH_RECORDS::MENU_ENTRIES, read_menu_entry, [&](int32_t i, const MENU_ENTRY& e) {
+    booth->m_Hotspots[i] = menu_entry_hotspot(e);
+    booth->m_nHotspots = i + 1;
   });
 }

@@ -1,7 +1,8 @@
 // The booths as a player meets them, entered through VESSARION_TEST_BOOTH as
-// a scene's booth terminal enters them: the logo, the opening, the commodity
-// exchange's panel sliding in with its animated buttons and glowing cursor,
-// leaving through its first hotspot, the closing, and the game's scene again.
+// a scene's booth terminal enters them: the logo, the opening, the menu with
+// its hover and the commodity exchange's panel sliding in, leaving it back to
+// the menu with the marker on the exchange, leaving the booth, the closing,
+// and the game's scene again; and the exchange entered directly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,16 +14,18 @@ namespace {
 
 using namespace e2e;
 
-// The pointer starts at (320, 300); these moves reach the exchange's buttons
-// and the press on "Leave" (hotspot 0) ends the screen.
-const char* const TO_BUY = "mouse move 110 160\n";        // (430, 460)
-const char* const BUY_TO_LEAVE = "mouse move -340 0\n";   // (90, 460)
-const char* const TO_LEAVE = "mouse move -230 160\n";     // (90, 460)
+// The pointer starts at (320, 300); these moves reach the menu's entries and
+// the exchange's "Leave" (hotspot 0).
+const char* const TO_EXCHANGE_ENTRY = "mouse move -120 -180\n";   // (200, 120)
+const char* const EXCHANGE_TO_LEAVE = "mouse move -110 340\n";    // (90, 460)
+const char* const LEAVE_TO_LEAVE_ENTRY = "mouse move 230 -60\n";  // (320, 400)
+const char* const TO_LEAVE_ENTRY = "mouse move 0 100\n";          // (320, 400)
+const char* const TO_LEAVE = "mouse move -230 160\n";             // (90, 460)
 
 // From the pointer's start at ms: to "Leave", and a left click 100 ms later.
-std::string leave_from_start(int ms) {
+std::string leave_from_start(int ms, const char* move = TO_LEAVE) {
   auto at = [&](int d, const std::string& what) { return std::to_string(ms + d) + " " + what; };
-  return at(0, TO_LEAVE) + at(100, "mouse down 0\n") + at(150, "mouse up 0\n");
+  return at(0, move) + at(100, "mouse down 0\n") + at(150, "mouse up 0\n");
 }
 
 Result run_booth(Install& install, const std::string& entry, const std::string& script) {
@@ -33,31 +36,32 @@ void expect_visit(const Result& r, const std::string& entry) {
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("placeholder: booth_" + entry + "\nbooth " + entry + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("booth " + entry + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("placeholder: booth_"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 
-TEST(Booth, TheTerminalOpensItsPanelAndClosesBackToTheScene) {
+TEST(Booth, TheTerminalOpensItsMenuTheExchangeAndClosesBackToTheScene) {
   Install install;
   const Result r = run_booth(install, "main",
                              "800 shot logo\n"
                              "2000 shot typed\n"
                              "2400 shot tiles\n"
-                             "3100 shot slide\n"
-                             "3400 " + std::string(TO_BUY) +
+                             "3300 shot menu\n"
+                             "3400 " + std::string(TO_EXCHANGE_ENTRY) +
                                  "3600 shot hover\n"
-                                 "3700 mouse down 1\n"
-                                 "3800 shot click\n"
-                                 "3900 mouse up 1\n"
-                                 "4000 " + BUY_TO_LEAVE +
-                                 "4100 mouse down 0\n"
-                                 "4150 mouse up 0\n"
-                                 "4180 shot closing\n"
-                                 "4600 shot logo_again\n"
-                                 "9000 shot scene\n"
-                                 "9100 close\n");
+                                 "3700 mouse down 0\n"
+                                 "3750 mouse up 0\n"
+                                 "5200 shot exchange\n" +
+                                 leave_from_start(5600, EXCHANGE_TO_LEAVE) +
+                                 "7500 shot menu_marked\n" + leave_from_start(7600, LEAVE_TO_LEAVE_ENTRY) +
+                                 "7830 shot closing\n"
+                                 "8250 shot logo_again\n"
+                                 "12000 shot scene\n"
+                                 "12100 close\n");
   expect_visit(r, "main");
-  for (const char* shot : {"logo", "typed", "tiles", "slide", "hover", "click", "closing", "logo_again"})
+  for (const char* shot :
+       {"logo", "typed", "tiles", "menu", "hover", "exchange", "menu_marked", "closing", "logo_again"})
     EXPECT_EQ(check_golden_picture(std::string("booth_") + shot + ".png", r.shots / (std::string(shot) + ".png")), "")
         << shot;
   // The scene comes back as it shows without a visit to the booth.
@@ -76,12 +80,12 @@ TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
   ASSERT_TRUE(ves::tools::write_file(settings.string(), text));
   const Result r = run_booth(install, "main",
                              "450 shot logo\n"
-                             "1600 shot panel\n" + leave_from_start(1700) +
+                             "1600 shot menu\n" + leave_from_start(1700, TO_LEAVE_ENTRY) +
                                  "6000 shot scene\n"
                                  "6100 close\n");
   expect_visit(r, "main");
   EXPECT_EQ(check_golden_picture("booth_logo_still.png", r.shots / "logo.png"), "");
-  EXPECT_EQ(check_golden_picture("booth_panel_plain.png", r.shots / "panel.png"), "");
+  EXPECT_EQ(check_golden_picture("booth_menu_plain.png", r.shots / "menu.png"), "");
   EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
 }
 

@@ -1,6 +1,7 @@
 // The demo booth's pictures, drawn here: the terminal's logo (LOG1), the
 // opening tiles (LOG2), the standard shapes (STD_: button shadow, menu
-// backgrounds, cursor and glow) and the commodity exchange's panel (COMM).
+// backgrounds, cursor and glow), the menu (MENU) and the commodity
+// exchange's panel (COMM).
 //
 // Every booth palette shares entries 0-191, so that the standard shapes and
 // the tiles look the same under any of them: 1-4 the text ink (colour map 0
@@ -351,6 +352,8 @@ IndexedImage comm_sprite(int i) {
   });
 }
 
+void add_exchange_shapes(ShapeSetWriter& set);
+
 Bytes comm_set() {
   ShapeSetWriter set;
   set.add_shape(comm_picture(), OPAQUE, 0, 0);
@@ -360,12 +363,123 @@ Bytes comm_set() {
   for (int i = 0; i < 9; ++i) set.add_shape(comm_sprite(i), CLEAR, 0, 0);
   for (int n = 0; n < 5; ++n) set.add_shape(bezel(BIG_W, BIG_H, n), CLEAR, 0, 0);
   for (int n = 0; n < 5; ++n) set.add_shape(bezel(SMALL_W, SMALL_H, n), CLEAR, 0, 0);
+  add_exchange_shapes(set);
+  return set.finish();
+}
+
+// The exchange's hold slot boxes (60 empty, 61-63 at rest, hovered, chosen),
+// the goods' pictures (67-101: a crate marked by its category's hue and
+// item), the holds' (102-107) and blank entries between.
+constexpr int32_t SLOT_W = 24, SLOT_H = 32;
+constexpr int32_t GOODS_W = 176, GOODS_H = 168;
+
+IndexedImage slot_box(uint8_t edge, uint8_t fill) {
+  return image_of(SLOT_W, SLOT_H, [&](int32_t x, int32_t y) -> uint8_t {
+    const int32_t d = std::min({x, y, SLOT_W - 1 - x, SLOT_H - 1 - y});
+    return d < 2 ? edge : fill;
+  });
+}
+
+IndexedImage goods_picture(int c) {
+  const int hue = RED + c / 5 % 10, item = c % 5;
+  return image_of(GOODS_W, GOODS_H, [&](int32_t x, int32_t y) -> uint8_t {
+    const double dx = x - GOODS_W / 2.0, dy = y - GOODS_H / 2.0;
+    const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+    const double edge = 50 + 12 * std::cos((3 + item) * a);
+    if (r < edge) return ramp(hue, 6 + int(9 * (1 - r / edge)));
+    if (r < edge + 3) return ramp(hue, 3);
+    return uint8_t(OWN + 1);
+  });
+}
+
+IndexedImage hold_picture(int h) {
+  return image_of(88, 40, [&](int32_t x, int32_t y) -> uint8_t {
+    if (x < 2 || y < 2 || x > 85 || y > 37) return ramp(AMBER, 8);
+    return (x / (14 - h)) % 2 ? uint8_t(GREY + 4 + h) : ramp(AMBER, 3 + h);
+  });
+}
+
+void add_exchange_shapes(ShapeSetWriter& set) {
+  while (set.add_shape(blank_image(1, 1, CLEAR), CLEAR, 0, 0) < 59) {
+  }
+  set.add_shape(slot_box(ramp(TEAL, 4), UI_NIGHT), OPAQUE, 0, 0);
+  set.add_shape(slot_box(ramp(BLUE, 8), ramp(BLUE, 2)), OPAQUE, 0, 0);
+  set.add_shape(slot_box(ramp(CYAN, 12), ramp(BLUE, 4)), OPAQUE, 0, 0);
+  set.add_shape(slot_box(ramp(AMBER, 14), ramp(AMBER, 5)), OPAQUE, 0, 0);
+  for (int n = 64; n <= 66; ++n) set.add_shape(blank_image(1, 1, CLEAR), CLEAR, 0, 0);
+  for (int c = 0; c < 35; ++c) set.add_shape(goods_picture(c), OPAQUE, 0, 0);
+  for (int h = 0; h < 6; ++h) set.add_shape(hold_picture(h), OPAQUE, 0, 0);
+}
+
+// --- MENU: the terminal's menu ------------------------------------------------
+
+constexpr int32_t ENTRY_SIZE = 64;
+
+// Wipe frame n of 8: bars closing from the tile's middle (0 open, 7 nearly
+// shut).
+IndexedImage menu_wipe(int n) {
+  return image_of(TILE_W, TILE_H, [&](int32_t, int32_t y) -> uint8_t {
+    const int32_t half = TILE_H / 2 * (8 - n) / 8;
+    return std::abs(y - TILE_H / 2) < half ? uint8_t(UI_BLACK) : CLEAR;
+  });
+}
+
+IndexedImage menu_tile() {
+  return image_of(TILE_W, TILE_H, [](int32_t x, int32_t y) -> uint8_t {
+    if (x % 40 == 0 || y % 40 == 0) return ramp(BLUE, 3);
+    return uint8_t(GREY + 1 + (x + y) / 60 % 2);
+  });
+}
+
+// The entry button, brighter with each hover frame.
+IndexedImage menu_button(int level) {
+  return image_of(ENTRY_SIZE, ENTRY_SIZE, [&](int32_t x, int32_t y) -> uint8_t {
+    const double r = std::hypot(x - 31.5, y - 31.5);
+    if (r > 31) return CLEAR;
+    if (r > 27) return ramp(CYAN, 6 + 2 * level);
+    if (r > 24) return UI_BLACK;
+    return ramp(BLUE, 3 + 2 * level + int(4 * (1 - r / 24)));
+  });
+}
+
+// Flourish frame f of 9: a bright arc running around the button.
+IndexedImage menu_flourish(int f) {
+  IndexedImage img = menu_button(0);
+  const double at = 2 * PI * f / 9;
+  for (int32_t y = 0; y < ENTRY_SIZE; ++y)
+    for (int32_t x = 0; x < ENTRY_SIZE; ++x) {
+      const double r = std::hypot(x - 31.5, y - 31.5), a = std::atan2(y - 31.5, x - 31.5);
+      const double d = std::remainder(a - at, 2 * PI);
+      if (r > 27 && r <= 31 && std::fabs(d) < 0.6) img.at(x, y) = ramp(AMBER, 15);
+    }
+  return img;
+}
+
+IndexedImage planet_picture(int location) {
+  const int hue = RED + location;
+  return image_of(120, 120, [&](int32_t x, int32_t y) -> uint8_t {
+    const double r = std::hypot(x - 59.5, y - 59.5);
+    if (r > 56) return CLEAR;
+    const double light = std::clamp(1 - std::hypot(x - 40.0, y - 40.0) / 100, 0.0, 1.0);
+    return ramp(hue, 2 + int(12 * light) + ((y + location * 7) / 12 % 3 == 0 ? 1 : 0));
+  });
+}
+
+Bytes menu_set() {
+  ShapeSetWriter set;
+  for (int n = 0; n < 8; ++n) set.add_shape(menu_wipe(n), CLEAR, 0, 0);
+  set.add_shape(menu_tile(), OPAQUE, 0, 0);
+  for (int level = 0; level <= 4; ++level) set.add_shape(menu_button(level), CLEAR, ENTRY_SIZE / 2, ENTRY_SIZE / 2);
+  for (int n = 14; n <= 15; ++n) set.add_shape(blank_image(1, 1, CLEAR), CLEAR, 0, 0);
+  for (int f = 0; f < 9; ++f) set.add_shape(menu_flourish(f), CLEAR, ENTRY_SIZE / 2, ENTRY_SIZE / 2);
+  for (int l = 0; l < 8; ++l) set.add_shape(planet_picture(l), CLEAR, 0, 0);
   return set.finish();
 }
 
 }  // namespace
 
 std::optional<Bytes> booth_shape_set(const std::string& name) {
+  if (name == "menu") return menu_set();
   if (name == "logo") return logo_set();
   if (name == "tiles") return tiles_set();
   if (name == "standard") return standard_set();

@@ -63,24 +63,24 @@ TEST_F(BoothEntries, DirectEntriesFadeInAndOutOfThePanel) {
     EXPECT_EQ(screen_at(40, 25), 63);
     EXPECT_EQ(screen_at(160, 0), 0);
   }
-  EXPECT_EQ(ves::placeholder_calls(),
-            (std::vector<std::string>{"booth_commodities", "booth_repair", "booth_equipment"}));
+  // The repair and equipment screens are not built yet: they come back at once.
+  EXPECT_EQ(ves::placeholder_calls(), (std::vector<std::string>{"repair_screen", "equipment_screen"}));
 }
 
 TEST_F(BoothEntries, TheTerminalWithAndWithoutAnimatedTransitions) {
   for (uint8_t animated : {1, 0}) {
     SCOPED_TRACE(int(animated));
     game_settings.m_AnimTrans = animated;
-    click_leave_at_first_frame();
+    // Page 12's leave entry at (300, 200), clicked at the first frame.
+    os_input::add_mouse_motion(300 - 320, 200 - 300);
+    os_input::set_mouse_button(0, true);
     booth_main(m_Booth.get());
     EXPECT_EQ(m_Booth->m_DirectEntry, 0);
     if (animated) {
       EXPECT_EQ(screen_at(40, 25), 63);  // the closing animation's last frame
     } else {
-      // The panel closed back to its first background frame and the sprite
-      // at its start (448 - 40, 240 - 40).
-      EXPECT_EQ(screen_at(160, 0), BACKGROUND_COLOUR);
-      EXPECT_EQ(screen_at(408, 200), SPRITE_COLOUR);
+      // The menu's wipe ends on the background tile.
+      EXPECT_EQ(screen_at(160, 0), MENU_COLOUR + 8);
     }
   }
 }
@@ -91,7 +91,7 @@ TEST_F(BoothEntries, WithoutAShipRepairAndEquipmentDoNothing) {
   booth_repair(m_Booth.get());
   booth_equipment(m_Booth.get());
   EXPECT_EQ(presents(), p);
-  EXPECT_EQ(ves::placeholder_calls(), (std::vector<std::string>{"booth_repair", "booth_equipment"}));
+  EXPECT_TRUE(ves::placeholder_calls().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 //   panel     0 picture (colour 9), 1 palette, background 2-10 colour 20 + i,
 //             overlay 11-18 colour 40 + j, sprite 19-27 colour 60 + i, the alt
 //             frames 28-43 colour 80 + n - 28, button frames 44-48 colour 44-48
+//   menu      shape n (0-32) colour 150 + n
 // Palettes: entry i is a grey of i / 4 (logo), of 63 - i / 4 (panel).
 #pragma once
 
@@ -30,9 +31,13 @@ constexpr uint8_t LOGO_BACKGROUND_COLOUR = 7;
 constexpr uint8_t PANEL_PICTURE_COLOUR = 9;
 constexpr uint8_t TILE_COLOUR = 100, CURSOR_COLOUR = 200;
 constexpr uint8_t BACKGROUND_COLOUR = 20, OVERLAY_COLOUR = 40, SPRITE_COLOUR = 60, ALT_COLOUR = 80;
+constexpr uint8_t MENU_COLOUR = 150;
 
-// The fixture's source: BOOT with LOG1, LOG2, STD_, FONT, a COMM panel and a
-// RECD panel with four label chunks. Text 121 is "abc", 122 "T", 132 + r
+// The fixture's source: BOOT with LOG1, LOG2, STD_, FONT, a COMM panel, the
+// MENU with its three pages (page 12: exchange at (100, 200), leave at
+// (300, 200), page 13 at (500, 200); page 13: repair at (100, 200), page 12
+// at (300, 200); page 14: records 0 at (100, 200), page 12 at (300, 200))
+// and a RECD panel with four label chunks. Text 121 is "abc", 122 "T", 132 + r
 // reporter r's name "Rep<r>".
 std::string fixture_source();
 // The assets the fixture's source names (fonts: glyphs 2 wide, ink 1).

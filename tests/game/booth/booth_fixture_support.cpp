@@ -75,6 +75,12 @@ Bytes panel_set() {
   return set.finish();
 }
 
+Bytes menu_set() {
+  ShapeSetWriter set;
+  for (int n = 0; n <= 32; ++n) set.add_shape(block(1, 1, uint8_t(MENU_COLOUR + n)), 0, 0, 0);
+  return set.finish();
+}
+
 Bytes small_font() {
   std::vector<ves::tools::FontGlyph> glyphs(255);
   for (auto& g : glyphs) g = {2, std::vector<uint8_t>(6, 1)};
@@ -136,6 +142,34 @@ std::string fixture_source() {
       x=32 y=12 set=1 first=44 hover=46 click=48
     END
   END
+  FORM MENU
+    SHP1 shapes menu
+    FORM MEN0
+      DAT1 menu
+        x=100 y=200 id=6 link=0
+        x=300 y=200 id=0 link=-1
+        x=500 y=200 id=13 link=0
+      END
+      TXT1 labels
+      END
+    END
+    FORM MEN1
+      DAT1 menu
+        x=100 y=200 id=2 link=0
+        x=300 y=200 id=12 link=-1
+      END
+      TXT1 labels
+      END
+    END
+    FORM MEN2
+      DAT1 menu
+        x=100 y=200 id=7 link=0
+        x=300 y=200 id=12 link=-1
+      END
+      TXT1 labels
+      END
+    END
+  END
   FORM RECD
     SHP1 shapes panel
     TXT1 labels
@@ -167,6 +201,7 @@ ves::tools::BoothAssetResolver fixture_assets() {
       if (name == "tiles") return BOOTH_ASSET{tiles_set(), false};
       if (name == "standard") return BOOTH_ASSET{standard_set(), false};
       if (name == "panel") return BOOTH_ASSET{panel_set(), false};
+      if (name == "menu") return BOOTH_ASSET{menu_set(), false};
     }
     if (kind == BOOTH_CHUNK_KIND::FONT && name == "small") return BOOTH_ASSET{small_font(), false};
     if (kind == BOOTH_CHUNK_KIND::BANK && name == "sounds") return BOOTH_ASSET{sound_bank(), false};

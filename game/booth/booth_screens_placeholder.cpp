@@ -1,0 +1,12 @@
+// Placeholders of the booth screens still to be built: each logs its call
+// and returns at once, so the menu comes back on its page.
+#include "engine/core/placeholder_log.h"
+#include "game/booth/booth_screens.h"
+
+void ship_dealer_screen(BOOTH_TERMINAL*) { ves::placeholder_call("ship_dealer_screen"); }
+void repair_screen(BOOTH_TERMINAL*) { ves::placeholder_call("repair_screen"); }
+void equipment_screen(BOOTH_TERMINAL*) { ves::placeholder_call("equipment_screen"); }
+void news_screen(BOOTH_TERMINAL*) { ves::placeholder_call("news_screen"); }
+void bbs_screen(BOOTH_TERMINAL*) { ves::placeholder_call("bbs_screen"); }
+void records_screen(BOOTH_TERMINAL*, int32_t) { ves::placeholder_call("records_screen"); }
+void test_booth_screen(BOOTH_TERMINAL*) { ves::placeholder_call("test_booth_screen"); }
