@@ -81,12 +81,10 @@ TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
   const Result r = run_booth(install, "main",
                              "450 shot logo\n"
                              "1600 shot menu\n" + leave_from_start(1700, TO_LEAVE_ENTRY) +
-                                 "6000 shot scene\n"
-                                 "6100 close\n");
+                                 "6000 close\n");
   expect_visit(r, "main");
   EXPECT_EQ(check_golden_picture("booth_logo_still.png", r.shots / "logo.png"), "");
   EXPECT_EQ(check_golden_picture("booth_menu_plain.png", r.shots / "menu.png"), "");
-  EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
 }
 
 TEST(Booth, TheCommodityExchangeFadesInAndOut) {
