@@ -65,10 +65,6 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   at = find_after(r.out, pass, at);
   at = find_after(r.out, "placeholder: run_pad\n", at);
   ASSERT_NE(at, std::string::npos) << r.out;
-  const size_t pad = at;
-  // After the pad the scene is reloaded without its intro script.
-  const std::string after_pad = r.out.substr(pad);
-  EXPECT_EQ(after_pad.find("placeholder: run_script"), std::string::npos) << after_pad;
   // One demo only: the pad ended the player's idleness.
   EXPECT_EQ(r.out.find("run_space_flight", r.out.find("run_space_flight") + 1), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
@@ -93,10 +89,9 @@ TEST(GameFlow, NewGameStartsWhereTheStartStateSays) {
     const char* err;
   };
   const Case cases[] = {
-      // MOON_01.IFF's film scene: its film, then the area map.
-      {{{19}, {{16, 8}, {17, 2}}},
-       "placeholder: run_script 0x0001 0x0000 0x0004\nplaceholder: run_pad_map map 8 place 2\n",
-       ""},
+      // MOON_01.IFF's film scene: its film (a movie not on the test's disc),
+      // then the area map.
+      {{{19}, {{16, 8}, {17, 2}}}, "placeholder: run_pad_map map 8 place 2\n", ""},
       {{{}, {{16, 5}, {49, 3}}}, nullptr, "GAMEFLOW.IFF chunk VARS: gamevar 49 outside 0-48\n"},
   };
   for (const Case& c : cases) {
@@ -107,11 +102,10 @@ TEST(GameFlow, NewGameStartsWhereTheStartStateSays) {
     if (c.scene) {
       EXPECT_EQ(r.exit_code, 0);
       EXPECT_NE(r.out.find(c.scene), std::string::npos) << r.out;
-      EXPECT_EQ(r.out.find("placeholder: run_script 0x000E"), std::string::npos) << r.out;  // HERMES's intro
     } else {
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.err, CAPTION + c.err);
-      EXPECT_EQ(r.out.find("placeholder: run_script"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("placeholder: run_pad_map"), std::string::npos) << r.out;
     }
   }
 }

@@ -27,9 +27,10 @@ constexpr uint32_t WHITE = 0xFFFFFF;  // the scene's white 253, the pointer's fi
 // rows below its tip.
 bool pointer_at(const PICTURE& p, int x, int y) { return p.at(x + 2, y + 3) == WHITE; }
 
-// What the placeholders printed after the first scene's intro script ran.
+// What the placeholders printed after the universe update of the pass, in
+// the first scene.
 std::string after_first_scene(const std::string& out) {
-  const std::string mark = "placeholder: run_script 0x000E 0x0012 0x0000\n";
+  const std::string mark = "placeholder: update_universe\n";
   const size_t at = out.find(mark);
   return at == std::string::npos ? "no first scene in:\n" + out : out.substr(at + mark.size());
 }
@@ -59,8 +60,7 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
   EXPECT_EQ(after_first_scene(r.out),
             "placeholder: init_pad\n"
             "placeholder: run_pad\n"
-            "placeholder: destroy_pad\n"
-            "placeholder: run_script 0x0014\n");
+            "placeholder: destroy_pad\n");
   ASSERT_TRUE(r.has_shot("jumped"));
   EXPECT_TRUE(pointer_at(PICTURE(r.shots / "jumped.png"), 230, 278));
   ASSERT_TRUE(r.has_shot("still") && r.has_shot("moved"));
@@ -93,7 +93,7 @@ TEST(Input, TheMouseComesBackWithTheFocus) {
                                 {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(after_first_scene(r.out), "placeholder: run_script 0x0014\n");
+  EXPECT_EQ(after_first_scene(r.out), "");
   ASSERT_TRUE(r.has_shot("back"));
   PICTURE back(r.shots / "back.png");
   EXPECT_TRUE(pointer_at(back, 445, 295));

@@ -152,7 +152,6 @@ TEST(Program, RunsAreReplayedExactly) {
   EXPECT_EQ(one.exit_code, 0);
   EXPECT_EQ(two.exit_code, 0);
   EXPECT_EQ(one.out, two.out);
-  EXPECT_NE(one.out.find("run_script 0x0014\n"), std::string::npos) << one.out;  // the hall's door
   std::vector<uint8_t> a, b;
   int w, h;
   ASSERT_TRUE(read_png(one.shots / "a.png", a, w, h));

@@ -141,6 +141,16 @@ IndexedImage hermes_plaza() {
   return img;
 }
 
+// A small shuttle lying on the ground, its box 120 x 60 from (x, y).
+void moon_shuttle(IndexedImage& img, int x, int y) {
+  fill_polygon(img, {{x, y + 50}, {x + 110, y + 50}, {x + 120, y + 36}, {x + 90, y + 18}, {x + 20, y + 18}}, METAL + 8);
+  fill_polygon(img, {{x + 30, y + 18}, {x + 80, y + 18}, {x + 70, y}, {x + 40, y}}, METAL + 11);
+  vertical_ramp(img, x + 45, y + 4, x + 66, y + 15, GLASS + 4, 8);
+  fill_rect(img, x + 10, y + 50, x + 16, y + 59, METAL + 3);
+  fill_rect(img, x + 96, y + 50, x + 102, y + 59, METAL + 3);
+  for (int k = 0; k < 4; ++k) fill_rect(img, x + 28 + 16 * k, y + 32, x + 36 + 16 * k, y + 38, WARM + 12);
+}
+
 IndexedImage hermes_field() {
   IndexedImage img = blank(640, 480);
   sky_and_hills(img, 280, 77);
@@ -158,6 +168,8 @@ IndexedImage hermes_field() {
   fill_rect(img, 600, 180, 603, 380, METAL + 5);  // the beacon's mast
   fill_rect(img, 20, 380, 110, 430, WALL + 6);
   text(img, 65, 392, tools::demo_font(13, true), "PLAZA", CYAN + 12, true);
+  moon_shuttle(img, 475, 385);
+  text(img, 535, 452, tools::demo_font(12, true), "MOON SHUTTLE", WARM + 12, true);
   return img;
 }
 
@@ -177,6 +189,19 @@ IndexedImage hermes_bar() {
   frame_rect(img, 558, 178, 622, 330, METAL + 10);
   fill_rect(img, 30, 200, 110, 330, METAL + 3);  // the jukebox
   fill_disc(img, 70, 205, 40, 22, METAL + 5);
+  // The news screen, showing the planet.
+  fill_rect(img, 400, 40, 520, 120, METAL + 4);
+  vertical_ramp(img, 406, 46, 514, 114, GLASS + 1, 8);
+  shaded_disc(img, 460, 82, 26, HILL, 8);
+  text(img, 460, 100, tools::demo_font(11, true), "NEWS", CYAN + 12, true);
+  // The light switch by the door.
+  fill_rect(img, 534, 226, 550, 252, METAL + 9);
+  frame_rect(img, 534, 226, 550, 252, METAL + 4);
+  fill_rect(img, 540, 232, 544, 244, RED + 10);
+  // The tip jar at the end of the counter.
+  fill_rect(img, 458, 232, 480, 255, GLASS + 6);
+  frame_rect(img, 458, 232, 480, 255, GLASS + 12);
+  fill_rect(img, 462, 246, 476, 254, WARM + 12);
   return img;
 }
 
@@ -197,6 +222,7 @@ IndexedImage moon_surface() {
   fill_rect(img, 80, 300, 320, 330, GROUND + 18);
   fill_rect(img, 180, 282, 220, 330, DARK + 2);  // its airlock
   fill_rect(img, 360, 170, 363, 300, METAL + 6);  // the antenna
+  moon_shuttle(img, 475, 365);
   return img;
 }
 
@@ -206,6 +232,7 @@ IndexedImage moon_surface() {
 //   15-18    the port sign glowing   19-22  the sign flickering (hovered)
 //   23-26    a lamp head pulsing     27-30  the droid idling
 //   31-33    the droid's arm out     34-35  a courier's lights
+//   36       a glass of red wine     37     a jug of water
 tools::Bytes hermes_shapes() {
   tools::ShapeSetWriter set;
   auto add = [&](const IndexedImage& img) { set.add_shape(img, 0, 0, 0); };
@@ -289,6 +316,21 @@ tools::Bytes hermes_shapes() {
     for (int i = 0; i < 3; ++i) fill_disc(lights, 5 + 10 * i, 4, 3, 3, uint8_t((i + k) % 2 ? GREEN + 14 : RED + 12));
     add(lights);
   }
+
+  IndexedImage glass = blank(16, 30);
+  fill_polygon(glass, {{1, 0}, {14, 0}, {12, 12}, {3, 12}}, GLASS + 10);
+  fill_polygon(glass, {{2, 4}, {13, 4}, {12, 11}, {3, 11}}, RED + 8);
+  fill_rect(glass, 7, 12, 8, 26, GLASS + 12);
+  fill_rect(glass, 2, 27, 13, 29, GLASS + 11);
+  add(glass);
+
+  IndexedImage jug = blank(30, 40);
+  fill_rect(jug, 4, 6, 22, 39, GLASS + 9);
+  fill_rect(jug, 6, 14, 20, 37, CYAN + 7);
+  frame_rect(jug, 4, 6, 22, 39, GLASS + 13);
+  fill_rect(jug, 2, 2, 10, 6, GLASS + 12);  // the spout
+  frame_rect(jug, 22, 12, 28, 30, GLASS + 13);  // the handle
+  add(jug);
   return set.finish();
 }
 

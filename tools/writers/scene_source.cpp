@@ -1,8 +1,11 @@
 #include "tools/writers/scene_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
+
+#include "tools/writers/script_text.h"
 
 namespace ves::tools {
 
@@ -74,19 +77,34 @@ class LineReader {
   size_t m_At = 1;
 };
 
-bool read_script(LineReader& in, std::optional<SCRIPT_WORDS>& out, std::string* error) {
-  if (out) return in.fail("given twice");
-  std::vector<int32_t> values;
-  if (!in.numbers(values)) return false;
-  SCRIPT_WORDS words;
-  for (int32_t v : values) {
-    if (v < -32768 || v > 65535) {
-      *error = "script word " + std::to_string(v) + " does not fit 16 bits";
-      return false;
-    }
-    words.push_back(uint16_t(v));
+// The rest of the line after its first word, without the comment.
+std::string rest_of_line(const std::string& line, const std::string& key) {
+  std::string s = line.substr(0, line.find('#'));
+  s = s.substr(s.find(key) + key.size());
+  const size_t first = s.find_first_not_of(" \t\r");
+  const size_t last = s.find_last_not_of(" \t\r");
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+// A script given on its line: the instructions of the text form
+// (tools/writers/script_text.h) separated by ';'.
+bool read_script(const std::string& text, std::optional<SCRIPT_WORDS>& out, std::string* error) {
+  if (out) {
+    *error = "given twice";
+    return false;
   }
-  out = words;
+  std::string lines = text;
+  std::replace(lines.begin(), lines.end(), ';', '\n');
+  SCRIPT_TEXT_RESULT r = assemble_script(lines);
+  if (!r.error.empty()) {
+    // "line N: why" of the assembler names the instruction N of the line.
+    const size_t colon = r.error.find(": ");
+    const std::string why = colon == std::string::npos ? r.error : r.error.substr(colon + 2);
+    const bool one = text.find(';') == std::string::npos;
+    *error = "script: " + (one ? why : "instruction " + r.error.substr(5, colon - 5) + ": " + why);
+    return false;
+  }
+  out = std::move(r.words);
   return true;
 }
 
@@ -187,7 +205,7 @@ struct OBJECT_SEEN {
   bool m_Type = false;
 };
 
-bool read_object_line(const std::string& key, LineReader& in, OBJECT_SOURCE& o, OBJECT_SEEN& seen,
+bool read_object_line(const std::string& line, const std::string& key, LineReader& in, OBJECT_SOURCE& o, OBJECT_SEEN& seen,
                       std::string* error) {
   if (key == "at") {
     seen.m_At = true;
@@ -210,7 +228,7 @@ bool read_object_line(const std::string& key, LineReader& in, OBJECT_SOURCE& o, 
     o.m_Sounds.emplace_back();
     return read_sound(in, o.m_Sounds.back());
   }
-  if (key == "click") return read_script(in, o.m_Click, error);
+  if (key == "click") return read_script(rest_of_line(line, key), o.m_Click, error);
   return in.fail("'" + key + "' is not an object line");
 }
 
@@ -221,23 +239,16 @@ std::vector<std::string> split_words(const std::string& line) {
   return words;
 }
 
-// The rest of the line after its first word, without the comment.
-std::string rest_of_line(const std::string& line, const std::string& key) {
-  std::string s = line.substr(0, line.find('#'));
-  s = s.substr(s.find(key) + key.size());
-  const size_t first = s.find_first_not_of(" \t\r");
-  const size_t last = s.find_last_not_of(" \t\r");
-  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
-}
 
-std::string words_text(const SCRIPT_WORDS& words) {
-  std::string s;
-  char text[8];
-  for (uint16_t w : words) {
-    std::snprintf(text, sizeof text, " 0x%04X", w);
-    s += text;
+// The script's instructions on one line, after a space; the disassembler's
+// notes on bare words as the line's comment.
+std::string script_text(const SCRIPT_WORDS& words) {
+  std::string s, notes;
+  for (const SCRIPT_LINE& l : disassemble_script_lines(words)) {
+    s += (s.empty() ? " " : "; ") + l.text;
+    if (!l.note.empty()) notes += (notes.empty() ? "  # " : "; ") + l.note;
   }
-  return s;
+  return s + notes;
 }
 
 void format_fade(std::string& s, const char* key, const std::optional<FADE_SOURCE>& f) {
@@ -284,7 +295,7 @@ std::string format_object(const OBJECT_SOURCE& o) {
          std::to_string(n.m_Volume) + " pan " + std::to_string(n.m_Pan) + " loops " + std::to_string(n.m_Loops) +
          " when " + (n.m_When >= 0 && n.m_When < 3 ? WHEN_NAMES[n.m_When] : std::to_string(n.m_When)) + "\n";
   }
-  if (o.m_Click) s += "    click" + words_text(*o.m_Click) + "\n";
+  if (o.m_Click) s += "    click" + script_text(*o.m_Click) + "\n";
   return s;
 }
 
@@ -342,7 +353,7 @@ std::optional<LOCATION_SOURCE> parse_scene_source(const std::string& text, std::
       else
         name = given;
     } else if (key == "intro" || key == "film") {
-      ok = read_script(in, key == "intro" ? scene->m_Intro : scene->m_Film, &why);
+      ok = read_script(rest_of_line(line, key), key == "intro" ? scene->m_Intro : scene->m_Film, &why);
     } else if (key == "channel") {
       int32_t start = 0;
       ok = in.number(start) && (in.done() || in.fail("one number expected"));
@@ -364,7 +375,7 @@ std::optional<LOCATION_SOURCE> parse_scene_source(const std::string& text, std::
       seen.emplace_back();
       open = OBJECT;
     } else if (open == OBJECT) {
-      ok = read_object_line(key, in, scene->m_Objects.back(), seen.back(), &why);
+      ok = read_object_line(line, key, in, scene->m_Objects.back(), seen.back(), &why);
     } else {
       ok = in.fail("'" + key + "' is not a scene line");
     }
@@ -392,7 +403,7 @@ std::string format_scene_source(const LOCATION_SOURCE& source, const SCENE_SOURC
     char number[16];
     std::snprintf(number, sizeof number, "%04d", scene.m_Number);
     s += "\nscene " + std::to_string(scene.m_Number) + "  # FORM " + number + "\n";
-    if (scene.m_Film) s += "  film" + words_text(*scene.m_Film) + "\n";
+    if (scene.m_Film) s += "  film" + script_text(*scene.m_Film) + "\n";
     if (!scene.m_Picture.empty()) {
       s += "  picture " + scene.m_Picture;
       if (i < notes.m_PictureSizes.size() && notes.m_PictureSizes[i])
@@ -406,7 +417,7 @@ std::string format_scene_source(const LOCATION_SOURCE& source, const SCENE_SOURC
         s += "  # " + std::to_string(*notes.m_ShapeCounts[i]) + " shapes";
       s += "\n";
     }
-    if (scene.m_Intro) s += "  intro" + words_text(*scene.m_Intro) + "\n";
+    if (scene.m_Intro) s += "  intro" + script_text(*scene.m_Intro) + "\n";
     for (const CHANNEL_SOURCE& c : scene.m_Channels) {
       s += "  channel " + std::to_string(c.m_Start) + "\n";
       for (const CHANNEL_COMMAND_SOURCE& command : c.m_Commands) s += "    " + format_play(command) + "\n";

@@ -9,8 +9,8 @@
 //   scene 2                           FORM 0002, in the order given
 //     picture NAME                    BASE: palette and LZ picture
 //     shapes NAME                     GRAF: the LZ-packed shape set
-//     intro WORD...                   INTR, the script's words
-//     film WORD...                    FILM: a scene of nothing but it
+//     intro SCRIPT                    INTR
+//     film SCRIPT                     FILM: a scene of nothing but it
 //     channel START                   CHAN, then one command a line:
 //       play N pan P loops L pitch T [volume V] [delay D] [pan-fade TARGET STEP INTERVAL]
 //            [volume-fade TARGET STEP INTERVAL]
@@ -25,13 +25,15 @@
 //       table F...                    TABL (the -1 is added)
 //       speed N                       SPED
 //       sound N frame F volume V pan P loops L when forward|backward|both   NOIS
-//       click WORD...                 CODE
+//       click SCRIPT                  CODE
 //
 // A play command is written as its shortest form: the sample number as the
 // command without a volume, -3 with one, -4, -5 or -6 with fades. The delay
-// is given exactly when the loop count is not 0. Words of scripts are
-// numbers, decimal (-32768 to 65535) or 0x hex; the end token is added by
-// the game when it loads them.
+// is given exactly when the loop count is not 0. A SCRIPT is the rest of its
+// line: instructions of the text form of tools/writers/script_text.h
+// separated by ';' (for example `click if flag 5 set; scene 2; end`), which
+// the assembler checks; the end token is added by the game when it loads
+// them.
 #pragma once
 
 #include <array>

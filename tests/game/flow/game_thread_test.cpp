@@ -238,10 +238,11 @@ TEST_F(GameThread, QuitPromptYesQuitsAlsoWithNoDown) {
 
 TEST_F(GameThread, PadReloadsTheSceneOnceWithoutItsIntro) {
   enter_scene();
+  gamevars[GAMEVAR_AREA_MOVED] = 5;  // the plaza's intro would clear it
   key_state.m_Pressed[SCAN_P] = 1;
   EXPECT_EQ(planet_frame(), 0);
-  // No run_script: the scene's intro is skipped.
   EXPECT_EQ(take_calls(), (std::vector<std::string>{"init_pad", "run_pad", "destroy_pad"}));
+  EXPECT_EQ(gamevars[GAMEVAR_AREA_MOVED], 5);
   EXPECT_NE(scene_list, nullptr);
   EXPECT_EQ(scene_number, 2);
   EXPECT_EQ(scene_reload_flag, 0);
@@ -251,16 +252,16 @@ TEST_F(GameThread, PadReloadsTheSceneOnceWithoutItsIntro) {
 
 TEST_F(GameThread, ReloadRunsTheIntroAndLoadsAgain) {
   enter_scene();
+  // The bar's intro counts the visits.
+  constexpr int32_t GAMEVAR_BAR_VISITS = 19;
   gamevars[GAMEVAR_SCENE] = 3;
-  // The intro moves on to scene 1, which the second load then loads.
-  ves::set_placeholder_observer([](const std::string& call) {
-    if (call.rfind("run_script", 0) == 0) gamevars[GAMEVAR_SCENE] = 1;
-  });
+  gamevars[GAMEVAR_BAR_VISITS] = 4;
   scene_reload_flag = 1;
   redraw_request_flag = 1;
   EXPECT_EQ(planet_frame(), 0);
-  EXPECT_EQ(take_calls(), (std::vector<std::string>{"run_script 0x000C 0x0013 0x0001"}));
-  EXPECT_EQ(scene_number, 1);
+  EXPECT_EQ(gamevars[GAMEVAR_BAR_VISITS], 5);
+  EXPECT_EQ(scene_number, 3);
+  EXPECT_NE(scene_list, nullptr);
   EXPECT_EQ(scene_reload_flag, 0);
   EXPECT_EQ(redraw_request_flag, 0);
 }

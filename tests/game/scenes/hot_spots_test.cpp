@@ -71,7 +71,7 @@ scene 2
     at 100 100 depth 1 hot 20 20
     label 1
     type 5
-    click 0x0014
+    click set flag 60
 )";
   ASSERT_EQ(std::string(label_text(1)).substr(0, 11), "Enter Booth");
   struct Case {
@@ -83,13 +83,13 @@ scene 2
     SCOPED_TRACE(c.location * 10 + c.flag);
     player_state.m_Location = c.location;
     set_gameflow_flag(50, c.flag);
+    set_gameflow_flag(60, 0);
     load(source);
-    ves::clear_placeholder_calls();
     check_hot_spots(110, 110, 0);
     EXPECT_STREQ(hover_label, label_text(c.closed ? 27 : 1));
     EXPECT_EQ(objects()[0]->m_Hovered, c.closed ? 0 : 1);
     check_hot_spots(110, 110, 1);
-    EXPECT_EQ(ves::placeholder_calls().size(), c.closed ? 0u : 1u);
+    EXPECT_EQ(test_gameflow_flag(60) != 0, !c.closed);
   }
 }
 
@@ -168,7 +168,7 @@ scene 2
     at 100 100 depth 1 hot 20 20
     label 3
     type 5
-    click 0x0015 0x0001
+    click take off
 )";
   for (const bool reload : {false, true}) {
     SCOPED_TRACE(reload);
@@ -179,7 +179,7 @@ scene 2
     timer_ticks = 500;
     bool voice_stopped = false;
     ves::set_placeholder_observer([&](const std::string& call) {
-      if (call.rfind("run_script", 0) != 0) return;
+      if (call != "take_off") return;
       voice_stopped = !voice_is_playing(5);
       timer_ticks = 9000;
       set_mouse_position(1, 2);

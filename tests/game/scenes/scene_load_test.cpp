@@ -184,36 +184,36 @@ TEST_F(SceneLoad, ScriptsEndInTheEndToken) {
 scene 2
   picture picture
   shapes shapes
-  intro 1 0x0203
+  intro set var 5 0x0203
   object
     at 0 0 depth 0 hot 5 5
     type 5
-    click 0x0015 3 7
+    click scene 3; scene 7
 )");
   ASSERT_NE(intro_script, nullptr);
-  EXPECT_EQ(ves::read_le16(intro_script), 1);
-  EXPECT_EQ(ves::read_le16(intro_script + 2), 0x0203);
-  EXPECT_EQ(ves::read_le16(intro_script + 4), SCRIPT_END_TOKEN);
+  EXPECT_EQ(ves::read_le16(intro_script), 0x000E);
+  EXPECT_EQ(ves::read_le16(intro_script + 4), 0x0203);
+  EXPECT_EQ(ves::read_le16(intro_script + 6), SCRIPT_END_TOKEN);
   const uint8_t* click = objects().at(0)->m_pScript;
   ASSERT_NE(click, nullptr);
-  EXPECT_EQ(ves::read_le16(click + 6), SCRIPT_END_TOKEN);
-  ves::clear_placeholder_calls();
+  EXPECT_EQ(ves::read_le16(click + 8), SCRIPT_END_TOKEN);
   run_intro_script();
-  EXPECT_EQ(ves::placeholder_calls(), std::vector<std::string>{"run_script 0x0001 0x0203"});
+  EXPECT_EQ(gamevars[5], 0x0203);
 }
 
 // A film scene holds only its film, which runs on the next frame; then the
 // area map picks the scene to load, or at 18 and 35 the player takes off,
 // at 35 after the credits.
 TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
+  constexpr int32_t FILM_FLAG = 77;
   struct Case {
     int32_t location;
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {8, {"run_script 0x0001 0x0000 0x0004", "run_pad_map map 8 place 2"}},
-      {18, {"run_script 0x0001 0x0000 0x0004", "take_off"}},
-      {35, {"run_script 0x0001 0x0000 0x0004", "take_off"}},
+      {8, {"run_pad_map map 8 place 2"}},
+      {18, {"take_off"}},
+      {35, {"take_off"}},
   };
   // The credits end at their first key.
   const auto credits = ves::tools::read_file(std::string(VES_DEMO_DIR) + "/disc1/credits.iff");
@@ -229,7 +229,8 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
     timer_ticks = 777;
     GAME_CLOCK.set(0, 30);
     timed_event_state = TIMED_EVENT_STATE{0, 60, 999};
-    load("scene 2\n  film 0x0001 0x0000 0x0004\n");
+    set_gameflow_flag(FILM_FLAG, 0);
+    load("scene 2\n  film set flag 77\n");
     EXPECT_EQ(scene_list, nullptr);
     EXPECT_EQ(timer_ticks, 777);  // a film scene leaves the clock alone
     ves::clear_placeholder_calls();
@@ -241,6 +242,7 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
     key_state.m_Pressed[KEY_A] = 1;
     run_pending_film();
     key_state.m_Pressed[KEY_A] = 0;
+    EXPECT_NE(test_gameflow_flag(FILM_FLAG), 0);
     EXPECT_EQ(ves::placeholder_calls(), c.calls);
     // Only at 35 did the credits run, ending on black.
     EXPECT_EQ(FRAME_BUFFER[320 * 640 + 320], c.location == 35 ? 0 : 7);

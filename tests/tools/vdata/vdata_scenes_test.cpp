@@ -42,7 +42,7 @@ TEST(VdataScenes, DemoMembersRoundTripByteForByte) {
   auto r = run_vdata("scenes " + DISC + "/SETS.IFF:HERMES.IFF");
   EXPECT_NE(r.out.find("  # 6 entries\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  # 640x480\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  # 36 shapes\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  # 38 shapes\n"), std::string::npos) << r.out;
 }
 
 TEST(VdataScenes, JsonListing) {
@@ -61,7 +61,7 @@ TEST(VdataScenes, JsonListing) {
                        "\"click\": null}"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("{\"number\": 2, \"film\": [1, 0, 4], \"intro\": null}]}\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"number\": 2, \"film\": [1, 0, 1], \"intro\": null}]}\n"), std::string::npos) << r.out;
 }
 
 // A fixture scene: a background of colour 3, frame n an 8 x 8 square of

@@ -94,7 +94,7 @@ bank bank
 scene 2
   picture pic
   shapes shapes
-  intro 0x0002 7
+  intro set flag 7
   channel -1
     play 0 pan 1 loops 0 pitch 2
   object
@@ -107,13 +107,13 @@ scene 2
     speed 2
     sound 4 frame 2 volume 100 pan 90 loops 1 when backward
     sound 5 frame 3 volume 80 pan 30 loops 0 when 7
-    click 0x0014
+    click booth
   object
     at 0 0 depth 0
     type 1 pause
     table 5 0
 scene 5
-  film 0xEB04 0x0032
+  film word 0xEB04; word 0x0032  # a block the film never closes
 )",
                             &error);
   ASSERT_TRUE(member) << error;
@@ -142,7 +142,7 @@ scene 5
 }
 
 TEST(SceneWriter, SourceReadsBackFromItsText) {
-  const std::string source = HEAD + R"(  intro 1 2
+  const std::string source = HEAD + R"(  intro movie 2 mode 1; if flag 3 set; stop; end
   channel 20
     play 0 pan 0 loops 1 pitch 0 volume 70 delay 520 pan-fade 127 4 12
     play-2 1 pan 32 loops 0 pitch -5
@@ -154,7 +154,7 @@ TEST(SceneWriter, SourceReadsBackFromItsText) {
     sound 0 frame 1 volume 2 pan 3 loops 4 when both
     click
 scene 3
-  film 0x0001
+  film word 0x0001  # cut short
 )";
   std::string error;
   const auto parsed = parse_scene_source(source, &error);
@@ -181,8 +181,10 @@ TEST(SceneWriter, MalformedSourcesNameTheirLine) {
       {HEAD + "  object\n    type 2\n", "line 5: object 0 has no 'at' line"},
       {HEAD + "  object\n    at 1 2 depth 3\nscene 3\n", "line 6: object 0 has no 'type' line"},
       {HEAD + "  object\n    at 1 2 depth 3\n    type 2 sideways\n", "line 6: 'sideways' is not a type bit"},
-      {HEAD + "  intro 1\n  intro 2\n", "line 5: given twice"},
-      {HEAD + "  intro 70000\n", "line 4: script word 70000 does not fit 16 bits"},
+      {HEAD + "  intro stop\n  intro stop\n", "line 5: given twice"},
+      {HEAD + "  intro word 70000\n", "line 4: script: word 70000 does not fit 16 bits"},
+      {HEAD + "  intro set flag 3; set flag 544\n", "line 4: script: instruction 2: flag 544 out of range (0 to 543)"},
+      {HEAD + "  object\n    at 1 2 depth 3\n    click if var 2 = 3\n", "line 6: script: if without end"},
       {HEAD + "  object\n    at 1 2 depth 3\n    type 2\n    sound 1 frame 1 volume 1 pan 1 loops 1\n",
        "line 7: 'when' expected"},
       {HEAD + "  colour 3\n", "line 4: 'colour' is not a scene line"},
@@ -208,13 +210,13 @@ TEST(SceneWriter, RefusesWhatTheGameRefuses) {
     std::string error;
   };
   const Case cases[] = {
-      {"scene 1\n  film 1\n  picture pic\n", "scene 1: a film scene holds nothing else"},
+      {"scene 1\n  film stop\n  picture pic\n", "scene 1: a film scene holds nothing else"},
       {"scene 1\n  picture pic\n", "scene 1: a scene needs its picture and its shapes"},
       {"scene 1\n  picture shapes\n  shapes shapes\n", "scene 1: shapes: not a palette and an LZ picture of 640x480"},
       {"scene 1\n  picture pic\n  shapes pic\n", "scene 1: pic: not an LZ-packed shape set"},
       {"scene 1\n  picture sky\n  shapes shapes\n", "scene 1: sky: unknown"},
-      {"scene 10000\n  film 1\n", "scene 10000: its number is not 0-9999"},
-      {"scene 1\n  film 1\nscene 1\n  film 2\n", "scene 1: given twice"},
+      {"scene 10000\n  film stop\n", "scene 10000: its number is not 0-9999"},
+      {"scene 1\n  film stop\nscene 1\n  film take off\n", "scene 1: given twice"},
       {HEAD + channels, "scene 2: more than 8 channels"},
       {HEAD + long_script, "scene 2: channel 0: script over 150 words with its -1"},
       {HEAD + "  channel 0\n    play 0 pan -1 loops 1 pitch 0 delay 1\n",
