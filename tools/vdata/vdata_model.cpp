@@ -24,11 +24,11 @@
 #include "space/resources/model_cache.h"
 #include "space/resources/pixelmap_cache.h"
 #include "space/world/space_world.h"
-#include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
 #include "tools/common/table_source.h"
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/ramp_palette.h"
 #include "tools/vdata/vdata_command.h"
 
 namespace {
@@ -161,22 +161,10 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "vdata model: %s\n", name ? "name an archive member" : error.c_str());
     return 2;
   }
-  // Without a palette: each run of 16 entries a ramp of its own hue, dark to
-  // bright, so that colour levels show.
-  ves::tools::Palette6 palette{};
-  static const uint8_t HUES[16][3] = {{63, 63, 63}, {63, 20, 20}, {20, 63, 20}, {20, 20, 63}, {63, 63, 20}, {20, 63, 63},
-                                      {63, 20, 63}, {63, 40, 10}, {40, 63, 10}, {10, 40, 63}, {63, 10, 40}, {40, 10, 63},
-                                      {50, 50, 40}, {40, 50, 50}, {50, 40, 50}, {63, 50, 40}};
-  for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c)
-      palette[size_t(i) * 3 + size_t(c)] = i ? uint8_t(HUES[i / 16][c] * (i % 16 + 1) / 16) : 0;
-  if (!palette_file.empty()) {
-    const auto bytes = ves::tools::read_file(palette_file);
-    if (!bytes || bytes->size() != palette.size()) {
-      std::fprintf(stderr, "vdata model: %s is no 768-byte palette\n", palette_file.c_str());
-      return 1;
-    }
-    std::copy(bytes->begin(), bytes->end(), palette.begin());
+  ves::tools::Palette6 palette = ves::tools::hue_ramp_palette();
+  if (!palette_file.empty() && !ves::tools::read_palette_file(palette_file, palette)) {
+    std::fprintf(stderr, "vdata model: %s is no 768-byte palette\n", palette_file.c_str());
+    return 1;
   }
   const std::string png = args.size() == 2 ? fs::absolute(args[1]).string() : "";
   if (textures.empty()) {
