@@ -130,6 +130,7 @@ struct SPACE_WORLD {
   uint8_t m_TextColours[256] = {};  // identity, entry 0 transparent
 
   const STRATEGY_INSTRUCTION* m_Strategies[STRATEGY_COUNT] = {};
+  int32_t m_StrategyLengths[STRATEGY_COUNT] = {};  // instructions of each
   int16_t m_fKeepRunning = 0;
 
   // Weapons.
