@@ -1,12 +1,14 @@
 // vdata model [--json] ARCHIVE:MEMBER: a BR3D model as a flight loads it
 // (counts, pivot, bounds, materials and the pixelmaps they name).
-// vdata model ARCHIVE:MEMBER FILE.png [--textures ARCHIVE] [--palette FILE]
+// vdata model ARCHIVE:MEMBER FILE.png [--textures ARCHIVE] [--palette FILE|N]
 //   [--view YAW PITCH DISTANCE]: the model drawn by the 3D kit into a
 //   640x480 paletted picture, turned by yaw and pitch (degrees) at the
 //   distance in front of the camera, lit from the upper left.
 // The textures come from --textures, else from spacetex.iff beside the
 // model archive when there is one. The palette is a file of 768 bytes of
-// 6-bit colours (without one, every 16 entries a ramp of a hue of its own).
+// 6-bit colours, or the palette entry N of the space shapes of space.iff
+// beside the model archive (entry 0 the space palette); without one, every
+// 16 entries a ramp of a hue of its own.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "space/render/render_memory.h"
 #include "space/resources/model_cache.h"
 #include "space/resources/pixelmap_cache.h"
+#include "space/resources/space_resources.h"
 #include "space/world/space_world.h"
 #include "tools/common/png_image.h"
 #include "tools/common/table_source.h"
@@ -40,7 +43,7 @@ using ves::tools::float_text;
 int usage() {
   std::fprintf(stderr,
                "usage: vdata model [--json] ARCHIVE:MEMBER\n"
-               "       vdata model ARCHIVE:MEMBER FILE.png [--textures ARCHIVE] [--palette FILE] "
+               "       vdata model ARCHIVE:MEMBER FILE.png [--textures ARCHIVE] [--palette FILE|N] "
                "[--view YAW PITCH DISTANCE]\n");
   return 2;
 }
@@ -136,6 +139,23 @@ bool draw(KIT_MODEL* model, const std::string& png, const ves::tools::Palette6& 
   return true;
 }
 
+// Palette entry n of the space shapes of space.iff in the current
+// directory, read as a flight reads them; false with a message when the
+// entry holds no palette.
+bool space_palette(SPACE_WORLD* world, int32_t n, ves::tools::Palette6& palette) {
+  world->m_SpaceFile.iff_open_read("space.iff");
+  enter_space_form(world, ves::make_id("BOOT"));
+  load_space_std(world);
+  const bool is_palette =
+      shape_entry_kind(shape_bytes(space_shapes), shape_set_size(space_shapes), n) == SHAPE_ENTRY_KIND::PALETTE;
+  const uint8_t* entry = is_palette ? shape_palette(space_shapes, n) : nullptr;
+  if (entry) std::memcpy(palette.data(), entry, palette.size());
+  else std::fprintf(stderr, "vdata model: entry %d of the space shapes is no palette\n", n);
+  free_space_std(world);
+  world->m_SpaceFile.iff_close();
+  return entry != nullptr;
+}
+
 int run(int argc, char** argv) {
   bool json = false;
   std::vector<std::string> args;
@@ -162,7 +182,10 @@ int run(int argc, char** argv) {
     return 2;
   }
   ves::tools::Palette6 palette = ves::tools::hue_ramp_palette();
-  if (!palette_file.empty() && !ves::tools::read_palette_file(palette_file, palette)) {
+  // A number names a palette entry of the space shapes, read once the heaps
+  // are up.
+  const bool space_entry = !palette_file.empty() && palette_file.find_first_not_of("0123456789") == std::string::npos;
+  if (!palette_file.empty() && !space_entry && !ves::tools::read_palette_file(palette_file, palette)) {
     std::fprintf(stderr, "vdata model: %s is no 768-byte palette\n", palette_file.c_str());
     return 1;
   }
@@ -187,6 +210,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   change_dir(fs::absolute(name->file).parent_path().string().c_str());
+  if (space_entry && !space_palette(world.get(), std::atoi(palette_file.c_str()), palette)) return 1;
   clear_pixelmap_cache();
   for (MODEL_CACHE_ENTRY& e : world->m_ModelCache) e = {0, 0, {-1, -1, -1}, {-1, -1, -1}};
   load_model_file(world.get(), 0, name->member.c_str(), nullptr);
@@ -209,4 +233,4 @@ int run(int argc, char** argv) {
 }  // namespace
 
 VDATA_COMMAND(model, "model", "[--json] ARCHIVE:MEMBER | ARCHIVE:MEMBER FILE.png [--textures ARCHIVE] "
-                              "[--palette FILE] [--view YAW PITCH DISTANCE]", run);
+                              "[--palette FILE|N] [--view YAW PITCH DISTANCE]", run);

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/data/byte_order.h"
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/file_bytes.h"
+#include "tools/common/png_image.h"
 
 namespace {
 
@@ -52,6 +54,35 @@ TEST(VdataModel, DemoModelsListAndDrawAsTheirGoldens) {
     EXPECT_EQ(check_golden_picture(std::string(c.golden) + ".png", *bytes), "");
     fs::remove(png);
   }
+}
+
+TEST(VdataModel, APaletteNumberIsAnEntryOfTheSpaceShapes) {
+  // The space shapes' entry 0, as unpacked from SHP1 of the demo's space.iff.
+  const std::string space = std::string(VES_DEMO_DIR) + "/install/space.iff";
+  const auto file = ves::tools::read_file(space);
+  ASSERT_TRUE(file);
+  const std::string bytes(file->begin(), file->end());
+  auto r = ves::test::run_vdata("unpack " + space + "@" + std::to_string(bytes.find("SHP1")));
+  ASSERT_EQ(r.code, 0);
+  ASSERT_GT(r.out.size(), 16u);
+  const size_t entry0 = ves::read_le32(reinterpret_cast<const uint8_t*>(r.out.data() + 8));
+  ASSERT_LE(entry0 + 768, r.out.size());
+  const std::string space_palette = r.out.substr(entry0, 768);
+
+  const fs::path png = fs::temp_directory_path() / "vdata_model_palette.png";
+  r = ves::test::run_vdata("model " + geo() + ":m001_d1.iff " + png.string() + " --palette 0");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::string error;
+  const auto read = ves::tools::read_png(png.string(), nullptr, 0, 0, &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(std::string(read->palette.begin(), read->palette.end()), space_palette);
+  fs::remove(png);
+
+  // Entry 5 is a shape.
+  r = ves::test::run_vdata("model " + geo() + ":m001_d1.iff " + png.string() + " --palette 5");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("vdata model: entry 5 of the space shapes is no palette"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(png));
 }
 
 TEST(VdataModel, AMissingMemberEndsAsTheGameWould) {
