@@ -115,6 +115,10 @@ AIL_EXPORT int32_t AIL_init_sequence(AIL_SEQUENCE* sequence, const void* data, i
   const auto* bytes = static_cast<const uint8_t*>(data);
   const size_t size = midi_file_size(bytes, MAX_FILE_BYTES);
   auto song = read_midi_file(bytes, size, number, OUTPUT_RATE);
+  // The SoundFont is loaded here, before the first note, outside the lock
+  // that the output's mix takes.
+  if (song)
+    if (SYNTH* synth = process_synth(OUTPUT_RATE)) synth->prepare();
   return with_sequence(sequence, 0, [&](SEQUENCE_STATE& s, SYNTH& synth) {
     end_sequence(s, synth);
     init_sequence(s, song ? std::make_shared<const MIDI_SONG>(std::move(*song)) : nullptr);
