@@ -2,6 +2,7 @@
 // run-length rows, wholly inside the drawable rectangle without any test per
 // pixel, or clipped to it.
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/gfx/remap.h"
 #include "engine/gfx/shape_entry.h"
@@ -85,29 +86,131 @@ struct SHADED_PIXELS {
   }
 };
 
-// The whole shape lies inside the drawable rectangle; the set was checked
-// when it was loaded, so no row covers more than the box.
+// One row of a shape wholly inside the drawable rectangle, with no test per
+// pixel; returns where the next row's codes start. The set was checked when
+// it was loaded, so no row covers more than the box.
 template <class PIXELS>
-void draw_rows(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows) {
-  for (int64_t row = 0; row < rows; ++row, dst += stride) {
-    uint8_t* d = dst;
-    for (;;) {
-      const uint8_t code = *src++;
-      if (code == SHAPE_END_ROW) break;
-      if (code == SHAPE_SKIP) {
-        d += *src++;
-      } else if (code & 1) {
-        const size_t n = code >> 1;
-        PIXELS::literal(d, src, n);
-        src += n;
-        d += n;
-      } else {
-        const size_t n = code >> 1;
-        PIXELS::repeat(d, *src++, n);
-        d += n;
-      }
+const uint8_t* draw_row(uint8_t* d, const uint8_t* src) {
+  for (;;) {
+    const uint8_t code = *src++;
+    if (code == SHAPE_END_ROW) return src;
+    if (code == SHAPE_SKIP) {
+      d += *src++;
+    } else if (code & 1) {
+      const size_t n = code >> 1;
+      PIXELS::literal(d, src, n);
+      src += n;
+      d += n;
+    } else {
+      const size_t n = code >> 1;
+      PIXELS::repeat(d, *src++, n);
+      d += n;
     }
   }
+}
+
+template <class PIXELS>
+void draw_rows(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows) {
+  for (int64_t row = 0; row < rows; ++row, dst += stride) src = draw_row<PIXELS>(dst, src);
+}
+
+// The plain copy of a shape wholly inside the drawable rectangle, without a
+// branch on the kind or the length of a run: each row is decoded into a
+// buffer, every run and skip as eight 16-byte words from its source (the
+// run's bytes, a word of the repeated pixel, or the destination's own pixels
+// under a skip), each the next run's start overwriting what the last wrote
+// past its end; then the row's decoded pixels are copied out at once. The
+// words reach 128 bytes past a run's start: a row whose destination or codes
+// lie closer than that to the end of the bitmap or the set, or a box wider
+// than the buffer, is drawn run by run.
+constexpr size_t RUN_REACH = 128;  // eight words, more than any run
+constexpr size_t ROW_BUFFER = 1024;
+
+inline void copy_word(uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 16); }
+
+// The rest of a row from src into the buffer at x, each run exactly; sets x
+// to where the row's codes end and returns where the next row's start.
+const uint8_t* decode_row_exactly(uint8_t* row, size_t& x, const uint8_t* src, const uint8_t* under) {
+  for (;;) {
+    const uint8_t code = *src++;
+    if (code == SHAPE_END_ROW) return src;
+    const size_t n = code == SHAPE_SKIP ? *src : code >> 1;
+    if (code == SHAPE_SKIP)
+      std::memcpy(row + x, under + x, n);
+    else if (code & 1)
+      std::memcpy(row + x, src, n);
+    else
+      std::memset(row + x, *src, n);
+    src += code != SHAPE_SKIP && (code & 1) ? n : 1;
+    x += n;
+  }
+}
+
+void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows, size_t width,
+                     const uint8_t* bitmap_end, const uint8_t* set_end, const uint8_t* set_start) {
+  // Two row buffers: a row is copied out while the next is decoded, once its
+  // stores have left the processor's store queue.
+  alignas(16) uint8_t buffers[2][ROW_BUFFER + RUN_REACH];
+  alignas(16) uint8_t repeat[16];
+  uint8_t* pending_dst = nullptr;
+  const uint8_t* pending_row = nullptr;
+  size_t pending_size = 0;
+  // Codes at or past this are decoded exactly: a literal run's words read up
+  // to RUN_REACH bytes past its code.
+  const uintptr_t last_code = set_end - set_start > ptrdiff_t(RUN_REACH + 2) ? uintptr_t(set_end - RUN_REACH - 2) : 0;
+  for (int64_t r = 0; r < rows; ++r, dst += stride) {
+    if (width > ROW_BUFFER || bitmap_end - dst < ptrdiff_t(width + RUN_REACH)) {
+      if (pending_dst) std::memcpy(pending_dst, pending_row, pending_size);
+      pending_dst = nullptr;
+      src = draw_row<PLAIN_PIXELS>(dst, src);
+      continue;
+    }
+    uint8_t* row = buffers[r & 1];
+    size_t x = 0;
+    for (;;) {
+      if (uintptr_t(src) >= last_code) {
+        src = decode_row_exactly(row, x, src, dst);
+        break;
+      }
+      const uint8_t code = src[0];
+      if (code == SHAPE_END_ROW) {
+        ++src;
+        break;
+      }
+      const uint8_t operand = src[1];
+      const uint64_t pixel = operand * 0x0101010101010101ull;
+      std::memcpy(repeat, &pixel, 8);
+      std::memcpy(repeat + 8, &pixel, 8);
+      // The kind of code picks the source, the length and the step by masks,
+      // not by branches: kinds follow each other unpredictably.
+      const uintptr_t skip = -uintptr_t(code == SHAPE_SKIP);
+      const uintptr_t literal = -uintptr_t(code & 1) & ~skip;
+      const uintptr_t repeated = ~(skip | literal);
+      const size_t n = (code >> 1) + (operand & skip);
+      const uint8_t* from = reinterpret_cast<const uint8_t*>((uintptr_t(dst + x) & skip) |
+                                                             (uintptr_t(src + 1) & literal) |
+                                                             (uintptr_t(repeat) & repeated));
+      const size_t step = (code & 1) * 16;
+      uint8_t* to = row + x;
+      copy_word(to, from);
+      copy_word(to + 16, from + step);
+      copy_word(to + 32, from + 2 * step);
+      copy_word(to + 48, from + 3 * step);
+      copy_word(to + 64, from + 4 * step);
+      copy_word(to + 80, from + 5 * step);
+      copy_word(to + 96, from + 6 * step);
+      copy_word(to + 112, from + 7 * step);
+      // Only a skip reaches further.
+      if (n > RUN_REACH) std::memcpy(to + RUN_REACH, from + RUN_REACH, n - RUN_REACH);
+      src += 2 + ((size_t(code >> 1) - 1) & literal);
+      x += n;
+    }
+    if (pending_dst) std::memcpy(pending_dst, pending_row, pending_size);
+    pending_dst = dst;
+    pending_row = row;
+    pending_size = x;
+  }
+  if (pending_dst) std::memcpy(pending_dst, pending_row, pending_size);
 }
 
 // The shape crosses an edge: rows above the drawable top are decoded without
@@ -176,7 +279,15 @@ int32_t draw_with(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_
   const GFX_BITMAP* bitmap = canvas->m_pBitmap;
   if ((c0 | c1) == 0) {
     const size_t stride = size_t(bitmap->m_LastX) + 1;
-    draw_rows<PIXELS>(bitmap->m_pPixels + size_t(by0) * stride + size_t(bx0), stride, rows, by1 - by0 + 1);
+    uint8_t* dst = bitmap->m_pPixels + size_t(by0) * stride + size_t(bx0);
+    if constexpr (std::is_same_v<PIXELS, PLAIN_PIXELS>) {
+      const uint8_t* set_start = shape_bytes(set);
+      draw_rows_plain(dst, stride, rows, by1 - by0 + 1, size_t(bx1 - bx0 + 1),
+                      bitmap->m_pPixels + stride * (size_t(bitmap->m_LastY) + 1), set_start + shape_set_size(set),
+                      set_start);
+    } else {
+      draw_rows<PIXELS>(dst, stride, rows, by1 - by0 + 1);
+    }
   } else {
     draw_rows_clipped<PIXELS>(bitmap, area, bx0, by0, rows, by1 - by0 + 1);
   }
