@@ -133,3 +133,6 @@ extern IFF_FILE universe_reader;
 void reset_universe_records();
 // The arrival update, read from univ.iff; at each pass start and after landings.
 void update_universe(IFF_FILE* reader);
+// The local market's new prices at the location, from univ.iff's NEW1 row
+// (the reader stands inside FORM BOOT).
+void update_prices(IFF_FILE* reader, int32_t location);

@@ -1,0 +1,53 @@
+// univ.iff of the demo install, written from tools/demo/univ.txt with the
+// news items after the hourly ones added by a rule: items 8 and 9 (never
+// read) change nothing; the generic items 10-84 are a glut or a shortage of
+// one category each; the story pool 85-101 are shortages at the planets.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/booth/commodity_trade.h"
+#include "tools/common/file_bytes.h"
+#include "tools/demo/demo_data.h"
+#include "tools/writers/univ_writer.h"
+
+namespace {
+
+constexpr int32_t PLANETS = 18;
+constexpr int32_t GENERIC_PLACES = 8;  // the game puts generic items at planets 0-7
+
+std::string item_line(int32_t n) {
+  const int32_t categories = COMMODITY_CATEGORY_COUNT;
+  std::string line = "item " + std::to_string(n);
+  if (n < FIRST_GENERIC_NEWS_ITEM) return line + " place 0 duration 1 100 100\n";
+  if (n < FIRST_STORY_NEWS_ITEM) {
+    const int32_t k = n - FIRST_GENERIC_NEWS_ITEM;
+    const bool glut = (k / categories) % 2 == 0;
+    return line + " place " + std::to_string(k % GENERIC_PLACES) + " duration " + std::to_string(1 + n % 3) +
+           " 100 100 category " + std::to_string(k % categories) + (glut ? " 75 160\n" : " 140 50\n");
+  }
+  const int32_t k = n - FIRST_STORY_NEWS_ITEM;
+  return line + " place " + std::to_string(k % PLANETS) + " duration 2 100 100 category " +
+         std::to_string(k % categories) + " 150 40\n";
+}
+
+void write_univ(const ves::demo::Paths& paths) {
+  const std::string path = std::string(VES_DEMO_SOURCES) + "/univ.txt";
+  const auto bytes = ves::tools::read_file(path);
+  std::string error = "cannot read";
+  std::optional<ves::tools::Bytes> file;
+  if (bytes) {
+    std::string source(bytes->begin(), bytes->end());
+    for (int32_t n = HOURLY_NEWS_ITEMS; n < ves::tools::UNIV_ITEMS_MIN; ++n) source += item_line(n);
+    if (const auto u = ves::tools::parse_univ_source(source, &error)) file = ves::tools::write_univ_file(*u, &error);
+  }
+  if (!file) {
+    std::fprintf(stderr, "make_demo: %s: %s\n", path.c_str(), error.c_str());
+    std::exit(1);
+  }
+  ves::tools::write_file(paths.install + "/univ.iff", *file);
+}
+
+}  // namespace
+
+DEMO_STEP(univ, "univ", write_univ);
