@@ -56,13 +56,43 @@ bool lock_primary(ves::dd::Surface*& surface, ves::dd::SURFACE_DESC& desc) {
   }
 }
 
-void unlock_primary(ves::dd::Surface* surface) {
+// presents: the rectangles presented under the lock.
+void unlock_primary(ves::dd::Surface* surface, uint32_t presents = 1) {
   // Retried until it succeeds; "not locked" ends it too.
   for (;;) {
-    const ves::dd::RESULT r = surface->unlock();
+    const ves::dd::RESULT r = surface->unlock(presents);
     if (r == ves::dd::DD_OK || r == ves::dd::DDERR_NOTLOCKED) return;
   }
 }
+
+// Converts n pixels of a row into screen pixels through COLOUR_TABLE (whose
+// high halves are 0), two a store as the whole-frame present does, eight a
+// turn. Each pair is stored before the next is looked up, which keeps the
+// compiler from packing the pairs through vector registers, a slower way
+// here.
+void convert_row(const uint8_t* src, uint8_t* out, int32_t n) {
+  const uint32_t* t = COLOUR_TABLE;
+  auto pair = [t, src, out](int32_t i) {
+    const uint32_t p = (t[src[i + 1]] << 16) | t[src[i]];
+    std::memcpy(out + 2 * i, &p, 4);
+  };
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) pair(i), pair(i + 2), pair(i + 4), pair(i + 6);
+  for (; i + 2 <= n; i += 2) pair(i);
+  if (i < n) {
+    const uint16_t v = static_cast<uint16_t>(t[src[i]]);
+    std::memcpy(out + 2 * i, &v, 2);
+  }
+}
+
+// The lock held over a run of rectangle presents.
+struct RECT_PRESENTS {
+  bool m_fOpen = false;                   // between begin and end
+  ves::dd::Surface* m_pSurface = nullptr;  // locked: the first present came
+  ves::dd::SURFACE_DESC m_Desc;
+  uint32_t m_nPresents = 0;  // rectangles converted under the lock
+};
+thread_local RECT_PRESENTS rect_presents;
 
 }  // namespace
 
@@ -148,7 +178,8 @@ void present_frame(const GFX_BITMAP* bitmap, int32_t, int32_t, int32_t, int32_t)
 }
 
 void present_rect(const CANVAS* canvas) {
-  ves::os::gate_point();
+  RECT_PRESENTS& held = rect_presents;
+  if (!held.m_pSurface) ves::os::gate_point();  // never while the lock is held
   if (!canvas || !canvas->m_pBitmap || !canvas->m_pBitmap->m_pPixels) return;
   const GFX_BITMAP* bitmap = canvas->m_pBitmap;
   const int32_t stride = bitmap->m_LastX + 1;
@@ -158,24 +189,29 @@ void present_rect(const CANVAS* canvas) {
   const int32_t top = std::max(canvas->m_Top, 0);
   const int32_t bottom = std::min({canvas->m_Bottom, SCREEN_HEIGHT, bitmap->m_LastY + 1});
   if (left > right || top >= bottom) return;
-  ves::dd::Surface* surface;
-  ves::dd::SURFACE_DESC desc;
-  if (!lock_primary(surface, desc)) return;
-  const int32_t pitch = desc.m_Pitch & ~1;
-  for (int32_t y = top; y < bottom; ++y) {
-    const uint8_t* src = bitmap->m_pPixels + static_cast<size_t>(y) * stride;
-    auto* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(y) * pitch);
-    // Two pixels a store where the row allows (the cells of a flight's
-    // present are 8 pixels wide and aligned).
-    int32_t x = left;
-    if (x & 1) out[x] = static_cast<uint16_t>(COLOUR_TABLE[src[x]]), ++x;
-    for (; x < right; x += 2) {
-      const uint32_t pair = (COLOUR_TABLE[src[x + 1]] << 16) | (COLOUR_TABLE[src[x]] & 0xFFFF);
-      std::memcpy(out + x, &pair, 4);
-    }
-    if (x == right) out[x] = static_cast<uint16_t>(COLOUR_TABLE[src[x]]);
+  ves::dd::Surface* surface = held.m_pSurface;
+  ves::dd::SURFACE_DESC desc = held.m_Desc;
+  if (!surface) {
+    if (!lock_primary(surface, desc)) return;
+    if (held.m_fOpen) held.m_pSurface = surface, held.m_Desc = desc;
   }
-  unlock_primary(surface);
+  const int32_t pitch = desc.m_Pitch & ~1;
+  const int32_t width = right - left + 1;
+  const uint8_t* src = bitmap->m_pPixels + static_cast<size_t>(top) * stride + left;
+  uint8_t* dst = static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(top) * pitch + static_cast<size_t>(left) * 2;
+  for (int32_t y = top; y < bottom; ++y, src += stride, dst += pitch) convert_row(src, dst, width);
+  if (held.m_fOpen)
+    ++held.m_nPresents;
+  else
+    unlock_primary(surface);
+}
+
+void begin_rect_presents() { rect_presents = RECT_PRESENTS{true, nullptr, {}, 0}; }
+
+void end_rect_presents() {
+  RECT_PRESENTS& held = rect_presents;
+  if (held.m_pSurface) unlock_primary(held.m_pSurface, held.m_nPresents);
+  held = RECT_PRESENTS{};
 }
 
 void present_frame_vsync() {

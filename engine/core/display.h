@@ -76,6 +76,14 @@ void present_frame(const GFX_BITMAP* bitmap, int32_t left, int32_t top, int32_t 
 // rows top to bottom - 1 (the bottom row is not converted), clamped to the
 // screen and the bitmap. A gate point.
 void present_rect(const CANVAS* canvas);
+// Between these two, present_rect calls of this thread share one lock of the
+// primary surface, as a program that writes many rectangles of a frame
+// locks the surface once: the first takes it (after its gate point), the
+// others neither lock nor stop at the gate, and the end unlocks it, which
+// counts a present for each of them. Nothing is locked when no present_rect
+// came between.
+void begin_rect_presents();
+void end_rect_presents();
 // Waits for the end of the vertical blank, then presents the screen bitmap.
 void present_frame_vsync();
 // Waits for the start of the vertical blank.

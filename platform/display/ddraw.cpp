@@ -53,30 +53,25 @@ Surface::Surface(Device* device, int32_t width, int32_t height, bool primary)
 
 Surface::~Surface() = default;
 
-bool Surface::lose_state() const {
-  std::lock_guard lock(g_registry);
-  return m_fLost || !m_pDevice;
-}
+bool Surface::lose_state() const { return m_fLost.load() || !m_pDevice.load(); }
 
 void Surface::take_lock() const {
+  bool free = false;
+  if (m_fLocked.compare_exchange_strong(free, true)) return;
+  m_nWaiters.fetch_add(1);
   for (;;) {
-    {
-      std::lock_guard lock(m_Guard);
-      if (!m_fLocked) {
-        m_fLocked = true;
-        return;
-      }
-    }
+    free = false;
+    if (m_fLocked.compare_exchange_strong(free, true)) break;
     m_Unlocked.wait_us(os::headless() ? -1 : 2000);
   }
+  m_nWaiters.fetch_sub(1);
 }
 
 void Surface::drop_lock() const {
-  {
-    std::lock_guard lock(m_Guard);
-    m_fLocked = false;
-  }
-  m_Unlocked.notify();
+  // A waiter counts itself before it tries the lock again, so that either it
+  // finds the lock free or this sees it waiting.
+  m_fLocked.store(false);
+  if (m_nWaiters.load() > 0) m_Unlocked.notify();
 }
 
 RESULT Surface::lock(SURFACE_DESC& out) {
@@ -114,13 +109,10 @@ void Surface::snapshot_changes(uint16_t* copy, int32_t& first, int32_t& last) co
   drop_lock();
 }
 
-RESULT Surface::unlock() {
-  {
-    std::lock_guard lock(m_Guard);
-    if (!m_fLocked) return DDERR_NOTLOCKED;
-  }
+RESULT Surface::unlock(uint32_t presents) {
+  if (!m_fLocked.load()) return DDERR_NOTLOCKED;
   if (m_fPrimary) {
-    g_presents.fetch_add(1);
+    g_presents.fetch_add(presents);
     screen_changed();
   }
   drop_lock();
@@ -137,7 +129,8 @@ RESULT Surface::get_desc(SURFACE_DESC& out) const {
 }
 
 PIXEL_FORMAT Surface::pixel_format() const {
-  return m_pDevice ? m_pDevice->m_Format : PIXEL_FORMAT{};
+  const Device* device = m_pDevice.load();
+  return device ? device->m_Format : PIXEL_FORMAT{};
 }
 
 RESULT Surface::color_fill(const RECT* rect, uint32_t pixel) {
@@ -208,9 +201,10 @@ RESULT Surface::is_lost() const { return lose_state() && m_pDevice ? DDERR_SURFA
 
 RESULT Surface::restore() {
   std::lock_guard lock(g_registry);
-  if (!m_pDevice) return DDERR_GENERIC;
+  const Device* device = m_pDevice.load();
+  if (!device) return DDERR_GENERIC;
   if (!m_fLost) return DD_OK;
-  const bool back = m_pDevice->m_pPrimary && m_pDevice->m_pPrimary->m_pBack == this;
+  const bool back = device->m_pPrimary && device->m_pPrimary->m_pBack == this;
   if ((m_fPrimary && g_fault_front) || (back && g_fault_back)) return DDERR_GENERIC;
   m_fLost = false;
   return DD_OK;
@@ -231,9 +225,10 @@ Palette* Surface::palette() const {
 void Surface::release() {
   if (m_pBack) m_pBack->release();
   std::lock_guard lock(g_registry);
-  if (!m_pDevice) return;
-  if (m_pDevice->m_pPrimary == this) {
-    m_pDevice->m_pPrimary = nullptr;
+  Device* device = m_pDevice.load();
+  if (!device) return;
+  if (device->m_pPrimary == this) {
+    device->m_pPrimary = nullptr;
     screen_set_primary(nullptr);
   }
   m_pDevice = nullptr;

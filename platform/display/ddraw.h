@@ -10,6 +10,7 @@
 // fault injection); it then refuses locks and blits until it is restored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -92,7 +93,10 @@ class Surface {
 
   // Whole surface. Waits while another thread holds the lock.
   RESULT lock(SURFACE_DESC& out);
-  RESULT unlock();
+  // On the primary surface an unlock is a present. presents: how many the
+  // lock stood for, when a program wrote several rectangles under one lock
+  // (each counts, as if each had had a lock of its own).
+  RESULT unlock(uint32_t presents = 1);
   RESULT get_desc(SURFACE_DESC& out) const;
   PIXEL_FORMAT pixel_format() const;
 
@@ -134,15 +138,20 @@ class Surface {
   void take_lock() const;
   void drop_lock() const;
 
-  Device* m_pDevice;
+  // Written under the registry's lock; atomic so that a lock or a present
+  // reads them without taking it.
+  std::atomic<Device*> m_pDevice;
   int32_t m_Width, m_Height, m_Pitch;
   std::unique_ptr<uint8_t[]> m_pMemory;
   bool m_fPrimary;
   Surface* m_pBack = nullptr;
-  bool m_fLost = false;
+  std::atomic<bool> m_fLost{false};
   Palette* m_pPalette = nullptr;
-  mutable std::mutex m_Guard;  // guards the lock flag
-  mutable bool m_fLocked = false;
+  // The surface lock: taken by one atomic exchange when it is free; threads
+  // that find it held count themselves in m_nWaiters and wait on
+  // m_Unlocked, which an unlock signals only while someone waits.
+  mutable std::atomic<bool> m_fLocked{false};
+  mutable std::atomic<int32_t> m_nWaiters{0};
   mutable os::Signal m_Unlocked;
 };
 
@@ -181,7 +190,7 @@ void select_pixel_format(const PIXEL_FORMAT& format);
 
 // What the headless backend counts.
 struct DISPLAY_STATS {
-  uint64_t presents;  // unlocks and flips of the primary surface
+  uint64_t presents;  // unlocks (as many as each stood for) and flips of the primary surface
   uint64_t vblanks;   // vertical-blank waits
   uint64_t shown;     // pictures drawn into the window (0 in headless mode)
 };

@@ -1,7 +1,9 @@
 #include "space/render/changed_cells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/display.h"
 
@@ -42,26 +44,65 @@ void mark_rect(uint8_t* grid, const DIRTY_RECT& r) {
 }
 
 void mark_point(uint8_t* grid, const DIRTY_POINT& p) {
-  const int32_t column = std::clamp(p.m_X, 0, SCREEN_WIDTH - 1) / CELL_SIZE;
-  const int32_t row = std::clamp(p.m_Y, 0, SCREEN_HEIGHT - 1) / CELL_SIZE;
+  const int32_t column = cell_of(std::clamp(p.m_X, 0, SCREEN_WIDTH - 1));
+  const int32_t row = cell_of(std::clamp(p.m_Y, 0, SCREEN_HEIGHT - 1));
   grid[row * CELL_COLUMNS + column] = 1;
 }
 
 void mark_all(uint8_t* grid) { std::memset(grid, 1, CELL_COUNT); }
 
-// Calls run(row, first, last) for each horizontal run of marked cells.
+// The 8 cells from grid, as one word (0: none marked).
+uint64_t cell_word(const uint8_t* grid) {
+  uint64_t w;
+  std::memcpy(&w, grid, sizeof w);
+  return w;
+}
+
+// Bit i set when byte i of the word (cell i of 8) is not 0: each byte's top
+// bit tells it, and the multiplication gathers the eight into the top byte.
+uint64_t marked_bits(uint64_t w) {
+  constexpr uint64_t LOW = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t tops = (((w & LOW) + LOW) | w) & ~LOW;
+  return (tops >> 7) * 0x0102040810204080ull >> 56;
+}
+
+// A row's cells as bits: columns 0-63 in the first word, 64-79 in the
+// second.
+struct ROW_BITS {
+  uint64_t m_Bits[2];
+};
+
+// The row of 80 cells from cells (the words written out, I being 0-7).
+template <size_t... I>
+ROW_BITS row_bits(const uint8_t* cells, std::index_sequence<I...>) {
+  return {{(... | (marked_bits(cell_word(cells + 8 * I)) << (8 * I))),
+           marked_bits(cell_word(cells + 64)) | marked_bits(cell_word(cells + 72)) << 8}};
+}
+
+// The first column from c on whose bit is set; CELL_COLUMNS when none.
+int32_t next_column(const ROW_BITS& row, int32_t c) {
+  if (c < 64) {
+    if (const uint64_t m = row.m_Bits[0] & (~0ull << c)) return std::countr_zero(m);
+    c = 64;
+  }
+  const uint64_t m = row.m_Bits[1] & (~0ull << (c - 64));
+  return m ? 64 + std::countr_zero(m) : CELL_COLUMNS;
+}
+
+// Calls run(row, first, last) for each horizontal run of marked cells, row
+// by row, left to right.
 template <class RUN>
 void for_each_run(const uint8_t* grid, RUN run) {
+  static_assert(CELL_COLUMNS == 80);
   for (int32_t row = 0; row < CELL_ROWS; ++row) {
     const uint8_t* cells = grid + row * CELL_COLUMNS;
-    for (int32_t c = 0; c < CELL_COLUMNS;) {
-      if (!cells[c]) {
-        ++c;
-        continue;
-      }
-      const int32_t first = c;
-      while (c < CELL_COLUMNS && cells[c]) ++c;
-      run(row, first, c - 1);
+    const ROW_BITS marked = row_bits(cells, std::make_index_sequence<8>());
+    if (!(marked.m_Bits[0] | marked.m_Bits[1])) continue;
+    const ROW_BITS unmarked{{~marked.m_Bits[0], ~marked.m_Bits[1] & 0xFFFF}};
+    for (int32_t first = next_column(marked, 0); first < CELL_COLUMNS;) {
+      const int32_t end = next_column(unmarked, first);
+      run(row, first, end - 1);
+      first = end < CELL_COLUMNS ? next_column(marked, end) : CELL_COLUMNS;
     }
   }
 }
@@ -131,12 +172,16 @@ void mark_screen_cells() {
 
 void present_screen_cells() {
   merge_into(merged_cells, screen_cells, prev_screen_cells);
+  // The runs share one lock of the screen (a flight's frame has a few
+  // hundred of them).
+  begin_rect_presents();
   for_each_run(merged_cells, [](int32_t row, int32_t first, int32_t last) {
     // The bottom of present_rect is exclusive, its right inclusive.
     const CANVAS run{&screen_bitmap, first * CELL_SIZE, row * CELL_SIZE, (last + 1) * CELL_SIZE - 1,
                      row * CELL_SIZE + CELL_SIZE};
     present_rect(&run);
   });
+  end_rect_presents();
 }
 
 void keep_screen_cells() {
@@ -163,11 +208,29 @@ void reset_dirty_lists() {
 }
 
 void clear_cell_run(uint8_t* pixel, int32_t n) {
-  for (int32_t y = 0; y < CELL_SIZE; ++y) std::memset(pixel + size_t(y) * SCREEN_WIDTH, 0, size_t(n) * CELL_SIZE);
+  // A short run block by block, a word a row, since a call of memset per row
+  // does not pay for a few cells; a long one row by row.
+  static_assert(CELL_SIZE == sizeof(uint64_t));
+  constexpr int32_t SHORT_RUN = 4;
+  if (n > SHORT_RUN) {
+    for (int32_t y = 0; y < CELL_SIZE; ++y) std::memset(pixel + size_t(y) * SCREEN_WIDTH, 0, size_t(n) * CELL_SIZE);
+    return;
+  }
+  constexpr uint64_t ZERO = 0;
+  for (int32_t k = 0; k < n; ++k, pixel += CELL_SIZE)
+    for (int32_t y = 0; y < CELL_SIZE; ++y) std::memcpy(pixel + size_t(y) * SCREEN_WIDTH, &ZERO, sizeof ZERO);
 }
 
 void merge_cell_grid(uint8_t* grid, const uint8_t* other) {
-  for (int32_t i = 0; i < CELL_COUNT; ++i) grid[i] = uint8_t(grid[i] + other[i]);
+  // Eight byte sums a word: the low 7 bits added apart from the top bits,
+  // which are put back by exclusive or, so that no carry crosses a byte.
+  static_assert(CELL_COUNT % 8 == 0);
+  constexpr uint64_t LOW = 0x7F7F7F7F7F7F7F7Full, HIGH = ~LOW;
+  for (int32_t i = 0; i < CELL_COUNT; i += 8) {
+    const uint64_t a = cell_word(grid + i), b = cell_word(other + i);
+    const uint64_t sum = ((a & LOW) + (b & LOW)) ^ ((a ^ b) & HIGH);
+    std::memcpy(grid + i, &sum, sizeof sum);
+  }
 }
 
 void clear_cell_grid(uint8_t* grid) { std::memset(grid, 0, CELL_COUNT); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -132,6 +133,35 @@ TEST_F(DisplayTest, RectanglePresentConvertsExactlyItsColumns) {
     present_rect(&r);
     for (int i = 0; i < FRAME_PIXELS; ++i) FRAME_BUFFER[i] = static_cast<uint8_t>(1 + i % 251);
   }
+}
+
+// Rectangles presented under one lock: the screen shows each, the presents
+// count one each when the lock is given back, and the surface is free
+// again afterwards (the snapshot below takes its lock).
+TEST_F(DisplayTest, RectanglesUnderOneLockPresentEachAndCountEach) {
+  start(FORMAT_565);
+  set(0, 0, 0, 0);
+  set(1, 63, 63, 63);
+  std::fill(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS, 1);
+  const uint64_t before = ves::dd::display_stats().presents;
+  begin_rect_presents();
+  const CANVAS a{&screen_bitmap, 8, 16, 23, 24}, b{&screen_bitmap, 600, 400, 639, 408}, none{&screen_bitmap, 5, 5, 4, 9};
+  present_rect(&a);
+  present_rect(&none);
+  present_rect(&b);
+  EXPECT_EQ(ves::dd::display_stats().presents, before);
+  end_rect_presents();
+  EXPECT_EQ(ves::dd::display_stats().presents, before + 2);
+  const std::vector<uint16_t> s = screen();
+  EXPECT_EQ(std::count(s.begin(), s.end(), 0xFFFF), 16 * 8 + 40 * 8);
+  EXPECT_EQ(s[16 * 640 + 8], 0xFFFF);
+  EXPECT_EQ(s[407 * 640 + 639], 0xFFFF);
+  // Nothing presented between the two: nothing counted; and alone again
+  // afterwards, each present counts at once.
+  begin_rect_presents();
+  end_rect_presents();
+  present_rect(&a);
+  EXPECT_EQ(ves::dd::display_stats().presents, before + 3);
 }
 
 TEST_F(DisplayTest, RectanglePresentLeavesTheBottomRowOut) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -201,6 +202,42 @@ TEST_F(CellsTest, FramesOfMovingDrawingShowWhatAWholePresentShows) {
   present_cells();
   present_cells();
   EXPECT_EQ(screen(), std::vector<uint16_t>(FRAME_PIXELS, uint16_t(COLOUR_TABLE[0])));
+}
+
+// Runs are found a word of cells at a time: rows whose runs start, end or
+// cross at columns 0, 7-8, 63-64 and 79 clear exactly their marked cells.
+TEST_F(CellsTest, ClearingZeroesExactlyTheMarkedCells) {
+  const std::vector<std::vector<int32_t>> rows = {
+      {0}, {79}, {63, 64}, {62, 63}, {64, 65}, {7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79}, {}};
+  srand15(3);
+  for (int32_t row = 0; row < CELL_ROWS; ++row) {
+    if (size_t(row) < rows.size())
+      for (int32_t c : rows[size_t(row)]) merged_cells[row * CELL_COLUMNS + c] = uint8_t(1 + row % 2);
+    else
+      for (int32_t c = 0; c < CELL_COLUMNS; ++c) merged_cells[row * CELL_COLUMNS + c] = rand15() % 3 == 0;
+  }
+  std::memset(FRAME_BUFFER, 5, FRAME_PIXELS);
+  clear_screen_cells();
+  for (int32_t y = 0; y < SCREEN_HEIGHT; ++y)
+    for (int32_t x = 0; x < SCREEN_WIDTH; ++x) {
+      const bool marked = merged_cells[(y / CELL_SIZE) * CELL_COLUMNS + x / CELL_SIZE] != 0;
+      ASSERT_EQ(FRAME_BUFFER[y * SCREEN_WIDTH + x], marked ? 0 : 5) << x << "," << y;
+    }
+}
+
+// Cell counts add byte by byte and wrap at 256, whatever their neighbours.
+TEST(CellGrid, MergeAddsEachCellAlone) {
+  std::vector<uint8_t> grid(CELL_COUNT), other(CELL_COUNT), want(CELL_COUNT);
+  const uint8_t edges[][2] = {{0, 0}, {1, 1}, {255, 1}, {128, 128}, {127, 1}, {200, 100}, {0, 255}, {129, 127}};
+  srand15(5);
+  for (int32_t i = 0; i < CELL_COUNT; ++i) {
+    const bool edge = size_t(i) < std::size(edges);
+    grid[size_t(i)] = edge ? edges[i][0] : uint8_t(rand15());
+    other[size_t(i)] = edge ? edges[i][1] : uint8_t(rand15());
+    want[size_t(i)] = uint8_t(grid[size_t(i)] + other[size_t(i)]);
+  }
+  merge_cell_grid(grid.data(), other.data());
+  EXPECT_EQ(grid, want);
 }
 
 TEST_F(CellsTest, DepthIsResetInTheCellsOfThisFrameAndTheLast) {
