@@ -4,7 +4,6 @@
 
 #include "engine/core/disc_prompt.h"
 #include "engine/core/fatal_error.h"
-#include "game/flow/test_booth.h"
 #include "game/flow/test_movies.h"
 
 namespace {
@@ -29,7 +28,6 @@ constexpr TEST_HOOK TEST_HOOKS[] = {
     {"VESSARION_TEST_DISC", ask_for_disc},
     {"VESSARION_TEST_FATAL", end_fatally},
     {"VESSARION_TEST_MOVIE", play_test_movies},
-    {"VESSARION_TEST_BOOTH", run_test_booth},
 };
 
 }  // namespace

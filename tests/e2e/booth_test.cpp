@@ -1,8 +1,8 @@
-// The booths as a player meets them, entered through VESSARION_TEST_BOOTH as
-// a scene's booth terminal enters them: the logo, the opening, the menu with
-// its hover and the commodity exchange's panel sliding in, leaving it back to
-// the menu with the marker on the exchange, leaving the booth, the closing,
-// and the game's scene again; and the exchange entered directly.
+// The booths as a player meets them in a new game: the hall's door in the
+// plaza opens the terminal (the logo, the opening, the menu with its hover,
+// the commodity exchange's panel sliding in, leaving it back to the menu
+// with the marker on the exchange, leaving the booth, the closing) and the
+// plaza comes back; the cargo dock's crates open the exchange directly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,61 +14,80 @@ namespace {
 
 using namespace e2e;
 
-// The pointer starts at (320, 300); these moves reach the menu's entries and
-// the exchange's "Leave" (hotspot 0).
-const char* const TO_EXCHANGE_ENTRY = "mouse move -120 -180\n";   // (200, 120)
-const char* const EXCHANGE_TO_LEAVE = "mouse move -110 340\n";    // (90, 460)
-const char* const LEAVE_TO_LEAVE_ENTRY = "mouse move 230 -60\n";  // (320, 400)
-const char* const TO_LEAVE_ENTRY = "mouse move 0 100\n";          // (320, 400)
-const char* const TO_LEAVE = "mouse move -230 160\n";             // (90, 460)
+// The scene starts with the pointer at (320, 240); the booth warps it to
+// (320, 300) and the scene, reloaded after a visit, to (320, 200).
+const char* const TO_DOOR = "mouse move 150 80";         // (470, 320): the hall's door
+const char* const TO_CRATES = "mouse move -160 160";     // (160, 400): the cargo dock
+const char* const BACK_TO_CENTRE = "mouse move 0 40";    // (320, 200) to (320, 240)
+const char* const TO_EXCHANGE_ENTRY = "mouse move -120 -180";   // (200, 120)
+const char* const EXCHANGE_TO_LEAVE = "mouse move -110 340";    // (90, 460): the exchange's "Leave"
+const char* const LEAVE_TO_LEAVE_ENTRY = "mouse move 230 -60";  // (320, 400): the menu's leave entry
+const char* const TO_LEAVE_ENTRY = "mouse move 0 100";          // (320, 400)
+const char* const TO_LEAVE = "mouse move -230 160";             // (90, 460)
 
-// From the pointer's start at ms: to "Leave", and a left click 100 ms later.
-std::string leave_from_start(int ms, const char* move = TO_LEAVE) {
-  auto at = [&](int d, const std::string& what) { return std::to_string(ms + d) + " " + what; };
-  return at(0, move) + at(100, "mouse down 0\n") + at(150, "mouse up 0\n");
+// An input script built event by event.
+class Script {
+ public:
+  Script& at(int ms, const std::string& event) {
+    m_Text += std::to_string(ms) + " " + event + "\n";
+    return *this;
+  }
+  // A move at ms and a left click 100 ms later.
+  Script& click(int ms, const std::string& move) {
+    return at(ms, move).at(ms + 100, "mouse down 0").at(ms + 150, "mouse up 0");
+  }
+  const std::string& text() const { return m_Text; }
+
+ private:
+  std::string m_Text;
+};
+
+Result play(Install& install, const Script& script) {
+  return run_program(Launch{install.dir(), script.text(), {{"VESSARION_SEED", "1"}}, {}});
 }
 
-Result run_booth(Install& install, const std::string& entry, const std::string& script) {
-  return run_program(Launch{install.dir(), script, {{"VESSARION_TEST_BOOTH", entry}, {"VESSARION_SEED", "1"}}, {}});
-}
-
-void expect_visit(const Result& r, const std::string& entry) {
+void expect_clean_run(const Result& r) {
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("booth " + entry + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("placeholder: booth_"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 
-TEST(Booth, TheTerminalOpensItsMenuTheExchangeAndClosesBackToTheScene) {
-  Install install;
-  const Result r = run_booth(install, "main",
-                             "800 shot logo\n"
-                             "2000 shot typed\n"
-                             "2400 shot tiles\n"
-                             "3300 shot menu\n"
-                             "3400 " + std::string(TO_EXCHANGE_ENTRY) +
-                                 "3600 shot hover\n"
-                                 "3700 mouse down 0\n"
-                                 "3750 mouse up 0\n"
-                                 "5200 shot exchange\n" +
-                                 leave_from_start(5600, EXCHANGE_TO_LEAVE) +
-                                 "7500 shot menu_marked\n" + leave_from_start(7600, LEAVE_TO_LEAVE_ENTRY) +
-                                 "7830 shot closing\n"
-                                 "8250 shot logo_again\n"
-                                 "12000 shot scene\n"
-                                 "12100 close\n");
-  expect_visit(r, "main");
-  for (const char* shot :
-       {"logo", "typed", "tiles", "menu", "hover", "exchange", "menu_marked", "closing", "logo_again"})
-    EXPECT_EQ(check_golden_picture(std::string("booth_") + shot + ".png", r.shots / (std::string(shot) + ".png")), "")
-        << shot;
-  // The scene comes back as it shows without a visit to the booth.
-  EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
+void expect_goldens(const Result& r, const std::string& prefix, std::initializer_list<const char*> shots) {
+  for (const char* shot : shots)
+    EXPECT_EQ(check_golden_picture(prefix + shot + ".png", r.shots / (std::string(shot) + ".png")), "") << shot;
 }
 
-TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
+TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
+  Install install;
+  Script s;
+  s.click(1000, TO_DOOR)
+      .at(1950, "shot logo")
+      .at(3150, "shot typed")
+      .at(3550, "shot tiles")
+      .at(4450, "shot menu")
+      .at(4550, TO_EXCHANGE_ENTRY)
+      .at(4750, "shot hover")
+      .at(4850, "mouse down 0")
+      .at(4900, "mouse up 0")
+      .at(6350, "shot exchange")
+      .click(6750, EXCHANGE_TO_LEAVE)
+      .at(8650, "shot menu_marked")
+      .click(8750, LEAVE_TO_LEAVE_ENTRY)
+      .at(8980, "shot closing")
+      .at(9400, "shot logo_again")
+      .at(13150, BACK_TO_CENTRE)
+      .at(13600, "shot scene")
+      .at(13700, "close");
+  const Result r = play(install, s);
+  expect_clean_run(r);
+  expect_goldens(r, "booth_",
+                 {"logo", "typed", "tiles", "menu", "hover", "exchange", "menu_marked", "closing", "logo_again"});
+  EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");
+}
+
+TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndTheMenuFollows) {
   Install install;
   const fs::path settings = install.dir() / "GLOM.FIX";
   const auto bytes = ves::tools::read_file(settings.string());
@@ -78,29 +97,36 @@ TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndThePanelFollows) {
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 12, "anim trans 0");
   ASSERT_TRUE(ves::tools::write_file(settings.string(), text));
-  const Result r = run_booth(install, "main",
-                             "450 shot logo\n"
-                             "1600 shot menu\n" + leave_from_start(1700, TO_LEAVE_ENTRY) +
-                                 "6000 close\n");
-  expect_visit(r, "main");
+  Script s;
+  s.click(1000, TO_DOOR)
+      .at(1800, "shot logo")
+      .at(2600, "shot menu")
+      .click(2700, TO_LEAVE_ENTRY)
+      .at(6000, BACK_TO_CENTRE)
+      .at(6500, "shot scene")
+      .at(6600, "close");
+  const Result r = play(install, s);
+  expect_clean_run(r);
   EXPECT_EQ(check_golden_picture("booth_logo_still.png", r.shots / "logo.png"), "");
   EXPECT_EQ(check_golden_picture("booth_menu_plain.png", r.shots / "menu.png"), "");
+  EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");
 }
 
-TEST(Booth, TheCommodityExchangeFadesInAndOut) {
+TEST(Booth, TheCargoDockOpensTheExchangeWithFades) {
   Install install;
-  const Result r = run_booth(install, "commodities",
-                             "3000 shot fading_in\n"
-                             "3500 shot panel\n" + leave_from_start(3600) +
-                                 "3950 shot fading_out\n"
-                                 "9000 shot scene\n"
-                                 "9100 close\n");
-  expect_visit(r, "commodities");
-  for (const char* shot : {"fading_in", "panel", "fading_out"})
-    EXPECT_EQ(check_golden_picture(std::string("booth_direct_") + shot + ".png", r.shots / (std::string(shot) + ".png")),
-              "")
-        << shot;
-  EXPECT_EQ(check_first_scene(r.shots / "scene.png"), "");
+  Script s;
+  s.click(1000, TO_CRATES)
+      .at(4500, "shot fading_in")
+      .at(5250, "shot panel")
+      .click(5350, TO_LEAVE)
+      .at(5800, "shot fading_out")
+      .at(11000, BACK_TO_CENTRE)
+      .at(11500, "shot scene")
+      .at(11600, "close");
+  const Result r = play(install, s);
+  expect_clean_run(r);
+  expect_goldens(r, "booth_direct_", {"fading_in", "panel", "fading_out"});
+  EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");
 }
 
 }  // namespace

@@ -246,12 +246,24 @@ std::string check_golden_picture(const std::string& name, const fs::path& shot, 
   return "";
 }
 
+namespace {
+
+// Where tools/demo/sets_hermes.txt puts the objects that animate by
+// themselves: the radar, the beacon, the sign, two lamps and the droid.
+const std::vector<BOX> FIRST_SCENE_MOVING = {{45, 36, 80, 60},   {126, 64, 14, 14},  {362, 160, 230, 46},
+                                             {193, 234, 18, 18}, {293, 234, 18, 18}, {250, 340, 70, 90}};
+const BOX FIRST_SCENE_HOVER_CAR = {150, 392, 110, 44};
+
+}  // namespace
+
 std::string check_first_scene(const fs::path& shot) {
-  // Where tools/demo/sets_hermes.txt puts the objects that animate by
-  // themselves: the radar, the beacon, the sign, two lamps and the droid.
-  static const std::vector<BOX> moving = {{45, 36, 80, 60},   {126, 64, 14, 14},  {362, 160, 230, 46},
-                                          {193, 234, 18, 18}, {293, 234, 18, 18}, {250, 340, 70, 90}};
-  return check_golden_picture("first_scene.png", shot, moving);
+  return check_golden_picture("first_scene.png", shot, FIRST_SCENE_MOVING);
+}
+
+std::string check_first_scene_reloaded(const fs::path& shot) {
+  std::vector<BOX> ignore = FIRST_SCENE_MOVING;
+  ignore.push_back(FIRST_SCENE_HOVER_CAR);
+  return check_golden_picture("first_scene.png", shot, ignore);
 }
 
 std::string check_golden_text(const std::string& name, const std::string& text) {

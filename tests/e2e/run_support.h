@@ -103,6 +103,10 @@ std::string check_golden_picture(const std::string& name, const fs::path& shot, 
 // against first_scene.png, its animated objects left out: they show the
 // frame of the shot's time.
 std::string check_first_scene(const fs::path& shot);
+// The same scene loaded again later in the run: the hover car is left out
+// too, parked or gone by a roll of the random generator at each load, which
+// the run has drawn from meanwhile.
+std::string check_first_scene_reloaded(const fs::path& shot);
 std::string check_golden_text(const std::string& name, const std::string& text);
 
 }  // namespace e2e
