@@ -53,22 +53,8 @@ bool booth_sound_wanted() { return game_settings.m_BoothSfx && game_settings.m_G
 int32_t page_form_index(int32_t page) { return std::clamp(page - MENU_PAGE_MAIN, 0, 2); }
 
 void build_page_images(MENU& m, int32_t page) {
-  BOOTH_TERMINAL* booth = m.booth;
   for (int32_t j = 0; j < PAGE_IMAGES; ++j) {
-    if (j > 0 && page == MENU_PAGE_MAIN)
-      draw_shape(&screen_canvas, booth->m_pStandardShapes, STD_MENU_BACKGROUND + j - 1, 0, 0);
-    else
-      tile_booth_shape(m.shapes, SHAPE_TILE);
-    const int32_t location = player_state.m_Location;
-    if (page == MENU_PAGE_RECORDS && location >= 0 && location < PLANET_COUNT)
-      draw_shape(&screen_canvas, m.shapes, SHAPE_PLANET + location, PLANET_X, PLANET_Y);
-    find_booth_chunk(booth, ID_TXT1);
-    draw_panel_labels(booth);
-    for (int32_t k = 0; k < booth->m_nHotspots; ++k) {
-      const BOOTH_HOTSPOT& h = booth->m_Hotspots[k];
-      draw_shape_tinted(&screen_canvas, booth->m_pStandardShapes, STD_BUTTON_SHADOW, h.m_X0 + ENTRY_HALF - SHADOW_DX,
-                        h.m_Y0 + ENTRY_HALF - SHADOW_DY);
-    }
+    draw_menu_page_image(m.booth, m.shapes, page, j);
     std::memcpy(m.images[j].m_pPixels, screen_bitmap.m_pPixels, size_t(FRAME_PIXELS));
   }
 }
@@ -146,6 +132,35 @@ void wipe(MENU& m, int32_t clicked) {
 }
 
 }  // namespace
+
+void draw_menu_page_image(BOOTH_TERMINAL* booth, const SHAPE_FILE* shapes, int32_t page, int32_t j) {
+  if (j > 0 && page == MENU_PAGE_MAIN)
+    draw_shape(&screen_canvas, booth->m_pStandardShapes, STD_MENU_BACKGROUND + j - 1, 0, 0);
+  else
+    tile_booth_shape(shapes, SHAPE_TILE);
+  const int32_t location = player_state.m_Location;
+  if (page == MENU_PAGE_RECORDS && location >= 0 && location < PLANET_COUNT)
+    draw_shape(&screen_canvas, shapes, SHAPE_PLANET + location, PLANET_X, PLANET_Y);
+  find_booth_chunk(booth, ID_TXT1);
+  draw_panel_labels(booth);
+  for (int32_t k = 0; k < booth->m_nHotspots; ++k) {
+    const BOOTH_HOTSPOT& h = booth->m_Hotspots[k];
+    draw_shape_tinted(&screen_canvas, booth->m_pStandardShapes, STD_BUTTON_SHADOW, h.m_X0 + ENTRY_HALF - SHADOW_DX,
+                      h.m_Y0 + ENTRY_HALF - SHADOW_DY);
+  }
+}
+
+void draw_menu_page(BOOTH_TERMINAL* booth, const SHAPE_FILE* shapes, int32_t page) {
+  enter_booth_form(booth, PAGE_FORMS[page_form_index(page)]);
+  find_booth_chunk(booth, ID_DAT1);
+  read_menu_hotspots(booth);
+  draw_menu_page_image(booth, shapes, page, 0);
+  for (int32_t k = 0; k < booth->m_nHotspots; ++k) {
+    const BOOTH_HOTSPOT& h = booth->m_Hotspots[k];
+    draw_shape(&screen_canvas, shapes, SHAPE_BUTTON, h.m_X0 + ENTRY_HALF, h.m_Y0 + ENTRY_HALF);
+  }
+  booth->m_BoothFile.iff_leave_form();
+}
 
 BOOTH_HOTSPOT menu_entry_hotspot(const MENU_ENTRY& e) {
   return {e.m_X - ENTRY_HALF, e.m_Y - ENTRY_HALF, e.m_X + ENTRY_HALF, e.m_Y + ENTRY_HALF, e.m_Id, e.m_Link};

@@ -42,6 +42,16 @@ void menu_slide_ends(int32_t id, int32_t page, int32_t* a, int32_t* b);
 // 7), but not the middle one while the pointer is at y 380 or below.
 void step_menu_columns(MENU_COLUMN* columns, int32_t mouse_x, int32_t mouse_y, int32_t* images);
 
+// Draws image j (0-3) of a page (12-14) whose entries are in the hotspot
+// table, with the page form entered: on page 12 standard background j + 1
+// (j > 0), else the tiled menu shape 8; on page 14 the planet of the
+// player's location 0-7; the page's labels and every entry's shadow.
+void draw_menu_page_image(BOOTH_TERMINAL* booth, const SHAPE_FILE* shapes, int32_t page, int32_t j);
+// Draws a page as it stands once the menu has appeared (image 0 and every
+// button at rest), with form MENU entered and its shapes given; the page's
+// entries are left in the hotspot table.
+void draw_menu_page(BOOTH_TERMINAL* booth, const SHAPE_FILE* shapes, int32_t page);
+
 // Runs the menu from page (12-14), previous being the result that led here
 // (0 on entering the booth); returns the chosen result 0-11.
 int32_t booth_menu(BOOTH_TERMINAL* booth, int32_t page, int32_t previous);

@@ -40,12 +40,6 @@ constexpr int32_t GAME_TEXT_PRICE = 6, GAME_TEXT_STOCK = 9, GAME_TEXT_RENT = 42,
 constexpr int32_t GAME_TEXT_CATEGORY = 103;
 
 
-struct SCREEN {
-  BOOTH_TERMINAL* booth;
-  int32_t category = 0, item = 0;
-  int32_t press_counter = 1, step = 1;
-};
-
 const uint8_t* colour_map(const BOOTH_TERMINAL* booth, int32_t n) { return booth->m_BoothColourMaps[n]; }
 const TEXT_FONT* ft14(const BOOTH_TERMINAL* booth) { return booth->m_pTextFonts[FONT_FT14]; }
 
@@ -129,45 +123,45 @@ void draw_commodity_panel(BOOTH_TERMINAL* booth, int32_t category, int32_t item)
 namespace {
 
 // Acts on a press of hotspot id; returns whether the panel needs a redraw.
-bool act(SCREEN& s, int32_t id, int32_t u, int32_t h) {
-  BOOTH_TERMINAL* booth = s.booth;
+bool act(COMMODITY_SCREEN& s, int32_t id, int32_t u, int32_t h) {
+  BOOTH_TERMINAL* booth = s.m_pBooth;
   switch (id) {
     case ID_LEAVE:
       booth->m_Exit = 1;
       return false;
     case ID_BUY:
-      return count_trade_press(&s.press_counter, s.step) && buy_commodity(player_state, market_rows, u, s.step);
+      return count_trade_press(&s.m_PressCounter, s.m_Step) && buy_commodity(player_state, market_rows, u, s.m_Step);
     case ID_SELL:
-      return count_trade_press(&s.press_counter, s.step) && h != -1 &&
-             sell_commodity(player_state, market_rows, u, s.step);
+      return count_trade_press(&s.m_PressCounter, s.m_Step) && h != -1 &&
+             sell_commodity(player_state, market_rows, u, s.m_Step);
     case ID_HOLD:
       if (has_hold())
         return_hold(player_state, market_rows);
       else
         take_hold(player_state);
       update_hold_buttons(booth);
-      draw_commodity_panel(booth, s.category, s.item);
+      draw_commodity_panel(booth, s.m_Category, s.m_Item);
       for (int32_t f = 0; f < SWALLOW_FRAMES; ++f) {
         read_booth_input(booth);
         wait_vblanks(1);
       }
       return false;
     case ID_ITEMS:
-      s.item = commodity_item_at(booth->m_Input.m_MouseY);
+      s.m_Item = commodity_item_at(booth->m_Input.m_MouseY);
       return true;
     default:
       break;
   }
   if (id >= ID_CATEGORY && id < ID_CATEGORY + COMMODITY_CATEGORY_COUNT) {
-    s.category = id - ID_CATEGORY;
-    s.item = 0;
+    s.m_Category = id - ID_CATEGORY;
+    s.m_Item = 0;
     return true;
   }
   if (id >= ID_SLOT && id < ID_SLOT + CARGO_SLOT_COUNT) {
     const int32_t c = player_state.m_CargoCommodity[id - ID_SLOT];
     if (c < 0) return false;
-    s.category = c / COMMODITY_CATEGORY_ITEMS;
-    s.item = c % COMMODITY_CATEGORY_ITEMS;
+    s.m_Category = c / COMMODITY_CATEGORY_ITEMS;
+    s.m_Item = c % COMMODITY_CATEGORY_ITEMS;
     return true;
   }
   return false;
@@ -175,7 +169,7 @@ bool act(SCREEN& s, int32_t id, int32_t u, int32_t h) {
 
 }  // namespace
 
-void commodity_screen(BOOTH_TERMINAL* booth) {
+COMMODITY_SCREEN open_commodity_screen(BOOTH_TERMINAL* booth) {
   const BOOTH_PANEL_VALUES v = booth_panel_values(BOOTH_PANEL::COMM);
   enter_booth_form(booth, v.m_FormA);
   booth->m_pSetA = booth->m_pSetB = load_booth_shapes(booth, ID_SHP1);
@@ -183,40 +177,52 @@ void commodity_screen(BOOTH_TERMINAL* booth) {
   update_hold_buttons(booth);
   booth->m_Input.m_CursorFrame = 0;
   restore_booth_screen(booth);
-  SCREEN s{booth};
   draw_commodity_panel(booth, 0, 0);
   booth->m_Exit = 0;
-  while (!booth->m_Exit) {
-    const int32_t u = s.category * COMMODITY_CATEGORY_ITEMS + s.item;
-    const int32_t h = hold_slot_of(player_state, u);
-    read_booth_input(booth);
-    const int32_t id = update_booth_buttons(booth);
-    if (id == -1 || !booth->m_Input.m_Pressed) {
-      s.press_counter = 0;
-    } else if (act(s, id, u, h)) {
-      draw_commodity_panel(booth, s.category, s.item);
-    }
-    s.step = trade_step(s.press_counter);
-    // This frame's looks, after the button step.
-    BOOTH_BUTTON* buttons = booth->m_Buttons;
-    buttons[ID_CATEGORY + s.category].m_Shown = buttons[ID_CATEGORY + s.category].m_Click;
-    if (market_rows[u].m_Quantity == 0 || !has_hold()) buttons[ID_BUY].m_Shown = buttons[ID_BUY].m_First;
-    if (h == -1) buttons[ID_SELL].m_Shown = buttons[ID_SELL].m_First;
-    draw_booth_buttons(booth);
-    const int32_t count = player_state.m_CargoSlotsUsed;
-    for (int32_t l = 0; l < count; ++l) {
-      const int32_t c = player_state.m_CargoCommodity[l];
-      if (c == -1) draw_shape(&screen_canvas, booth->m_pSetA, SHAPE_SLOT_EMPTY, hold_slot_x(count, l), SLOT_TOP);
-      if (c == u) draw_shape(&screen_canvas, booth->m_pSetA, SHAPE_SLOT_CHOSEN, hold_slot_x(count, l), SLOT_TOP);
-    }
-    text_at(booth, game_text(GAME_TEXT_PRICE), 400, 280, MAP_LABEL, ALIGN_CENTRE);
-    text_at(booth, game_text(GAME_TEXT_UNITS), 400, 295, MAP_LABEL, ALIGN_CENTRE);
-    text_at(booth, game_text(GAME_TEXT_STOCK), 490, 280, MAP_LABEL, ALIGN_CENTRE);
-    text_at(booth, game_text(GAME_TEXT_UNITS), 490, 295, MAP_LABEL, ALIGN_CENTRE);
-    draw_booth_cursor(booth);
+  return COMMODITY_SCREEN{booth};
+}
+
+void commodity_screen_frame(COMMODITY_SCREEN* s) {
+  BOOTH_TERMINAL* booth = s->m_pBooth;
+  const int32_t u = s->m_Category * COMMODITY_CATEGORY_ITEMS + s->m_Item;
+  const int32_t h = hold_slot_of(player_state, u);
+  read_booth_input(booth);
+  const int32_t id = update_booth_buttons(booth);
+  if (id == -1 || !booth->m_Input.m_Pressed) {
+    s->m_PressCounter = 0;
+  } else if (act(*s, id, u, h)) {
+    draw_commodity_panel(booth, s->m_Category, s->m_Item);
   }
+  s->m_Step = trade_step(s->m_PressCounter);
+  // This frame's looks, after the button step.
+  BOOTH_BUTTON* buttons = booth->m_Buttons;
+  buttons[ID_CATEGORY + s->m_Category].m_Shown = buttons[ID_CATEGORY + s->m_Category].m_Click;
+  if (market_rows[u].m_Quantity == 0 || !has_hold()) buttons[ID_BUY].m_Shown = buttons[ID_BUY].m_First;
+  if (h == -1) buttons[ID_SELL].m_Shown = buttons[ID_SELL].m_First;
+  draw_booth_buttons(booth);
+  const int32_t count = player_state.m_CargoSlotsUsed;
+  for (int32_t l = 0; l < count; ++l) {
+    const int32_t c = player_state.m_CargoCommodity[l];
+    if (c == -1) draw_shape(&screen_canvas, booth->m_pSetA, SHAPE_SLOT_EMPTY, hold_slot_x(count, l), SLOT_TOP);
+    if (c == u) draw_shape(&screen_canvas, booth->m_pSetA, SHAPE_SLOT_CHOSEN, hold_slot_x(count, l), SLOT_TOP);
+  }
+  text_at(booth, game_text(GAME_TEXT_PRICE), 400, 280, MAP_LABEL, ALIGN_CENTRE);
+  text_at(booth, game_text(GAME_TEXT_UNITS), 400, 295, MAP_LABEL, ALIGN_CENTRE);
+  text_at(booth, game_text(GAME_TEXT_STOCK), 490, 280, MAP_LABEL, ALIGN_CENTRE);
+  text_at(booth, game_text(GAME_TEXT_UNITS), 490, 295, MAP_LABEL, ALIGN_CENTRE);
+  draw_booth_cursor(booth);
+}
+
+void close_commodity_screen(BOOTH_TERMINAL* booth) {
+  const BOOTH_PANEL_VALUES v = booth_panel_values(BOOTH_PANEL::COMM);
   close_booth_panel(booth, booth->m_pSetA, booth->m_pSetB, v);
   mem_free(booth->m_pSetA);
   booth->m_pSetA = booth->m_pSetB = nullptr;
   booth->m_BoothFile.iff_leave_form();
+}
+
+void commodity_screen(BOOTH_TERMINAL* booth) {
+  COMMODITY_SCREEN s = open_commodity_screen(booth);
+  while (!booth->m_Exit) commodity_screen_frame(&s);
+  close_commodity_screen(booth);
 }

@@ -5,8 +5,10 @@
 // plaza comes back; the cargo dock's crates open the exchange directly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/data/byte_order.h"
 #include "run_support.h"
 #include "tools/common/file_bytes.h"
 
@@ -42,8 +44,31 @@ class Script {
   std::string m_Text;
 };
 
-Result play(Install& install, const Script& script) {
-  return run_program(Launch{install.dir(), script.text(), {{"VESSARION_SEED", "1"}}, {}});
+Result play(Install& install, const Script& script, const std::string& audio_out = "") {
+  std::map<std::string, std::string> env = {{"VESSARION_SEED", "1"}};
+  if (!audio_out.empty()) env["VESSARION_AUDIO_OUT"] = audio_out;
+  return run_program(Launch{install.dir(), script.text(), env, {}});
+}
+
+// The loudness of the high notes in a 16-bit stereo WAV file at 44100 Hz
+// between two times in ms: the root mean square of the differences between
+// successive samples, which the booth's low ambient hum hardly reaches and
+// its short interface sounds (1-2 kHz) fill.
+double high_notes(const fs::path& wav, int from_ms, int to_ms) {
+  const auto bytes = ves::tools::read_file(wav.string());
+  if (!bytes) return -1;
+  constexpr size_t HEADER = 44;
+  const size_t frames = (bytes->size() - HEADER) / 4;
+  const size_t a = size_t(from_ms) * 441 / 10, b = std::min(frames, size_t(to_ms) * 441 / 10);
+  if (a + 1 >= b) return -1;
+  double sum = 0;
+  for (size_t i = a + 1; i < b; ++i)
+    for (size_t ch = 0; ch < 2; ++ch) {
+      const double d = ves::read_le16s(&(*bytes)[HEADER + 4 * i + 2 * ch]) -
+                       ves::read_le16s(&(*bytes)[HEADER + 4 * (i - 1) + 2 * ch]);
+      sum += d * d;
+    }
+  return std::sqrt(sum / double(2 * (b - a - 1)));
 }
 
 void expect_clean_run(const Result& r) {
@@ -68,7 +93,7 @@ TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
       .at(3550, "shot tiles")
       .at(4450, "shot menu")
       .at(4550, TO_EXCHANGE_ENTRY)
-      .at(4750, "shot hover")
+      .at(4750, "shot hover")  // seed 1: the idle flourish runs on "Leave"
       .at(4850, "mouse down 0")
       .at(4900, "mouse up 0")
       .at(6350, "shot exchange")
@@ -80,8 +105,18 @@ TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
       .at(13150, BACK_TO_CENTRE)
       .at(13600, "shot scene")
       .at(13700, "close");
-  const Result r = play(install, s);
+  TempDir sound("sound");
+  const fs::path wav = sound.path() / "out.wav";
+  const Result r = play(install, s, wav.string());
   expect_clean_run(r);
+  // The menu hums; the pointer reaching the exchange's entry at 4550 plays
+  // the hover sound, the click at 4850 the click sound.
+  const double hum = high_notes(wav, 4300, 4540), hover = high_notes(wav, 4560, 4700),
+               click = high_notes(wav, 4860, 5000);
+  EXPECT_GT(hum, 0);
+  EXPECT_GT(hover, 2 * hum);
+  EXPECT_GT(click, 2 * hum);
+  EXPECT_LT(high_notes(wav, 4700, 4840), 1.5 * hum);  // between the two, the hum alone
   expect_goldens(r, "booth_",
                  {"logo", "typed", "tiles", "menu", "hover", "exchange", "menu_marked", "closing", "logo_again"});
   EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");

@@ -3,8 +3,8 @@
 // every form and chunk with its size, record and text chunks in full, and
 // shape sets, fonts and sound banks named by their chunk (FILE@OFFSET) with
 // their entries, heights or sounds in a comment. --texts lists the booth
-// texts alone. vdata booth FILE PANEL OUT.png renders a panel
-// (vdata_booth_panel.cpp).
+// texts alone. vdata booth FILE PANEL OUT.png renders a panel or a menu
+// page (vdata_booth_panel.cpp).
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -32,7 +32,7 @@ using ves::tools::BoothRecord;
 using ves::tools::Bytes;
 using ves::tools::IffEntry;
 
-const char USAGE[] = "[--json] [--texts] FILE | FILE PANEL OUT.png [--variant N] [--hotspots]";
+const char USAGE[] = "[--json] [--texts] FILE | FILE PANEL OUT.png [--variant N] [--hotspots] | FILE MEN0-MEN2 OUT.png [--location N] [--hotspots]";
 
 std::string id_text(IFF_ID id) { return iff_id_text(id).text; }
 
@@ -339,6 +339,8 @@ int run(int argc, char** argv) {
       render.m_Hotspots = true;
     else if (!std::strcmp(argv[i], "--variant") && i + 1 < argc)
       bad |= !ves::vdata::parse_variant(argv[++i], &render.m_Variant);
+    else if (!std::strcmp(argv[i], "--location") && i + 1 < argc)
+      bad |= !ves::vdata::parse_location(argv[++i], &render.m_Location);
     else if (argv[i][0] == '-')
       bad = true;
     else

@@ -1,6 +1,7 @@
-// vdata booth FILE PANEL OUT.png [--variant N] [--hotspots]: a booth panel as
-// open_booth_panel leaves it, drawn by the game's own code on the headless
-// display, in the palette then in force.
+// vdata booth FILE PANEL OUT.png [--variant N] [--location N] [--hotspots]:
+// a booth panel as open_booth_panel leaves it, or a menu page as the menu
+// shows it, drawn by the game's own code on the headless display, in the
+// palette then in force.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,12 @@
 #include "engine/data/iff_packed.h"
 #include "engine/gfx/canvas.h"
 #include "engine/memory/memory.h"
+#include "engine/gfx/palette.h"
+#include "engine/gfx/remap.h"
+#include "engine/gfx/shapes.h"
+#include "game/booth/booth_menu.h"
 #include "game/booth/booth_panel.h"
+#include "game/state/game_state.h"
 #include "tools/common/png_image.h"
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/vdata_booth.h"
@@ -23,6 +29,36 @@ namespace {
 
 constexpr IFF_ID ID_BOOT = make_id("BOOT");
 constexpr IFF_ID ID_SHP1 = make_id("SHP1");
+constexpr IFF_ID ID_LOG1 = make_id("LOG1");
+constexpr IFF_ID ID_MENU = make_id("MENU");
+constexpr int32_t LOGO_PALETTE = 0;
+constexpr int32_t LOCATION_LAST = 35;
+
+// Menu page forms, pages 12-14.
+constexpr const char* MENU_PAGES[] = {"MEN0", "MEN1", "MEN2"};
+
+int32_t menu_page_of(const std::string& name) {
+  for (int32_t k = 0; k < 3; ++k)
+    if (name == MENU_PAGES[k]) return MENU_PAGE_MAIN + k;
+  return -1;
+}
+
+// The menu draws in the palette the logo left, its shadows through the
+// remap table built from it.
+void draw_menu(BOOTH_TERMINAL* booth, int32_t page) {
+  enter_booth_form(booth, ID_LOG1);
+  SHAPE_FILE* logo = load_booth_shapes(booth, ID_SHP1);
+  booth->m_BoothFile.iff_leave_form();
+  set_palette_from_shape(logo, LOGO_PALETTE);
+  build_booth_remaps(booth, shape_palette(logo, LOGO_PALETTE));
+  mem_free(logo);
+  set_remap_table(booth->m_BoothRemaps[REMAP_50]);
+  enter_booth_form(booth, ID_MENU);
+  SHAPE_FILE* shapes = load_booth_shapes(booth, ID_SHP1);
+  draw_menu_page(booth, shapes, page);
+  mem_free(shapes);
+  booth->m_BoothFile.iff_leave_form();
+}
 constexpr int32_t ID_LEFT = 3, ID_TOP = 2;  // where a hotspot's id is written inside it
 
 // The brightest colour of the palette in force.
@@ -77,10 +113,19 @@ bool parse_variant(const char* text, int32_t* variant) {
   return true;
 }
 
+bool parse_location(const char* text, int32_t* location) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end || n < 0 || n > LOCATION_LAST) return false;
+  *location = int32_t(n);
+  return true;
+}
+
 int render_booth_panel(const BOOTH_RENDER& how) {
   BOOTH_PANEL panel;
-  if (!find_booth_panel(how.m_Panel.c_str(), &panel)) {
-    std::fprintf(stderr, "vdata booth: no panel %s (NEWS, BBS_, COMM, BUY_, REPR, EQUP, RECD, SPEC)\n",
+  const int32_t page = menu_page_of(how.m_Panel);
+  if (page == -1 && !find_booth_panel(how.m_Panel.c_str(), &panel)) {
+    std::fprintf(stderr, "vdata booth: no panel %s (NEWS, BBS_, COMM, BUY_, REPR, EQUP, RECD, SPEC, MEN0-MEN2)\n",
                  how.m_Panel.c_str());
     return 2;
   }
@@ -96,6 +141,14 @@ int render_booth_panel(const BOOTH_RENDER& how) {
   booth->m_BoothFile.iff_open_read(file.c_str());
   enter_booth_form(booth.get(), ID_BOOT);
   booth_load_assets(booth.get());
+  if (page != -1) {
+    player_state.m_Location = how.m_Location;
+    draw_menu(booth.get(), page);
+    if (how.m_Hotspots) mark_hotspots(booth.get());
+    const bool written = write_screen(out);
+    release_booth_assets(booth.get());
+    return written ? 0 : 1;
+  }
   const BOOTH_PANEL_VALUES v = booth_panel_values(panel, how.m_Variant);
   enter_booth_form(booth.get(), v.m_FormA);
   booth->m_pSetA = booth->m_pSetB = load_booth_shapes(booth.get(), ID_SHP1);

@@ -10,10 +10,8 @@
 
 #include "engine/core/display.h"
 #include "engine/core/placeholder_log.h"
-#include "engine/input/input.h"
 #include "game/state/game_state.h"
 #include "platform/os/input_state.h"
-#include "platform/os/window.h"
 #include "tests/game/booth/booth_fixture.h"
 
 namespace {
@@ -21,27 +19,17 @@ namespace {
 using namespace booth_test;
 namespace os_input = ves::os::input;
 
-class BoothEntries : public BoothTest {
+class BoothEntries : public BoothInputTest {
  protected:
-  static void SetUpTestSuite() {
-    ves::os::register_window_class("booth test", [](ves::os::WINDOW, uint32_t, uintptr_t, intptr_t) -> intptr_t {
-      return 0;
-    });
-    ves::os::create_window("booth test", "booth test");
-    start_input(nullptr);
-  }
-  static void TearDownTestSuite() { stop_input(); }
   void SetUp() override {
-    BoothTest::SetUp();
-    os_input::reset();
+    BoothInputTest::SetUp();
     ves::clear_placeholder_calls();
     player_state.m_ShipType = 3;
   }
   void TearDown() override {
     EXPECT_EQ(m_Booth->m_BoothFile.m_fOpen, 0);
-    os_input::reset();
     player_state.m_ShipType = NO_SHIP;
-    BoothTest::TearDown();
+    BoothInputTest::TearDown();
   }
   // The booth warps the pointer to (320, 300); the motion given here moves
   // it onto hotspot 0 of the fixture's COMM panel at its first read, with

@@ -67,4 +67,15 @@ class BoothTest : public testing::Test {
   size_t m_BlocksBefore = 0;
 };
 
+// With the program's window and input devices started, so that a test
+// gives the pointer and the buttons through the platform's input state (a
+// booth entry warps the pointer to (320, 300) first).
+class BoothInputTest : public BoothTest {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+};
+
 }  // namespace booth_test

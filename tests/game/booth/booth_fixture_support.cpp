@@ -3,10 +3,13 @@
 
 #include "engine/core/display.h"
 #include "engine/data/iff_packed.h"
+#include "engine/input/input.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/booth/booth_terminal.h"
 #include "platform/display/ddraw.h"
+#include "platform/os/input_state.h"
+#include "platform/os/window.h"
 #include "tests/game/booth/booth_fixture.h"
 #include "tools/common/file_bytes.h"
 #include "tools/writers/font_writer.h"
@@ -272,5 +275,29 @@ void BoothTest::open_booth(bool assets) {
 uint8_t BoothTest::screen_at(int32_t x, int32_t y) { return FRAME_BUFFER[size_t(y) * SCREEN_WIDTH + size_t(x)]; }
 uint64_t BoothTest::presents() { return ves::dd::display_stats().presents; }
 uint64_t BoothTest::vblanks() { return ves::dd::display_stats().vblanks; }
+
+void BoothInputTest::SetUpTestSuite() {
+  static const bool window = [] {
+    ves::os::register_window_class("booth test", [](ves::os::WINDOW, uint32_t, uintptr_t, intptr_t) -> intptr_t {
+      return 0;
+    });
+    ves::os::create_window("booth test", "booth test");
+    return true;
+  }();
+  ASSERT_TRUE(window);
+  start_input(nullptr);
+}
+
+void BoothInputTest::TearDownTestSuite() { stop_input(); }
+
+void BoothInputTest::SetUp() {
+  BoothTest::SetUp();
+  ves::os::input::reset();
+}
+
+void BoothInputTest::TearDown() {
+  ves::os::input::reset();
+  BoothTest::TearDown();
+}
 
 }  // namespace booth_test

@@ -182,6 +182,36 @@ TEST(VdataBooth, RendersAPanelAsItOpens) {
   EXPECT_GT(title, 20);
 }
 
+TEST(VdataBooth, RendersAMenuPageAsTheMenuShowsIt) {
+  ScratchDir dir(false);
+  const std::string main_page = dir.file("men0.png"), records = dir.file("men2.png"), at_3 = dir.file("men2_3.png");
+  for (const std::string& args : {"MEN0 " + main_page, "MEN2 " + records, "MEN2 " + at_3 + " --location 3"}) {
+    const auto r = run_vdata("booth " + DEMO_BOOTH + " " + args);
+    ASSERT_EQ(r.code, 0) << args << "\n" << r.out;
+  }
+  std::string error;
+  const auto a = read_png(main_page, nullptr, 0, 0, &error), b = read_png(records, nullptr, 0, 0, &error),
+             c = read_png(at_3, nullptr, 0, 0, &error);
+  ASSERT_TRUE(a && b && c) << error;
+  ASSERT_EQ(a->image.width, 640);
+  ASSERT_EQ(a->image.height, 480);
+  // The demo's page 12 has buttons at rest centred on (200, 120), (440, 120)
+  // and (320, 400), alike, over the tiled background.
+  EXPECT_EQ(a->image.at(200, 120), a->image.at(440, 120));
+  EXPECT_EQ(a->image.at(200, 120), a->image.at(320, 400));
+  EXPECT_NE(a->image.at(200, 120), a->image.at(260, 120));
+  // Page 14 shows the planet of the location at (144, 20), and only then:
+  // the pictures differ there and nowhere else.
+  int differ = 0, far_differ = 0;
+  for (int32_t y = 0; y < 480; ++y)
+    for (int32_t x = 0; x < 640; ++x) {
+      const bool d = b->image.at(x, y) != c->image.at(x, y);
+      (x >= 144 && x < 300 && y >= 20 && y < 180 ? differ : far_differ) += d;
+    }
+  EXPECT_GT(differ, 1000);
+  EXPECT_EQ(far_differ, 0);
+}
+
 TEST(VdataBooth, Refusals) {
   struct CASE {
     std::string args;
@@ -193,6 +223,7 @@ TEST(VdataBooth, Refusals) {
       {"booth " + DEMO_BOOTH + " NEWS x.png", 1, "Booth IFF - form NEWS"},
       {"booth " + DEMO_BOOTH + " RECD x.png --variant 4", 2, "usage: vdata booth"},
       {"booth --json " + DEMO_BOOTH + " COMM x.png", 2, "usage: vdata booth"},
+      {"booth " + DEMO_BOOTH + " MEN2 x.png --location 36", 2, "usage: vdata booth"},
       {"booth missing.iff", 1, "Fatal Error - Open failed on file: MISSING.IFF"},
   };
   for (const CASE& c : cases) {
