@@ -122,6 +122,28 @@ TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
   EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");
 }
 
+TEST(Booth, WithoutAShipTheShipPagesRepairsLightsUpButTakesNoClick) {
+  Install install;
+  Script s;
+  s.click(1000, TO_DOOR)
+      .click(4550, "mouse move -256 -60")  // (64, 240): "Ships"
+      .at(5600, "shot ships")
+      .at(5700, "mouse move 396 -90")  // (460, 150): "Repairs"
+      .at(6000, "mouse down 0")
+      .at(6050, "mouse up 0")
+      .at(6300, "shot repairs_ignored")
+      .click(6400, "mouse move -352 90")  // (108, 240): "Back"
+      .at(7400, "shot back")
+      .click(7500, "mouse move 212 160")  // (320, 400): "Leave"
+      .at(12000, "close");
+  const Result r = play(install, s);
+  expect_clean_run(r);
+  EXPECT_EQ(r.out.find("placeholder: repair_screen"), std::string::npos) << r.out;
+  // The ship page with Repairs lit under the pointer after the click; back
+  // on the main page.
+  expect_goldens(r, "booth_", {"ships", "repairs_ignored", "back"});
+}
+
 TEST(Booth, WithoutAnimatedTransitionsTheLogoFadesInAndTheMenuFollows) {
   Install install;
   const fs::path settings = install.dir() / "GLOM.FIX";
