@@ -93,7 +93,7 @@ TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
       .at(3550, "shot tiles")
       .at(4450, "shot menu")
       .at(4550, TO_EXCHANGE_ENTRY)
-      .at(4750, "shot hover")  // seed 1: the idle flourish runs on "Leave"
+      .at(4750, "shot hover")
       .at(4850, "mouse down 0")
       .at(4900, "mouse up 0")
       .at(6350, "shot exchange")
