@@ -35,4 +35,15 @@ bool open_listing_chunk(IFF_FILE& f, const char* command, const char* name) {
   return false;
 }
 
+bool open_listing_file(IFF_FILE& f, const char* command, const char* name) {
+  std::string error;
+  const auto parsed = parse_data_name(name, &error);
+  if (!parsed || parsed->offset) {
+    std::fprintf(stderr, "vdata %s: %s: %s\n", command, name, parsed ? "a whole file, not a chunk" : error.c_str());
+    return false;
+  }
+  open_data(f, *parsed);
+  return true;
+}
+
 }  // namespace ves::tools

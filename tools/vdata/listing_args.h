@@ -16,4 +16,9 @@ const char* listing_args(int argc, char** argv, bool* json);
 // its offset.
 bool open_listing_chunk(IFF_FILE& f, const char* command, const char* name);
 
+// Opens the whole file or archive member a name stands for in f; false,
+// after "vdata COMMAND: NAME: why" on the standard error, when the name is
+// malformed or names a chunk. A missing file ends as the game's open does.
+bool open_listing_file(IFF_FILE& f, const char* command, const char* name);
+
 }  // namespace ves::tools

@@ -6,7 +6,6 @@
 
 #include "engine/data/iff_file.h"
 #include "game/script/movie_list.h"
-#include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
 #include "tools/vdata/listing_args.h"
 #include "tools/vdata/vdata_command.h"
@@ -17,14 +16,8 @@ int run(int argc, char** argv) {
   bool json = false;
   const char* name = ves::tools::listing_args(argc, argv, &json);
   if (!name) return 2;
-  std::string error;
-  const auto parsed = ves::tools::parse_data_name(name, &error);
-  if (!parsed || parsed->offset) {
-    std::fprintf(stderr, "vdata movielist: %s: %s\n", name, parsed ? "a whole file, not a chunk" : error.c_str());
-    return 2;
-  }
   IFF_FILE f;
-  ves::tools::open_data(f, *parsed);
+  if (!ves::tools::open_listing_file(f, "movielist", name)) return 2;
   int32_t count = 0;
   const MOVIE_LIST_STATUS status = find_movie_list(&f, &count);
   if (status != MOVIE_LIST_OK) {

@@ -8,7 +8,6 @@
 #include "engine/data/iff_file.h"
 #include "game/state/univ_records.h"
 #include "tools/common/table_source.h"
-#include "tools/vdata/data_names.h"
 #include "tools/vdata/json_text.h"
 #include "tools/vdata/listing_args.h"
 #include "tools/vdata/vdata_command.h"
@@ -22,6 +21,17 @@ using ves::tools::append_format;
 int refuse(const char* name, const std::string& why) {
   std::fprintf(stderr, "vdata universe: %s: %s\n", name, why.c_str());
   return 1;
+}
+
+// n records of SIZE bytes from the position; false when the file ends first.
+template <size_t SIZE, class RECORD, class LIST>
+bool read_records(IFF_FILE& f, RECORD* records, size_t n, LIST fields) {
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t bytes[SIZE];
+    if (f.iff_read(bytes, int32_t(SIZE)) != int32_t(SIZE)) return false;
+    ves::read_record(bytes, records[i], fields);
+  }
+  return true;
 }
 
 void goods_json(std::string& out, const UNIV_PERCENT (&goods)[COMMODITY_COUNT]) {
@@ -53,35 +63,21 @@ int run(int argc, char** argv) {
   bool json = false;
   const char* name = ves::tools::listing_args(argc, argv, &json);
   if (!name) return 2;
-  std::string error;
-  const auto parsed = ves::tools::parse_data_name(name, &error);
-  if (!parsed || parsed->offset) {
-    std::fprintf(stderr, "vdata universe: %s: %s\n", name, parsed ? "a whole file, not a chunk" : error.c_str());
-    return 2;
-  }
   IFF_FILE f;
-  ves::tools::open_data(f, *parsed);
+  if (!ves::tools::open_listing_file(f, "universe", name)) return 2;
   if (!f.iff_find_form(ID_BOOT, iff_form_from_start())) return refuse(name, "Univ IFF - form ID_BOOT");
   if (!f.iff_find_form(ID_NEWS, iff_form_from_start())) return refuse(name, "Univ IFF - form ID_NEWS");
   if (!f.iff_find_chunk(ID_NEW1, iff_chunk_from_start())) return refuse(name, "Univ IFF - chunk ID_NEW1");
   if (const std::string p = new1_size_problem(f.m_ChunkSize); !p.empty()) return refuse(name, "chunk NEW1 " + p);
   ves::tools::UnivSource u;
-  for (int32_t l = 0; l < UNIV_ROW_COUNT; ++l) {
-    uint8_t bytes[NEW1_ROW_SIZE];
-    if (f.iff_read(bytes, int32_t(sizeof bytes)) != int32_t(sizeof bytes))
-      return refuse(name, "chunk NEW1 ends past the file");
-    ves::read_record(bytes, u.rows[size_t(l)], new1_row_fields);
-  }
+  if (!read_records<NEW1_ROW_SIZE>(f, u.rows.data(), u.rows.size(), new1_row_fields))
+    return refuse(name, "chunk NEW1 ends past the file");
   if (!f.iff_find_chunk(ID_NEW2, iff_chunk_from_start())) return refuse(name, "Univ IFF - chunk ID_NEW2");
   if (const std::string p = new2_size_problem(f.m_ChunkSize); !p.empty()) return refuse(name, "chunk NEW2 " + p);
   if (f.m_ChunkSize > f.iff_bytes_left()) return refuse(name, "chunk NEW2 ends past the file");
   u.items.resize(size_t(f.m_ChunkSize) / NEWS_ITEM_SIZE);
-  for (NEWS_ITEM& item : u.items) {
-    uint8_t bytes[NEWS_ITEM_SIZE];
-    if (f.iff_read(bytes, int32_t(sizeof bytes)) != int32_t(sizeof bytes))
-      return refuse(name, "chunk NEW2 ends past the file");
-    ves::read_record(bytes, item, news_item_fields);
-  }
+  if (!read_records<NEWS_ITEM_SIZE>(f, u.items.data(), u.items.size(), news_item_fields))
+    return refuse(name, "chunk NEW2 ends past the file");
   f.iff_close();
   if (f.m_ArchiveMode) f.iff_close_archive();
   if (json)

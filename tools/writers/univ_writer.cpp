@@ -105,6 +105,18 @@ void format_goods(std::string& out, const GOODS& goods) {
   out += "\n";
 }
 
+// A chunk of records laid out by their field list, SIZE bytes each.
+template <size_t SIZE, class RECORDS, class LIST>
+void write_records(IffWriter& w, const char* id, const RECORDS& records, LIST fields) {
+  ByteWriter& out = w.begin_chunk(id);
+  for (const auto& r : records) {
+    uint8_t bytes[SIZE];
+    ves::write_record(r, fields, bytes);
+    out.bytes(bytes, SIZE);
+  }
+  w.end_chunk();
+}
+
 }  // namespace
 
 std::optional<UnivSource> parse_univ_source(const std::string& text, std::string* error) {
@@ -171,20 +183,8 @@ std::optional<Bytes> write_univ_file(const UnivSource& source, std::string* erro
   }
   IffWriter w;
   w.begin_form("BOOT").begin_form("NEWS");
-  ByteWriter& new1 = w.begin_chunk("NEW1");
-  for (const NEW1_ROW& row : source.rows) {
-    uint8_t bytes[NEW1_ROW_SIZE];
-    ves::write_record(row, new1_row_fields, bytes);
-    new1.bytes(bytes, sizeof bytes);
-  }
-  w.end_chunk();
-  ByteWriter& new2 = w.begin_chunk("NEW2");
-  for (const NEWS_ITEM& item : source.items) {
-    uint8_t bytes[NEWS_ITEM_SIZE];
-    ves::write_record(item, news_item_fields, bytes);
-    new2.bytes(bytes, sizeof bytes);
-  }
-  w.end_chunk();
+  write_records<NEW1_ROW_SIZE>(w, "NEW1", source.rows, new1_row_fields);
+  write_records<NEWS_ITEM_SIZE>(w, "NEW2", source.items, news_item_fields);
   w.end_form().end_form();
   return w.finish();
 }
