@@ -107,9 +107,10 @@ void for_each_run(const uint8_t* grid, RUN run) {
   }
 }
 
-void merge_into(uint8_t* merged, const uint8_t* grid, const uint8_t* previous) {
-  std::memcpy(merged, grid, CELL_COUNT);
-  merge_cell_grid(merged, previous);
+// merged = grid + previous, cell by cell, in one pass over three separate
+// grids (which lets the compiler add many cells at once).
+void merge_into(uint8_t* __restrict merged, const uint8_t* __restrict grid, const uint8_t* __restrict previous) {
+  for (int32_t i = 0; i < CELL_COUNT; ++i) merged[i] = uint8_t(grid[i] + previous[i]);
 }
 
 }  // namespace
