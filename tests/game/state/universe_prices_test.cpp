@@ -10,6 +10,7 @@
 
 #include "engine/core/placeholder_log.h"
 #include "engine/core/random.h"
+#include "engine/core/settings.h"
 #include "game/booth/commodity_trade.h"
 #include "game/state/game_state.h"
 #include "game/state/market_prices.h"
@@ -134,6 +135,28 @@ TEST(UniverseUpdate, PricesRollOnlyAtAMarketOtherThanTheDeparture) {
     EXPECT_EQ(ves::placeholder_calls(), calls) << c.location;
     EXPECT_FALSE(universe_reader.m_fOpen);  // closed for the next arrival
   }
+}
+
+// The demo's start: the player can buy there, some goods cheap, others dear.
+TEST(UniverseUpdate, TheDemoStartSellsGoodsCheapAndDear) {
+  INSTALL scratch;  // the heaps and a settings record to change
+  game_settings.install_path = std::string(VES_DEMO_DIR) + "/install";
+  player_state.m_Location = 0;
+  departure_location = -1;
+  mark_market();
+  srand15(1);
+  update_universe(&universe_reader);
+  int32_t on_offer = 0, cheap = 0, dear = 0;
+  for (int32_t i = 0; i < COMMODITY_COUNT; ++i) {
+    const MARKET_ROW& m = market_rows[i];
+    if (m.m_Price <= 0 || m.m_Quantity <= 0) continue;
+    ++on_offer;
+    cheap += m.m_Price * 100 < commodity_table[i].m_BasePrice * 80;
+    dear += m.m_Price * 100 > commodity_table[i].m_BasePrice * 120;
+  }
+  EXPECT_GE(on_offer, 20);
+  EXPECT_GE(cheap, 5);
+  EXPECT_GE(dear, 5);
 }
 
 using UniverseUpdateDeathTest = testing::Test;
