@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/demo/demo_scenes.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/writers/sound_bank_writer.h"
 
 namespace ves::demo {
@@ -13,14 +14,6 @@ namespace {
 constexpr double PI = 3.141592653589793;
 constexpr double TWO_PI = 2 * PI;
 constexpr int RATE = 22050;
-
-struct NOISE {
-  uint32_t m_State;
-  double next() {
-    m_State = m_State * 1103515245u + 12345u;
-    return double((m_State >> 8) & 0xFFFF) / 32768.0 - 1.0;
-  }
-};
 
 int16_t clip(double v) { return int16_t(std::lround(std::fmax(-32767.0, std::fmin(32767.0, v)))); }
 

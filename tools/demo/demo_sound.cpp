@@ -16,15 +16,6 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 
-// A fixed noise source, so the data is the same on every build.
-struct NOISE {
-  uint32_t m_State = 12345;
-  double next() {
-    m_State = m_State * 1103515245u + 12345u;
-    return double((m_State >> 8) & 0xFFFF) / 32768.0 - 1.0;
-  }
-};
-
 int16_t clip(double v) { return int16_t(std::lround(std::fmax(-32767.0, std::fmin(32767.0, v)))); }
 
 std::vector<int16_t> laser() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_space_iff.h"
 #include "tools/writers/sound_bank_writer.h"
 
@@ -16,15 +17,6 @@ namespace ves::demo {
 namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
-
-// A fixed noise source, so the data is the same on every build.
-struct NOISE {
-  uint32_t m_State = 4711;
-  double next() {
-    m_State = m_State * 1103515245u + 12345u;
-    return double((m_State >> 8) & 0xFFFF) / 32768.0 - 1.0;
-  }
-};
 
 // A sound as a function of time (seconds) and its length, in -1..1.
 struct SYNTH {
