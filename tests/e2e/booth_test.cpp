@@ -1,8 +1,10 @@
 // The booths as a player meets them in a new game: the hall's door in the
 // plaza opens the terminal (the logo, the opening, the menu with its hover,
-// the commodity exchange's panel sliding in, leaving it back to the menu
-// with the marker on the exchange, leaving the booth, the closing) and the
-// plaza comes back; the cargo dock's crates open the exchange directly.
+// the commodity exchange's panel sliding in, the hold taken, goods bought
+// and sold at the start's prices, the hold returned, back to the menu with
+// the marker on the exchange, leaving the booth, the closing) and the plaza
+// comes back; the ship page takes no click on Repairs without a ship; the
+// cargo dock's crates open the exchange directly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,8 +24,7 @@ const char* const TO_DOOR = "mouse move 150 80";         // (470, 320): the hall
 const char* const TO_CRATES = "mouse move -160 160";     // (160, 400): the cargo dock
 const char* const BACK_TO_CENTRE = "mouse move 0 40";    // (320, 200) to (320, 240)
 const char* const TO_EXCHANGE_ENTRY = "mouse move -120 -180";   // (200, 120)
-const char* const EXCHANGE_TO_LEAVE = "mouse move -110 340";    // (90, 460): the exchange's "Leave"
-const char* const LEAVE_TO_LEAVE_ENTRY = "mouse move 230 -60";  // (320, 400): the menu's leave entry
+const char* const LEAVE_TO_LEAVE_ENTRY = "mouse move 230 -60";  // (90, 460) to (320, 400): the menu's leave entry
 const char* const TO_LEAVE_ENTRY = "mouse move 0 100";          // (320, 400)
 const char* const TO_LEAVE = "mouse move -230 160";             // (90, 460)
 
@@ -84,7 +85,7 @@ void expect_goldens(const Result& r, const std::string& prefix, std::initializer
     EXPECT_EQ(check_golden_picture(prefix + shot + ".png", r.shots / (std::string(shot) + ".png")), "") << shot;
 }
 
-TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
+TEST(Booth, TheHallsDoorOpensTheMenuAndTheExchangeWhereThePlayerTrades) {
   Install install;
   Script s;
   s.click(1000, TO_DOOR)
@@ -97,14 +98,28 @@ TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
       .at(4850, "mouse down 0")
       .at(4900, "mouse up 0")
       .at(6350, "shot exchange")
-      .click(6750, EXCHANGE_TO_LEAVE)
-      .at(8650, "shot menu_marked")
-      .click(8750, LEAVE_TO_LEAVE_ENTRY)
-      .at(8980, "shot closing")
-      .at(9400, "shot logo_again")
-      .at(13150, BACK_TO_CENTRE)
-      .at(13600, "shot scene")
-      .at(13700, "close");
+      // The hold taken (its click swallowed for 30 blanks): 5 slots, 250 units.
+      .click(6450, "mouse move 30 340")  // (230, 460): "Hold"
+      .at(7300, "shot hold_taken")
+      .click(7400, "mouse move -130 -95")  // (100, 365): the second good
+      // One unit bought by a click, then more by holding the button.
+      .click(7650, "mouse move 330 95")  // (430, 460): "Buy"
+      .at(8000, "shot bought_click")
+      .at(8100, "mouse down 0")
+      .at(9600, "mouse up 0")
+      .at(9800, "shot bought_held")
+      .click(9900, "mouse move 120 0")  // (550, 460): "Sell"
+      .at(10300, "shot sold")
+      // Returning the hold sells the rest at today's price.
+      .click(10400, "mouse move -320 0")  // (230, 460): "Hold"
+      .at(11300, "shot hold_returned")
+      .click(11400, "mouse move -140 0")  // (90, 460): "Leave"
+      .at(12040, "shot menu_marked")      // page 12 appearing, the marker on the exchange
+      .click(13500, LEAVE_TO_LEAVE_ENTRY)
+      .at(14240, "shot closing")  // the logo folding away
+      .at(18000, BACK_TO_CENTRE)
+      .at(18500, "shot scene")
+      .at(18600, "close");
   TempDir sound("sound");
   const fs::path wav = sound.path() / "out.wav";
   const Result r = play(install, s, wav.string());
@@ -118,7 +133,8 @@ TEST(Booth, TheHallsDoorOpensTheMenuTheExchangeAndClosesBackToThePlaza) {
   EXPECT_GT(click, 2 * hum);
   EXPECT_LT(high_notes(wav, 4700, 4840), 1.5 * hum);  // between the two, the hum alone
   expect_goldens(r, "booth_",
-                 {"logo", "typed", "tiles", "menu", "hover", "exchange", "menu_marked", "closing", "logo_again"});
+                 {"logo", "typed", "tiles", "menu", "hover", "exchange", "hold_taken", "bought_click", "bought_held",
+                  "sold", "hold_returned", "menu_marked", "closing"});
   EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");
 }
 
