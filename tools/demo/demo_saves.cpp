@@ -4,17 +4,22 @@
 // that loading an empty slot starts cleanly. Slot 0 is that start moved on
 // (credits, a flag, another scene, an hour and a quarter of play); slot 1
 // stands in the ending's film scene (KRONOS.IFF, location 35, scene 1), so
-// that the credits can be reached.
+// that the credits can be reached. Slots 0 and 1 hold the start location's
+// market as an arrival rolls it from the demo's univ.iff (seed 1), so that
+// the loaded game has goods to trade.
 #include <cstdio>
 
+#include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/sound/game_clock.h"
 #include "game/flow/timed_events.h"
 #include "game/state/game_state.h"
+#include "game/state/market_prices.h"
 #include "game/state/saved_games.h"
 #include "game/state/universe.h"
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_univ.h"
 #include "tools/vdata/data_names.h"
 #include "tools/writers/save_writer.h"
 
@@ -39,7 +44,12 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
     ves::tools::write_file(paths.install + "/" + save_file_name(slot), empty);
 
-  ves::tools::SaveState under_way = start;
+  // The two games under way trade at the start location's market.
+  srand15(1);
+  roll_market_prices(ves::demo::demo_univ_source().rows[size_t(player_state.m_Location)], market_rows);
+  const ves::tools::SaveState traded = ves::tools::capture_save_state();
+
+  ves::tools::SaveState under_way = traded;
   under_way.player.m_Credits = under_way.gamevars[GAMEVAR_CREDITS] = 25000;
   under_way.flags[UNDER_WAY_FLAG >> 4] |= uint16_t(1u << (UNDER_WAY_FLAG & 15));
   under_way.gamevars[GAMEVAR_SCENE] = under_way.player.m_Scene = UNDER_WAY_SCENE;
@@ -47,7 +57,7 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   under_way.timed = PLAYED_EVENTS;
   ves::tools::write_file(paths.install + "/" + save_file_name(0), write_save_file(under_way, "Demo: a game under way"));
 
-  ves::tools::SaveState ending = start;
+  ves::tools::SaveState ending = traded;
   ending.gamevars[GAMEVAR_LOCATION] = ending.player.m_Location = ENDING_LOCATION;
   ending.gamevars[GAMEVAR_SCENE] = ending.player.m_Scene = ENDING_SCENE;
   ending.clock = PLAY_TIME{0, PLAYED_MINUTES};

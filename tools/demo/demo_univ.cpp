@@ -9,12 +9,17 @@
 #include "game/booth/commodity_trade.h"
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
-#include "tools/writers/univ_writer.h"
+#include "tools/demo/demo_univ.h"
 
 namespace {
 
 constexpr int32_t PLANETS = 18;
 constexpr int32_t GENERIC_PLACES = 8;  // the game puts generic items at planets 0-7
+
+[[noreturn]] void fail(const std::string& error) {
+  std::fprintf(stderr, "make_demo: %s/univ.txt: %s\n", VES_DEMO_SOURCES, error.c_str());
+  std::exit(1);
+}
 
 std::string item_line(int32_t n) {
   const int32_t categories = COMMODITY_CATEGORY_COUNT;
@@ -32,22 +37,28 @@ std::string item_line(int32_t n) {
 }
 
 void write_univ(const ves::demo::Paths& paths) {
-  const std::string path = std::string(VES_DEMO_SOURCES) + "/univ.txt";
-  const auto bytes = ves::tools::read_file(path);
-  std::string error = "cannot read";
-  std::optional<ves::tools::Bytes> file;
-  if (bytes) {
-    std::string source(bytes->begin(), bytes->end());
-    for (int32_t n = HOURLY_NEWS_ITEMS; n < ves::tools::UNIV_ITEMS_MIN; ++n) source += item_line(n);
-    if (const auto u = ves::tools::parse_univ_source(source, &error)) file = ves::tools::write_univ_file(*u, &error);
-  }
-  if (!file) {
-    std::fprintf(stderr, "make_demo: %s: %s\n", path.c_str(), error.c_str());
-    std::exit(1);
-  }
-  ves::tools::write_file(paths.install + "/univ.iff", *file);
+  if (const auto file = ves::tools::write_univ_file(ves::demo::demo_univ_source(), nullptr))
+    ves::tools::write_file(paths.install + "/univ.iff", *file);
+  else
+    fail("the tables cannot be written");
 }
 
 }  // namespace
+
+namespace ves::demo {
+
+ves::tools::UnivSource demo_univ_source() {
+  const auto bytes = ves::tools::read_file(std::string(VES_DEMO_SOURCES) + "/univ.txt");
+  if (!bytes) fail("cannot read");
+  std::string source(bytes->begin(), bytes->end());
+  for (int32_t n = HOURLY_NEWS_ITEMS; n < ves::tools::UNIV_ITEMS_MIN; ++n) source += item_line(n);
+  std::string error;
+  auto univ = ves::tools::parse_univ_source(source, &error);
+  if (!univ) fail(error);
+  if (error = ves::tools::univ_problem(*univ); !error.empty()) fail(error);
+  return *univ;
+}
+
+}  // namespace ves::demo
 
 DEMO_STEP(univ, "univ", write_univ);
