@@ -116,15 +116,16 @@ void draw_rows(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows) {
 
 // The plain copy of a shape wholly inside the drawable rectangle, without a
 // branch on the kind or the length of a run: each row is decoded into a
-// buffer, every run and skip as eight 16-byte words from its source (the
-// run's bytes, a word of the repeated pixel, or the destination's own pixels
-// under a skip), each the next run's start overwriting what the last wrote
-// past its end; then the row's decoded pixels are copied out at once. The
-// words reach 128 bytes past a run's start: a row whose destination or codes
+// buffer, every run and short skip as eight 16-byte words from its source
+// (the run's bytes, a word of the repeated pixel, or the destination's own
+// pixels under a skip), each the next run's start overwriting what the last
+// wrote past its end; then the row's decoded pixels are copied out at once.
+// The words reach 128 bytes past a run's start: a row whose destination or codes
 // lie closer than that to the end of the bitmap or the set, or a box wider
 // than the buffer, is drawn run by run.
 constexpr size_t RUN_REACH = 128;  // eight words, more than any run
 constexpr size_t ROW_BUFFER = 1024;
+constexpr uint8_t SHORT_SKIP = 32;  // longer holes are left, not copied through
 
 inline void copy_word(uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 16); }
 
@@ -144,6 +145,31 @@ const uint8_t* decode_row_exactly(uint8_t* row, size_t& x, const uint8_t* src, c
     src += code != SHAPE_SKIP && (code & 1) ? n : 1;
     x += n;
   }
+}
+
+// Whether a shape is drawn faster by the buffered rows: it is at least half
+// a screen wide, and its first rows (four at most) differ from each other
+// and their codes average at most 80 pixels. Shapes of few long runs (flat
+// areas, wide holes), shapes whose rows repeat (grids, stripes) and smaller
+// shapes (sprites, tiles, whose patterns recur from row to row) are drawn
+// faster run by run, where the branches repeat.
+bool short_varied_runs(const uint8_t* src, int64_t rows, int64_t width) {
+  constexpr int64_t SAMPLE_ROWS = 4, LONGEST_AVERAGE = 80, NARROWEST = 320;
+  if (width < NARROWEST) return false;
+  const int64_t sampled = std::min(rows, SAMPLE_ROWS);
+  int64_t codes = 0, repeats = 0;
+  const uint8_t* last = nullptr;
+  size_t last_size = 0;
+  for (int64_t r = 0; r < sampled; ++r) {
+    const uint8_t* start = src;
+    for (uint8_t code; (code = *src++) != SHAPE_END_ROW; ++codes)
+      src += code != SHAPE_SKIP && (code & 1) ? code >> 1 : 1;
+    const size_t size = size_t(src - start);
+    if (last && size == last_size && std::memcmp(start, last, size) == 0) ++repeats;
+    last = start;
+    last_size = size;
+  }
+  return repeats * 2 < sampled && codes * LONGEST_AVERAGE >= sampled * width;
 }
 
 void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows, size_t width,
@@ -167,6 +193,7 @@ void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t ro
     }
     uint8_t* row = buffers[r & 1];
     size_t x = 0;
+    size_t from_x = 0;  // the buffer holds the row's pixels from here to x
     for (;;) {
       if (uintptr_t(src) >= last_code) {
         src = decode_row_exactly(row, x, src, dst);
@@ -178,6 +205,15 @@ void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t ro
         break;
       }
       const uint8_t operand = src[1];
+      // A long skip (a hole) ends the stretch: what was decoded is copied
+      // out, and the pixels under the hole are neither read nor written.
+      if (code == SHAPE_SKIP && operand > SHORT_SKIP) {
+        std::memcpy(dst + from_x, row + from_x, x - from_x);
+        x += operand;
+        from_x = x;
+        src += 2;
+        continue;
+      }
       const uint64_t pixel = operand * 0x0101010101010101ull;
       std::memcpy(repeat, &pixel, 8);
       std::memcpy(repeat + 8, &pixel, 8);
@@ -200,15 +236,13 @@ void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t ro
       copy_word(to + 80, from + 5 * step);
       copy_word(to + 96, from + 6 * step);
       copy_word(to + 112, from + 7 * step);
-      // Only a skip reaches further.
-      if (n > RUN_REACH) std::memcpy(to + RUN_REACH, from + RUN_REACH, n - RUN_REACH);
       src += 2 + ((size_t(code >> 1) - 1) & literal);
       x += n;
     }
     if (pending_dst) std::memcpy(pending_dst, pending_row, pending_size);
-    pending_dst = dst;
-    pending_row = row;
-    pending_size = x;
+    pending_dst = dst + from_x;
+    pending_row = row + from_x;
+    pending_size = x - from_x;
   }
   if (pending_dst) std::memcpy(pending_dst, pending_row, pending_size);
 }
@@ -280,7 +314,7 @@ int32_t draw_with(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_
   if ((c0 | c1) == 0) {
     const size_t stride = size_t(bitmap->m_LastX) + 1;
     uint8_t* dst = bitmap->m_pPixels + size_t(by0) * stride + size_t(bx0);
-    if constexpr (std::is_same_v<PIXELS, PLAIN_PIXELS>) {
+    if (std::is_same_v<PIXELS, PLAIN_PIXELS> && short_varied_runs(rows, by1 - by0 + 1, bx1 - bx0 + 1)) {
       const uint8_t* set_start = shape_bytes(set);
       draw_rows_plain(dst, stride, rows, by1 - by0 + 1, size_t(bx1 - bx0 + 1),
                       bitmap->m_pPixels + stride * (size_t(bitmap->m_LastY) + 1), set_start + shape_set_size(set),

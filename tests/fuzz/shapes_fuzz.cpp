@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int32_t WIDTH = 64, HEIGHT = 48;
+// Wide enough for the plain drawer's buffered rows.
+constexpr int32_t WIDE_WIDTH = 400, WIDE_HEIGHT = 40;
 constexpr int32_t MAX_DRAWN = 64;
 constexpr size_t SCRATCH = 1 << 16;
 
@@ -26,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (set == nullptr) return 0;
   static std::vector<uint8_t> pixels(WIDTH * HEIGHT);
   static std::vector<uint8_t> scratch(SCRATCH);
+  static std::vector<uint8_t> wide_pixels(WIDE_WIDTH * WIDE_HEIGHT);
+  GFX_BITMAP wide_bitmap{wide_pixels.data(), WIDE_WIDTH - 1, WIDE_HEIGHT - 1};
+  const CANVAS wide{&wide_bitmap, 0, 0, WIDE_WIDTH - 1, WIDE_HEIGHT - 1};
   for (int i = 0; i < 256; ++i) remap_table[i] = uint8_t(255 - i);
   GFX_BITMAP bitmap{pixels.data(), WIDTH - 1, HEIGHT - 1};
   const CANVAS whole{&bitmap, 0, 0, WIDTH - 1, HEIGHT - 1};
@@ -47,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (!drawable && r != GFX_EMPTY_BITMAP) std::abort();
       }
     }
+    if (draw_shape(&wide, set, n, -left, -top) != GFX_EMPTY_BITMAP && !drawable) std::abort();
     // Turned and stretched, with angles and scales taken from the data.
     // A raw data entry may be shorter than the 8 bytes read here.
     const uint8_t* entry = shape_entry_extent(data, size, n) >= 8 ? shape_data(set, n) : nullptr;

@@ -95,7 +95,8 @@ TEST(ShapeDrawReference, RandomShapesMatchAPlainReadingOfTheirCodes) {
   std::mt19937 rng(1234);
   auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
   for (int trial = 0; trial < 600; ++trial) {
-    const int32_t width = pick(0, 9) == 0 ? pick(1000, 1300) : pick(1, 300);
+    const int32_t size = pick(0, 5);
+    const int32_t width = size == 0 ? pick(1, 300) : size == 1 ? pick(1000, 1300) : pick(300, 700);
     const int32_t height = pick(1, 12);
     const RANDOM_SHAPE shape = random_shape(rng, width, height);
     // One shape a set: its last rows end close to the end of the set's bytes.
