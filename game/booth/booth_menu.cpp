@@ -44,8 +44,7 @@ struct MENU {
   int16_t hover[BOOTH_MAX_MENU_ENTRIES] = {};
   MENU_COLUMN columns[MENU_COLUMN_COUNT];
   int32_t selected = NONE;
-  int32_t flourish = NONE;
-  int32_t flourish_frame = 0;
+  MENU_FLOURISH flourish;
 };
 
 bool booth_sound_wanted() { return game_settings.m_BoothSfx && game_settings.m_GlobalSound; }
@@ -89,10 +88,7 @@ int32_t menu_frame(MENU& m) {
   BOOTH_TERMINAL* booth = m.booth;
   read_booth_input(booth);
   const int32_t count = booth->m_nHotspots;
-  if (m.flourish == NONE && rand15() % FLOURISH_CHANCE == 0) {
-    m.flourish = rand15() % count;
-    m.flourish_frame = 0;
-  }
+  start_menu_flourish(&m.flourish, count);
   int32_t images[MENU_COLUMN_COUNT];
   step_menu_columns(m.columns, booth->m_Input.m_MouseX, booth->m_Input.m_MouseY, images);
   for (int32_t k = 0; k < MENU_COLUMN_COUNT; ++k)
@@ -107,12 +103,7 @@ int32_t menu_frame(MENU& m) {
     } else {
       m.hover[k] = int16_t(std::max(m.hover[k] - 1, 0));
     }
-    if (m.hover[k] == 0 && k == m.flourish) {
-      draw_at_entry(m, k, SHAPE_FLOURISH + m.flourish_frame / FLOURISH_FRAME_STEP);
-      if (++m.flourish_frame == FLOURISH_FRAMES) m.flourish = NONE;
-    } else {
-      draw_at_entry(m, k, SHAPE_BUTTON + m.hover[k]);
-    }
+    draw_at_entry(m, k, menu_entry_shape(&m.flourish, k, m.hover[k]));
   }
   draw_booth_cursor(booth);
   if (hit == NONE) return NONE;
@@ -160,6 +151,19 @@ void draw_menu_page(BOOTH_TERMINAL* booth, const SHAPE_FILE* shapes, int32_t pag
     draw_shape(&screen_canvas, shapes, SHAPE_BUTTON, h.m_X0 + ENTRY_HALF, h.m_Y0 + ENTRY_HALF);
   }
   booth->m_BoothFile.iff_leave_form();
+}
+
+void start_menu_flourish(MENU_FLOURISH* f, int32_t entry_count) {
+  if (f->m_Entry != NONE || rand15() % FLOURISH_CHANCE != 0) return;
+  f->m_Entry = rand15() % entry_count;
+  f->m_Frame = 0;
+}
+
+int32_t menu_entry_shape(MENU_FLOURISH* f, int32_t k, int32_t hover) {
+  if (hover != 0 || k != f->m_Entry) return SHAPE_BUTTON + hover;
+  const int32_t shape = SHAPE_FLOURISH + f->m_Frame / FLOURISH_FRAME_STEP;
+  if (++f->m_Frame == FLOURISH_FRAMES) f->m_Entry = NONE;
+  return shape;
 }
 
 BOOTH_HOTSPOT menu_entry_hotspot(const MENU_ENTRY& e) {

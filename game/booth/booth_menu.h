@@ -29,6 +29,19 @@ struct MENU_COLUMN {
   int16_t m_Target = 0;
 };
 
+// The idle flourish: the entry that plays it (-1 none) and its frame 0-35.
+struct MENU_FLOURISH {
+  int32_t m_Entry = -1;
+  int32_t m_Frame = 0;
+};
+// Once a frame: when no flourish runs, one starts by a chance of 1 in 100
+// (the C generator) on an entry chosen at random.
+void start_menu_flourish(MENU_FLOURISH* flourish, int32_t entry_count);
+// The menu shape entry k shows with its hover frame: the flourish's frame
+// / 4 over shape 16 when k plays it at rest (the flourish then steps on and
+// ends after 36 frames), else the button 9 + hover.
+int32_t menu_entry_shape(MENU_FLOURISH* flourish, int32_t k, int32_t hover);
+
 // The 80x80 box around an entry's centre, with its id and link.
 BOOTH_HOTSPOT menu_entry_hotspot(const MENU_ENTRY& entry);
 // The entry marked when a page opens: the last whose id is previous, else

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/placeholder_log.h"
+#include "engine/core/random.h"
 
 namespace {
 
@@ -83,6 +85,77 @@ TEST(BoothMenu, ColumnsGlowUnderThePointerAndFadeAfter) {
   EXPECT_EQ(middle[2].m_Target, 0);
   step_menu_columns(middle, 320, 379, images);
   EXPECT_EQ(middle[2].m_Target, 2);
+}
+
+// The shapes three entries show over frames with the generator seeded, the
+// entry at hover_entry hovered (frame 2) during the frames given.
+std::vector<std::vector<int32_t>> menu_shapes(uint32_t seed, int32_t frames, int32_t hover_entry = -1,
+                                              int32_t hover_from = 0, int32_t hover_to = 0) {
+  srand15(seed);
+  MENU_FLOURISH f;
+  std::vector<std::vector<int32_t>> shapes(3);
+  for (int32_t n = 0; n < frames; ++n) {
+    start_menu_flourish(&f, 3);
+    for (int32_t k = 0; k < 3; ++k) {
+      const bool hovered = k == hover_entry && n >= hover_from && n < hover_to;
+      shapes[size_t(k)].push_back(menu_entry_shape(&f, k, hovered ? 2 : 0));
+    }
+  }
+  return shapes;
+}
+
+// The runs of flourish shapes (16-24) of one entry: {first frame, length}.
+std::vector<std::pair<int32_t, int32_t>> flourish_runs(const std::vector<int32_t>& shapes) {
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  bool open = false;
+  for (int32_t n = 0; n < int32_t(shapes.size()); ++n) {
+    const int32_t shape = shapes[size_t(n)], before = n ? shapes[size_t(n) - 1] : 0;
+    const bool flourish = shape >= 16, starts = flourish && (before < 16 || (before == 24 && shape == 16));
+    if (open && (!flourish || starts)) runs.back().second = n - runs.back().first, open = false;
+    if (starts) runs.push_back({n, 0}), open = true;
+  }
+  if (open) runs.back().second = int32_t(shapes.size()) - runs.back().first;
+  return runs;
+}
+
+TEST(BoothMenu, TheIdleFlourishRunsNowAndThenOnOneEntryAtRest) {
+  const auto shapes = menu_shapes(7, 3000);
+  EXPECT_EQ(menu_shapes(7, 3000), shapes);  // the seed decides it all
+  EXPECT_NE(menu_shapes(8, 3000), shapes);
+  int32_t flourishes = 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    for (const auto& [first, length] : flourish_runs(shapes[size_t(k)])) {
+      ++flourishes;
+      if (first + 36 > 3000) continue;  // cut short by the end of the run
+      ASSERT_EQ(length, 36) << k << " at " << first;
+      for (int32_t i = 0; i < 36; ++i) EXPECT_EQ(shapes[size_t(k)][size_t(first + i)], 16 + i / 4);
+    }
+  }
+  for (int32_t n = 0; n < 3000; ++n) {
+    const int32_t playing = (shapes[0][size_t(n)] >= 16) + (shapes[1][size_t(n)] >= 16) + (shapes[2][size_t(n)] >= 16);
+    ASSERT_LE(playing, 1) << "two flourishes at frame " << n;
+  }
+  // About one start in 100 frames while none runs: 3000 frames hold some 22.
+  EXPECT_GT(flourishes, 10);
+  EXPECT_LT(flourishes, 40);
+}
+
+TEST(BoothMenu, AHoveredEntryHoldsItsFlourishUntilItRestsAgain) {
+  const auto plain = menu_shapes(7, 3000);
+  // The run's first flourish: entry k from frame first.
+  int32_t k = -1, first = 3000;
+  for (int32_t j = 0; j < 3; ++j) {
+    const auto runs = flourish_runs(plain[size_t(j)]);
+    if (!runs.empty() && runs.front().first < first) k = j, first = runs.front().first;
+  }
+  ASSERT_NE(k, -1);
+  // Hovered for 10 frames from its 5th: the hover frame shows meanwhile,
+  // then the flourish goes on where it stood.
+  const auto held = menu_shapes(7, first + 60, k, first + 4, first + 14);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(held[size_t(k)][size_t(first + i)], 16 + i / 4);
+  for (int32_t i = 4; i < 14; ++i) EXPECT_EQ(held[size_t(k)][size_t(first + i)], 9 + 2);
+  for (int32_t i = 14; i < 14 + 32; ++i) EXPECT_EQ(held[size_t(k)][size_t(first + i)], 16 + (i - 10) / 4);
+  EXPECT_LT(held[size_t(k)][size_t(first + 46)], 16);
 }
 
 TEST(BoothMenu, EachResultReachesItsScreenAndItsPage) {
