@@ -198,7 +198,7 @@ void present_rect(const CANVAS* canvas) {
   const int32_t pitch = desc.m_Pitch & ~1;
   const int32_t width = right - left + 1;
   const uint8_t* src = bitmap->m_pPixels + static_cast<size_t>(top) * stride + left;
-  uint8_t* dst = static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(top) * pitch + static_cast<size_t>(left) * 2;
+  uint8_t* dst = static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(top) * pitch + size_t(left) * 2;
   for (int32_t y = top; y < bottom; ++y, src += stride, dst += pitch) convert_row(src, dst, width);
   if (held.m_fOpen)
     ++held.m_nPresents;

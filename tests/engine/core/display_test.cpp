@@ -145,7 +145,8 @@ TEST_F(DisplayTest, RectanglesUnderOneLockPresentEachAndCountEach) {
   std::fill(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS, 1);
   const uint64_t before = ves::dd::display_stats().presents;
   begin_rect_presents();
-  const CANVAS a{&screen_bitmap, 8, 16, 23, 24}, b{&screen_bitmap, 600, 400, 639, 408}, none{&screen_bitmap, 5, 5, 4, 9};
+  const CANVAS a{&screen_bitmap, 8, 16, 23, 24}, b{&screen_bitmap, 600, 400, 639, 408};
+  const CANVAS none{&screen_bitmap, 5, 5, 4, 9};
   present_rect(&a);
   present_rect(&none);
   present_rect(&b);

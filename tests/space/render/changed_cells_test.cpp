@@ -207,14 +207,17 @@ TEST_F(CellsTest, FramesOfMovingDrawingShowWhatAWholePresentShows) {
 // Runs are found a word of cells at a time: rows whose runs start, end or
 // cross at columns 0, 7-8, 63-64 and 79 clear exactly their marked cells.
 TEST_F(CellsTest, ClearingZeroesExactlyTheMarkedCells) {
-  const std::vector<std::vector<int32_t>> rows = {
-      {0}, {79}, {63, 64}, {62, 63}, {64, 65}, {7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79}, {}};
+  // Rows 0-7 hold one run each, first to last column; row 8 none; the
+  // others random cells.
+  const int32_t runs[][2] = {{0, 0}, {79, 79}, {63, 64}, {62, 63}, {64, 65}, {7, 8}, {0, 8}, {56, 79}};
+  const int32_t listed = int32_t(std::size(runs));
   srand15(3);
   for (int32_t row = 0; row < CELL_ROWS; ++row) {
-    if (size_t(row) < rows.size())
-      for (int32_t c : rows[size_t(row)]) merged_cells[row * CELL_COLUMNS + c] = uint8_t(1 + row % 2);
-    else
-      for (int32_t c = 0; c < CELL_COLUMNS; ++c) merged_cells[row * CELL_COLUMNS + c] = rand15() % 3 == 0;
+    uint8_t* cells = merged_cells + row * CELL_COLUMNS;
+    if (row < listed)
+      for (int32_t c = runs[row][0]; c <= runs[row][1]; ++c) cells[c] = uint8_t(1 + row % 2);
+    else if (row > listed)
+      for (int32_t c = 0; c < CELL_COLUMNS; ++c) cells[c] = rand15() % 3 == 0;
   }
   std::memset(FRAME_BUFFER, 5, FRAME_PIXELS);
   clear_screen_cells();
