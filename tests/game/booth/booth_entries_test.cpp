@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/display.h"
 #include "engine/core/placeholder_log.h"
@@ -75,6 +76,8 @@ TEST_F(BoothEntries, TheTerminalWithAndWithoutAnimatedTransitions) {
 
 TEST_F(BoothEntries, WithoutAShipRepairAndEquipmentDoNothing) {
   player_state.m_ShipType = NO_SHIP;
+  // Not even open booth.iff: without it an open would end the program.
+  std::filesystem::remove(m_Dir->file("booth.iff"));
   const uint64_t p = presents();
   booth_repair(m_Booth.get());
   booth_equipment(m_Booth.get());
