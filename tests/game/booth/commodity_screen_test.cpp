@@ -140,6 +140,37 @@ TEST_F(CommodityScreen, TheHoldButtonSwallowsThirtyVerticalBlanks) {
   close_commodity_screen(m_Booth.get());
 }
 
+TEST_F(CommodityScreen, CategoriesTheItemListAndHoldSlotsChooseTheGood) {
+  take_hold(player_state);
+  player_state.m_CargoCommodity[1] = 17;  // category 3, item 2, in the second of five slots
+  player_state.m_CargoQuantity[1] = 4;
+  COMMODITY_SCREEN s = open_commodity_screen(m_Booth.get());
+  const int32_t second_slot_x = 375 - 5 * 25 / 2 + 25 + 12;
+  struct CASE {
+    const char* what;
+    int32_t x, y, category, item;
+  } cases[] = {
+      {"category 5", 45 + 80 * 5 + 35, 65, 5, 0},
+      {"list, above the first row", 300, 336, 5, 0},
+      {"list, fourth row", 300, 402, 5, 3},
+      {"list, below the last row", 300, 438, 5, 4},
+      {"the second hold slot", second_slot_x, 236, 3, 2},
+      {"an empty hold slot", second_slot_x + 25, 236, 3, 2},
+      {"category 0", 80, 65, 0, 0},
+  };
+  for (const CASE& c : cases) {
+    press(c.x, c.y, false);
+    commodity_screen_frame(&s);
+    press(c.x, c.y, true);
+    commodity_screen_frame(&s);
+    EXPECT_EQ(s.m_Category, c.category) << c.what;
+    EXPECT_EQ(s.m_Item, c.item) << c.what;
+  }
+  press(60, BUTTONS_Y, true);
+  commodity_screen_frame(&s);
+  close_commodity_screen(m_Booth.get());
+}
+
 // Pixels of the colour in the rows of a text drawn at y, x from x0 to x1
 // (exclusive): the first and the last, or {-1, -1}.
 std::pair<int32_t, int32_t> ink(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
