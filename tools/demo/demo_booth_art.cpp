@@ -16,6 +16,7 @@
 
 #include "tools/demo/demo_booth.h"
 #include "tools/demo/demo_paint.h"
+#include "tools/demo/demo_scene_paint.h"
 #include "tools/writers/shape_writer.h"
 
 namespace ves::demo {
@@ -85,18 +86,6 @@ IndexedImage image_of(int32_t w, int32_t h, const std::function<uint8_t(int32_t,
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) img.at(x, y) = colour(x, y);
   return img;
-}
-
-void fill_rect(IndexedImage& img, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t c) {
-  for (int32_t y = std::max(y0, 0); y <= std::min(y1, img.height - 1); ++y)
-    for (int32_t x = std::max(x0, 0); x <= std::min(x1, img.width - 1); ++x) img.at(x, y) = c;
-}
-
-void frame_rect(IndexedImage& img, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t c) {
-  fill_rect(img, x0, y0, x1, y0, c);
-  fill_rect(img, x0, y1, x1, y1, c);
-  fill_rect(img, x0, y0, x0, y1, c);
-  fill_rect(img, x1, y0, x1, y1, c);
 }
 
 // A sunken box: dark inside, a shadowed top-left edge and a lit bottom-right.
