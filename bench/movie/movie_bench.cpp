@@ -15,7 +15,7 @@
 #include "bench/bench_timing.h"
 #include "movie/movie_control.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/movie_frames.h"
+#include "tools/writers/movie/movie_frames.h"
 
 namespace {
 

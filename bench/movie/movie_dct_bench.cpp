@@ -22,9 +22,9 @@
 #include "movie/movie_sound.h"
 #include "movie/movie_stream.h"
 #include "tools/common/quantise.h"
-#include "tools/writers/movie_dct_encoder.h"
-#include "tools/writers/movie_frames.h"
-#include "tools/writers/movie_writer.h"
+#include "tools/writers/movie/movie_dct_encoder.h"
+#include "tools/writers/movie/movie_frames.h"
+#include "tools/writers/movie/movie_writer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/gfx/palette.h"
 #include "engine/core/program.h"
 #include "engine/core/settings.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/wail32/sound_api.h"

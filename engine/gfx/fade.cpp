@@ -5,7 +5,7 @@
 
 #include "engine/core/display.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // shape sets.
 #include "engine/core/display.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 
 void gfx_set_color(int32_t index, const uint8_t* rgb) { set_palette_entry(index, rgb); }
 

@@ -8,7 +8,7 @@
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/easing.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "platform/os/files.h"
 
 namespace {

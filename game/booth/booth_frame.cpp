@@ -10,7 +10,7 @@
 #include "engine/core/settings.h"
 #include "engine/core/vblank.h"
 #include "engine/gfx/canvas.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/input/mouse.h"
 #include "engine/sound/audio.h"
 #include "engine/sound/game_clock.h"

@@ -8,7 +8,7 @@
 #include "engine/core/settings.h"
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/remap.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/memory/memory.h"
 #include "game/booth/booth_drawing.h"
 #include "game/booth/booth_screens.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "game/booth/booth_terminal.h"
-#include "game/booth/panel_records.h"
+#include "game/booth/panel/panel_records.h"
 
 constexpr int32_t MENU_PAGE_MAIN = 12;
 constexpr int32_t MENU_PAGE_SHIPS = 13;

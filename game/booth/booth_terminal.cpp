@@ -10,9 +10,9 @@
 #include "engine/gfx/canvas.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
-#include "game/booth/panel_records.h"
+#include "game/booth/panel/panel_records.h"
 #include "game/flow/chunk_loads.h"
-#include "game/flow/text_table.h"
+#include "game/flow/texts/text_table.h"
 
 namespace {
 

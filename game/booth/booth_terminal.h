@@ -7,7 +7,7 @@
 // sound, the text escapes, the text colour maps and the brightness tables.
 //
 // booth.iff is one FORM BOOT holding a form per screen (layout in
-// game/booth/panel_records.h and tools/writers/booth_writer.h). Chunks with
+// game/booth/panel/panel_records.h and tools/writers/game/booth_writer.h). Chunks with
 // shape sets, fonts, sound banks and text tables are LZ-packed; record
 // chunks are lists of little-endian s32 values.
 #pragma once
@@ -17,7 +17,7 @@
 #include "engine/data/iff_file.h"
 #include "engine/gfx/bitmap.h"
 #include "engine/gfx/remap.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 #include "engine/sound/sound_bank.h"
 
 struct SHAPE_FILE;

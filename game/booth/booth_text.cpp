@@ -3,7 +3,7 @@
 #include "game/booth/booth_text.h"
 
 #include "engine/core/display.h"
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "game/state/universe.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/display.h"
 #include "engine/core/settings.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/memory/memory.h"
 #include "game/booth/booth_drawing.h"
 #include "game/booth/booth_text.h"

@@ -5,7 +5,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/data/iff_packed.h"
 #include "engine/data/lz_unpack.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/memory/memory.h"
 
 namespace ves {

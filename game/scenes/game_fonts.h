@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 
 class IFF_FILE;
 

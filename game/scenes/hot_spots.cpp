@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/core/display.h"
-#include "engine/gfx/shapes.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/shapes/shapes.h"
+#include "engine/gfx/text/text.h"
 #include "engine/input/mouse.h"
 #include "engine/sound/game_clock.h"
 #include "engine/sound/sound.h"
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/planet_screen.h"
 #include "game/scenes/game_fonts.h"

@@ -3,7 +3,7 @@
 #include "engine/core/display.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/sound/sound.h"
 #include "game/flow/planet_screen.h"
 #include "game/scenes/scenes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/gfx/canvas.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/game_clock.h"
-#include "game/flow/credits.h"
+#include "game/flow/title/credits.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/planet_screen.h"
 #include "game/flow/take_off.h"

@@ -1,7 +1,7 @@
 #include "game/state/market_prices.h"
 
 #include "engine/core/random.h"
-#include "game/booth/commodity_trade.h"
+#include "game/booth/exchange/commodity_trade.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The universe's geography: constant tables compiled into the program (made
-// from tools/demo/universe.txt by the universe writer), read directly.
+// from tools/demo/sources/universe.txt by the universe writer), read directly.
 //
 // - 226 nav points (the systems of the star map), each a cell on the grid
 //   (16 world units a cell), seven encounter chances (groups 0 and 1 in 100,

@@ -1,6 +1,6 @@
 // The object types: one read-only row per TYPE 0-135, and the loadout each
 // type 0-133 starts with. Compiled into the program (made from
-// tools/demo/object_types.txt by the object type writer).
+// tools/demo/sources/object_types.txt by the object type writer).
 //
 // Type classes by number, as the program treats them:
 //   0 empty; 1-16 fixed objects of the base table (11-14 landing stations,

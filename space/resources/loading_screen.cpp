@@ -3,8 +3,8 @@
 #include "engine/core/display.h"
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/text.h"
-#include "game/flow/game_texts.h"
+#include "engine/gfx/text/text.h"
+#include "game/flow/texts/game_texts.h"
 #include "space/resources/space_resources.h"
 #include "space/world/space_world.h"
 

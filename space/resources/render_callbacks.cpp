@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/display.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "platform/render3d/kit_render.h"
 #include "space/effects/effect_records.h"
 #include "space/resources/model_cache.h"

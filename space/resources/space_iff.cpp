@@ -8,7 +8,7 @@
 #include "engine/data/byte_order.h"
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 #include "engine/input/input.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/data/iff_file.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/sound/sound_bank.h"
 
 struct SPACE_WORLD;

@@ -2,7 +2,7 @@
 // every flight, in slots 0-28.
 #include <cstring>
 
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "space/world/object_table.h"
 
 namespace {

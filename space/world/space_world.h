@@ -14,7 +14,7 @@
 
 #include "engine/data/bigfile.h"
 #include "engine/data/iff_file.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 #include "platform/render3d/render3d.h"
 #include "space/geo/geography.h"
 #include "space/joystick_calibration.h"

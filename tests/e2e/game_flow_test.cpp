@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "run_support.h"
-#include "tools/writers/start_state_writer.h"
+#include "tools/writers/game/start_state_writer.h"
 
 namespace {
 

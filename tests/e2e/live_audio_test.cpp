@@ -16,11 +16,11 @@
 #include "engine/sound/sound.h"
 #include "platform/os/clock.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/midi_writer.h"
-#include "tools/writers/music_script.h"
-#include "tools/writers/music_writer.h"
+#include "tools/writers/sound/midi_writer.h"
+#include "tools/writers/sound/music_script.h"
+#include "tools/writers/sound/music_writer.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 using namespace ves::tools;
 

@@ -10,7 +10,7 @@
 #include "engine/data/byte_order.h"
 #include "run_support.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/movie_frames.h"
+#include "tools/writers/movie/movie_frames.h"
 
 namespace {
 

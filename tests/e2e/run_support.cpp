@@ -17,7 +17,7 @@
 
 #include "engine/data/byte_order.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 extern char** environ;
 
@@ -248,7 +248,7 @@ std::string check_golden_picture(const std::string& name, const fs::path& shot, 
 
 namespace {
 
-// Where tools/demo/sets_hermes.txt puts the objects that animate by
+// Where tools/demo/sources/sets_hermes.txt puts the objects that animate by
 // themselves: the radar, the beacon, the sign, two lamps and the droid.
 const std::vector<BOX> FIRST_SCENE_MOVING = {{45, 36, 80, 60},   {126, 64, 14, 14},  {362, 160, 230, 46},
                                              {193, 234, 18, 18}, {293, 234, 18, 18}, {250, 340, 70, 90}};

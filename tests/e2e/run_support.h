@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 namespace e2e {
 

@@ -22,12 +22,12 @@
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
 #include "game/booth/booth_text.h"
-#include "game/booth/panel_records.h"
+#include "game/booth/panel/panel_records.h"
 #include "game/state/universe.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/booth_writer.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/game/booth_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace {
 

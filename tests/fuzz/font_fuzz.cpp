@@ -7,7 +7,7 @@
 
 #include "engine/gfx/canvas.h"
 #include "engine/memory/memory.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   mem_init();

@@ -11,7 +11,7 @@
 #include "movie/movie_pictures.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/vdata/movie_decode.h"
+#include "tools/vdata/media/movie_decode.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/data/iff_file.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 #include "tests/fuzz/fuzz_heaps.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/data/byte_order.h"
 #include "game/scenes/scene_format.h"
-#include "tools/writers/scene_source.h"
+#include "tools/writers/scenes/scene_source.h"
 
 namespace {
 

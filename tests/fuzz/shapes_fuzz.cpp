@@ -9,7 +9,7 @@
 
 #include "engine/data/byte_order.h"
 #include "engine/gfx/remap.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "tools/common/shape_set_memory.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/text_table.h"
-#include "tools/writers/text_table_writer.h"
+#include "game/flow/texts/text_table.h"
+#include "tools/writers/game/text_table_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The block as the game holds it: its own buffer, exactly its size.

@@ -13,7 +13,7 @@
 #include "game/state/univ_records.h"
 #include "tests/fuzz/fuzz_heaps.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/univ_writer.h"
+#include "tools/writers/game/univ_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "movie/movie_dct.h"
 #include "movie/movie_pictures.h"
 #include "movie_support.h"
-#include "tools/writers/movie_dct_encoder.h"
+#include "tools/writers/movie/movie_dct_encoder.h"
 
 namespace {
 

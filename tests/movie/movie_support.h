@@ -9,8 +9,8 @@
 
 #include "movie/movie_control.h"
 #include "movie/movie_stream.h"
-#include "tools/writers/movie_frames.h"
-#include "tools/writers/movie_writer.h"
+#include "tools/writers/movie/movie_frames.h"
+#include "tools/writers/movie/movie_writer.h"
 
 namespace movie_test {
 

@@ -8,7 +8,7 @@
 
 #include "movie/movie_sound.h"
 #include "movie/movie_stream.h"
-#include "tools/writers/movie_writer.h"
+#include "tools/writers/movie/movie_writer.h"
 
 namespace {
 

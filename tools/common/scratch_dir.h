@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 namespace ves::tools {
 

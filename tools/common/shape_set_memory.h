@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 
 namespace ves::tools {
 

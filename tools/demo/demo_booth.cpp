@@ -1,4 +1,4 @@
-// booth.iff of the demo install, written from tools/demo/booth.txt with the
+// booth.iff of the demo install, written from tools/demo/sources/booth.txt with the
 // assets of demo_booth_art.cpp and demo_booth_sound.cpp and the DejaVu fonts.
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_booth.h"
 #include "tools/demo/demo_data.h"
-#include "tools/writers/booth_writer.h"
-#include "tools/writers/font_writer.h"
+#include "tools/writers/game/booth_writer.h"
+#include "tools/writers/gfx/font_writer.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The demo's booth.iff assets, drawn and synthesised here and named by the
-// source tools/demo/booth.txt: the shape sets, the sound bank, and where the
+// source tools/demo/sources/booth.txt: the shape sets, the sound bank, and where the
 // panel's buttons sit (the source's hotspots and buttons follow them).
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 namespace ves::demo {
 

@@ -17,7 +17,7 @@
 #include "tools/demo/demo_booth.h"
 #include "tools/demo/demo_paint.h"
 #include "tools/demo/demo_scene_paint.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace ves::demo {
 

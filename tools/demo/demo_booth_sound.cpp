@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tools/demo/demo_booth.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 namespace ves::demo {
 

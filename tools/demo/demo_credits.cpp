@@ -14,8 +14,8 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_paint.h"
-#include "tools/writers/credits_writer.h"
-#include "tools/writers/font_writer.h"
+#include "tools/writers/game/credits_writer.h"
+#include "tools/writers/gfx/font_writer.h"
 
 namespace {
 

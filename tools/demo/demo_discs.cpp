@@ -7,8 +7,8 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_draw.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tools/demo/demo_draw.h"
 
 #include "engine/gfx/bitmap.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 
 namespace ves::demo {
 

@@ -20,13 +20,13 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_geo_texts.h"
 #include "tools/demo/demo_title.h"
-#include "tools/writers/deflate_writer.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/lz_pack.h"
-#include "tools/writers/shape_writer.h"
-#include "tools/writers/start_state_writer.h"
-#include "tools/writers/text_table_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/lz_pack.h"
+#include "tools/writers/gfx/shape_writer.h"
+#include "tools/writers/game/start_state_writer.h"
+#include "tools/writers/game/text_table_writer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "tools/common/file_bytes.h"
-#include "tools/writers/object_type_writer.h"
-#include "tools/writers/universe_writer.h"
+#include "tools/writers/game/object_type_writer.h"
+#include "tools/writers/game/universe_writer.h"
 
 namespace ves::demo {
 

@@ -1,6 +1,6 @@
 // The demo's game texts that the compiled tables' sources name: the planets
 // (text 425 + planet), the bases (445 + base) and the object types (their
-// name texts), in the text source form of tools/writers/text_table_writer.h.
+// name texts), in the text source form of tools/writers/game/text_table_writer.h.
 #pragma once
 
 #include <string>

@@ -13,12 +13,12 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_draw.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/choice_scene_writer.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/movie_frames.h"
-#include "tools/writers/script_text.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/scenes/choice_scene_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/movie/movie_frames.h"
+#include "tools/writers/scenes/script_text.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 namespace {
 

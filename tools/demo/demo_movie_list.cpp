@@ -6,7 +6,7 @@
 //   2 2_s.tgv       a ringed planet       5 bar_ask.tgv   the bartender's question
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
-#include "tools/writers/movie_list_writer.h"
+#include "tools/writers/movie/movie_list_writer.h"
 
 namespace {
 

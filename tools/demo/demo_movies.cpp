@@ -16,8 +16,8 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_draw.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/movie_frames.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/movie/movie_frames.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_univ.h"
 #include "tools/vdata/data_names.h"
-#include "tools/writers/save_writer.h"
+#include "tools/writers/game/save_writer.h"
 
 namespace {
 

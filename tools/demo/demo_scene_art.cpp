@@ -5,9 +5,9 @@
 
 #include "tools/demo/demo_scene_paint.h"
 #include "tools/demo/demo_scenes.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/scene_writer.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/scenes/scene_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace ves::demo {
 

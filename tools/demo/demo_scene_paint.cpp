@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 
 namespace ves::demo {
 

@@ -5,7 +5,7 @@
 
 #include "tools/demo/demo_scenes.h"
 #include "tools/demo/demo_sound.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 namespace ves::demo {
 

@@ -7,9 +7,9 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_scenes.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/scene_writer.h"
-#include "tools/writers/text_table_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/scenes/scene_writer.h"
+#include "tools/writers/game/text_table_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 namespace ves::demo {
 

@@ -6,9 +6,9 @@
 
 #include "tools/demo/demo_data.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/midi_writer.h"
-#include "tools/writers/music_script.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/sound/midi_writer.h"
+#include "tools/writers/sound/music_script.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 namespace ves::demo {
 

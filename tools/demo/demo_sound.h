@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/writers/byte_writer.h"
-#include "tools/writers/music_writer.h"
+#include "tools/writers/containers/byte_writer.h"
+#include "tools/writers/sound/music_writer.h"
 
 namespace ves::demo {
 

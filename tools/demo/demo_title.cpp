@@ -15,8 +15,8 @@
 
 #include "tools/demo/demo_draw.h"
 #include "tools/demo/demo_paint.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace ves::demo {
 

@@ -3,7 +3,7 @@
 // palette).
 #pragma once
 
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 namespace ves::demo {
 

@@ -1,4 +1,4 @@
-// univ.iff of the demo install, written from tools/demo/univ.txt with the
+// univ.iff of the demo install, written from tools/demo/sources/univ.txt with the
 // news items after the hourly ones added by a rule: items 8 and 9 (never
 // read) change nothing; the generic items 10-84 are a glut or a shortage of
 // one category each; the story pool 85-101 are shortages at the planets.
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/booth/commodity_trade.h"
+#include "game/booth/exchange/commodity_trade.h"
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_univ.h"

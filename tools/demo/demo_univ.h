@@ -1,8 +1,8 @@
-// The demo's univ.iff tables: tools/demo/univ.txt with the news items after
+// The demo's univ.iff tables: tools/demo/sources/univ.txt with the news items after
 // the hourly ones added by a rule. Ends make_demo when the source is bad.
 #pragma once
 
-#include "tools/writers/univ_writer.h"
+#include "tools/writers/game/univ_writer.h"
 
 namespace ves::demo {
 

@@ -24,7 +24,7 @@
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
 #include "tools/common/quantise.h"
-#include "tools/writers/movie_frames.h"
+#include "tools/writers/movie/movie_frames.h"
 
 namespace {
 

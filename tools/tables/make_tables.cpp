@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "tools/writers/object_type_writer.h"
-#include "tools/writers/universe_writer.h"
+#include "tools/writers/game/object_type_writer.h"
+#include "tools/writers/game/universe_writer.h"
 
 namespace {
 

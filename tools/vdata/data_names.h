@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/data/iff_file.h"
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 namespace ves::tools {
 

@@ -18,8 +18,8 @@
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/huffman_writer.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/packing/huffman_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/data/iff_file.h"
 #include "engine/memory/memory.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace {
 

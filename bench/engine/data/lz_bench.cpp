@@ -12,7 +12,7 @@
 #include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
 #include "engine/data/lz_unpack.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/packing/lz_pack.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 
 #include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "tools/common/shape_set_memory.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace {
 

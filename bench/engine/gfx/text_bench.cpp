@@ -14,9 +14,9 @@
 #include "bench/bench_timing.h"
 #include "engine/data/byte_order.h"
 #include "engine/gfx/canvas.h"
-#include "engine/gfx/text.h"
+#include "engine/gfx/text/text.h"
 #include "engine/memory/memory.h"
-#include "tools/writers/font_writer.h"
+#include "tools/writers/gfx/font_writer.h"
 
 namespace {
 

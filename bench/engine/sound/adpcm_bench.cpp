@@ -10,7 +10,7 @@
 
 #include "bench/bench_timing.h"
 #include "engine/sound/adpcm.h"
-#include "tools/writers/adpcm_encoder.h"
+#include "tools/writers/sound/adpcm_encoder.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 
 #include "bench/bench_timing.h"
 #include "engine/core/display.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "game/booth/booth_drawing.h"
 #include "game/booth/booth_terminal.h"
 #include "tools/common/shape_set_memory.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/display.h"
 #include "engine/core/settings.h"
 #include "engine/data/lz_unpack.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/flow/game_thread.h"

@@ -7,7 +7,7 @@
 #include "engine/data/byte_order.h"
 #include "engine/memory/memory.h"
 #include "tests/engine/data/sample_data_support.h"
-#include "tools/writers/bigf_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
 #include "tools/common/scratch_dir.h"
 
 using ves::test::Bytes;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/byte_order.h"
-#include "tools/writers/huffman_writer.h"
+#include "tools/writers/packing/huffman_writer.h"
 
 using ves::HUFFMAN_STATUS;
 using Bytes = std::vector<uint8_t>;

@@ -6,9 +6,9 @@
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
 #include "tests/engine/data/sample_data_support.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/lz_pack.h"
 #include "tools/common/scratch_dir.h"
 
 using ves::test::Bytes;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/memory/memory.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 #include "tools/vdata/iff_tree.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 #include "tools/common/scratch_dir.h"
 
 using ves::make_id;

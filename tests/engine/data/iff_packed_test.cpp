@@ -8,11 +8,11 @@
 #include "engine/core/display.h"
 #include "engine/memory/memory.h"
 #include "tests/engine/data/sample_data_support.h"
-#include "tools/writers/byte_writer.h"
-#include "tools/writers/deflate_writer.h"
-#include "tools/writers/huffman_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/containers/byte_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
+#include "tools/writers/packing/huffman_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/lz_pack.h"
 #include "tools/common/scratch_dir.h"
 
 using ves::test::Bytes;

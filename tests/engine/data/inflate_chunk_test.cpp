@@ -4,7 +4,7 @@
 #include <zlib.h>
 
 #include "tests/engine/data/sample_data_support.h"
-#include "tools/writers/deflate_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
 
 using ves::INFLATE_RESULT;
 using ves::test::Bytes;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "tests/engine/data/sample_data_support.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/packing/lz_pack.h"
 
 using ves::LZ_RESULT;
 using ves::LZ_STATUS;

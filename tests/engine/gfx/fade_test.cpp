@@ -7,9 +7,9 @@
 
 #include "engine/core/display.h"
 #include "engine/gfx/palette.h"
-#include "engine/gfx/shapes.h"
+#include "engine/gfx/shapes/shapes.h"
 #include "tools/common/shape_set_memory.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/driver_name.h"
-#include "tools/writers/lzw_writer.h"
+#include "tools/writers/packing/lzw_writer.h"
 
 namespace {
 

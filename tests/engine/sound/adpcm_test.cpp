@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/sound/adpcm.h"
-#include "tools/writers/adpcm_encoder.h"
+#include "tools/writers/sound/adpcm_encoder.h"
 
 namespace {
 

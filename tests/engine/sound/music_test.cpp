@@ -9,9 +9,9 @@
 #include "engine/sound/sound.h"
 #include "platform/os/files.h"
 #include "tests/engine/sound/fake_ail.h"
-#include "tools/writers/midi_writer.h"
-#include "tools/writers/music_script.h"
-#include "tools/writers/music_writer.h"
+#include "tools/writers/sound/midi_writer.h"
+#include "tools/writers/sound/music_script.h"
+#include "tools/writers/sound/music_writer.h"
 #include "tools/common/scratch_dir.h"
 
 using namespace ves::tools;

@@ -7,7 +7,7 @@
 #include "engine/sound/adpcm.h"
 #include "engine/sound/sound.h"
 #include "tests/engine/sound/fake_ail.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 using ves::tools::BANK_SOUND;
 using ves::tools::pcm16_sound;

@@ -6,9 +6,9 @@
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/booth/booth_terminal.h"
-#include "game/flow/text_table.h"
+#include "game/flow/texts/text_table.h"
 #include "tests/game/booth/booth_fixture.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace {
 

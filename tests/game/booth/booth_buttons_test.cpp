@@ -5,7 +5,7 @@
 
 #include "engine/memory/memory.h"
 #include "game/booth/booth_terminal.h"
-#include "game/booth/panel_records.h"
+#include "game/booth/panel/panel_records.h"
 #include "tests/game/booth/booth_fixture.h"
 
 namespace {

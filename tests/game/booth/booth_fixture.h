@@ -23,7 +23,7 @@
 #include "engine/core/settings.h"
 #include "game/booth/booth_terminal.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/booth_writer.h"
+#include "tools/writers/game/booth_writer.h"
 
 namespace booth_test {
 

@@ -12,9 +12,9 @@
 #include "platform/os/window.h"
 #include "tests/game/booth/booth_fixture.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/shape_writer.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 namespace booth_test {
 

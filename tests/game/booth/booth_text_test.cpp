@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "engine/core/display.h"
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "game/state/universe.h"
 #include "tests/game/booth/booth_fixture.h"
-#include "tools/writers/text_table_writer.h"
+#include "tools/writers/game/text_table_writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/sound/game_clock.h"
 #include "engine/sound/sound.h"
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/timed_events.h"
 #include "game/scenes/scenes.h"
@@ -21,7 +21,7 @@
 #include "game/state/game_state.h"
 #include "tests/game/scenes/scene_support.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/packing/lz_pack.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "game/state/game_state.h"
 #include "space/resources/space_resources.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/scene_writer.h"
-#include "tools/writers/shape_writer.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/scenes/scene_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 namespace scenes_test {
 

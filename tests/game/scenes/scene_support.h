@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 
 struct SCENE_OBJECT;
 

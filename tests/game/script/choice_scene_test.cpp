@@ -18,7 +18,7 @@
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/flow/game_objects.h"
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "game/flow/game_thread.h"
 #include "game/state/game_state.h"
 #include "platform/os/clock.h"
@@ -27,11 +27,11 @@
 #include "script_support.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/choice_scene_writer.h"
-#include "tools/writers/script_text.h"
-#include "tools/writers/sound_bank_writer.h"
-#include "tools/writers/text_table_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/scenes/choice_scene_writer.h"
+#include "tools/writers/scenes/script_text.h"
+#include "tools/writers/sound/sound_bank_writer.h"
+#include "tools/writers/game/text_table_writer.h"
 
 namespace {
 

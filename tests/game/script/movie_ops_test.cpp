@@ -21,9 +21,9 @@
 #include "platform/os/files.h"
 #include "script_support.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/movie_frames.h"
-#include "tools/writers/movie_list_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/movie/movie_frames.h"
+#include "tools/writers/movie/movie_list_writer.h"
 
 namespace fs = std::filesystem;
 

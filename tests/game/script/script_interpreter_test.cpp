@@ -21,7 +21,7 @@
 #include "game/state/game_state.h"
 #include "game/state/missions.h"
 #include "script_support.h"
-#include "tools/writers/script_text.h"
+#include "tools/writers/scenes/script_text.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/os/thread.h"
 #include "platform/os/window.h"
 #include "space/resources/space_resources.h"
-#include "tools/writers/script_text.h"
+#include "tools/writers/scenes/script_text.h"
 
 namespace script_test {
 

@@ -7,7 +7,7 @@
 #include "engine/memory/memory.h"
 #include "game/state/saved_games.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace ves::test {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/save_writer.h"
-#include "tools/writers/start_state_writer.h"
+#include "tools/writers/game/save_writer.h"
+#include "tools/writers/game/start_state_writer.h"
 
 namespace ves::test {
 

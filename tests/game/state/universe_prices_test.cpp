@@ -11,14 +11,14 @@
 #include "engine/core/placeholder_log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
-#include "game/booth/commodity_trade.h"
+#include "game/booth/exchange/commodity_trade.h"
 #include "game/state/game_state.h"
 #include "game/state/market_prices.h"
 #include "game/state/univ_records.h"
 #include "game/state/universe.h"
 #include "tests/game/state/state_support.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/univ_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/game/univ_writer.h"
 
 namespace {
 

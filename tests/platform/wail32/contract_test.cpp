@@ -3,7 +3,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
-#include "tools/writers/midi_writer.h"
+#include "tools/writers/sound/midi_writer.h"
 
 #include <gtest/gtest.h>
 

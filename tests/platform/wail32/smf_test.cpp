@@ -1,6 +1,6 @@
 #include "platform/wail32/smf.h"
 
-#include "tools/writers/midi_writer.h"
+#include "tools/writers/sound/midi_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <utility>
 
 #include "tools/common/file_bytes.h"
-#include "tools/writers/universe_writer.h"
+#include "tools/writers/game/universe_writer.h"
 
 namespace {
 
 ves::tools::UniverseSource demo_source() {
-  const auto bytes = ves::tools::read_file(std::string(VES_SOURCE_DIR) + "/tools/demo/universe.txt");
+  const auto bytes = ves::tools::read_file(std::string(VES_SOURCE_DIR) + "/tools/demo/sources/universe.txt");
   EXPECT_TRUE(bytes);
   std::string error;
   const auto u = ves::tools::parse_universe_source(bytes ? std::string(bytes->begin(), bytes->end()) : "", &error);

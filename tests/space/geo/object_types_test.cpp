@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/common/file_bytes.h"
-#include "tools/writers/object_type_writer.h"
+#include "tools/writers/game/object_type_writer.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(ObjectTypes, RowsTheGameFixes) {
 // The tables compiled into the program are the writer's output for the demo
 // source, every column of every row.
 TEST(ObjectTypes, TheProgramHoldsTheTablesOfTheDemoSource) {
-  const auto bytes = ves::tools::read_file(std::string(VES_SOURCE_DIR) + "/tools/demo/object_types.txt");
+  const auto bytes = ves::tools::read_file(std::string(VES_SOURCE_DIR) + "/tools/demo/sources/object_types.txt");
   ASSERT_TRUE(bytes);
   std::string error;
   auto source = ves::tools::parse_object_type_source(std::string(bytes->begin(), bytes->end()), &error);

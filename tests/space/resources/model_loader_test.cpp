@@ -8,8 +8,8 @@
 
 #include "space/resources/render_callbacks.h"
 #include "tests/space/resources/resources_fixture.h"
-#include "tools/writers/deflate_writer.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "space/resources/space_resources.h"
 #include "tests/space/resources/resources_fixture.h"
 #include "tools/common/shape_set_memory.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace {
 

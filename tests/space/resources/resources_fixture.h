@@ -15,8 +15,8 @@
 #include "space/resources/pixelmap_cache.h"
 #include "space/world/space_world.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/model_writer.h"
-#include "tools/writers/pixelmap_writer.h"
+#include "tools/writers/space/model_writer.h"
+#include "tools/writers/space/pixelmap_writer.h"
 
 namespace ves::test {
 

@@ -6,7 +6,7 @@
 #include "space/resources/model_table.h"
 #include "space/resources/space_resources.h"
 #include "tests/space/resources/resources_fixture.h"
-#include "tools/writers/bigf_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
 
 namespace ves::test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/game_texts.h"
+#include "game/flow/texts/game_texts.h"
 #include "tests/space/world/world_fixture.h"
-#include "tools/writers/text_table_writer.h"
+#include "tools/writers/game/text_table_writer.h"
 
 namespace {
 

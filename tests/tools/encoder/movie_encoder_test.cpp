@@ -12,8 +12,8 @@
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/vdata/movie_decode.h"
-#include "tools/writers/wav_writer.h"
+#include "tools/vdata/media/movie_decode.h"
+#include "tools/writers/sound/wav_writer.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 using ves::tools::Bytes;
 using ves::tools::ByteWriter;

@@ -7,10 +7,10 @@
 #include "tools/common/png_image.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/vdata/data_names.h"
-#include "tools/writers/booth_writer.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/shape_writer.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/game/booth_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 using namespace ves::tools;
 using ves::test::run_vdata;

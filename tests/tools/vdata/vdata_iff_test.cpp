@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tests/tools/vdata/vdata_run_support.h"
-#include "tools/writers/byte_writer.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/byte_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 #include "tools/common/scratch_dir.h"
 
 using ves::tools::Bytes;

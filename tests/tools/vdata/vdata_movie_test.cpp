@@ -7,8 +7,8 @@
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/movie_frames.h"
-#include "tools/writers/movie_writer.h"
+#include "tools/writers/movie/movie_frames.h"
+#include "tools/writers/movie/movie_writer.h"
 
 using namespace ves::tools;
 using ves::test::run_vdata;

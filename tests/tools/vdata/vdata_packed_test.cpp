@@ -3,11 +3,11 @@
 
 #include "engine/data/byte_order.h"
 #include "tests/tools/vdata/vdata_run_support.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/deflate_writer.h"
-#include "tools/writers/huffman_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
+#include "tools/writers/packing/huffman_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/lz_pack.h"
 #include "tools/common/scratch_dir.h"
 
 using ves::test::run_vdata;

@@ -8,8 +8,8 @@
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/pixelmap_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/space/pixelmap_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/save_writer.h"
+#include "tools/writers/game/save_writer.h"
 
 using ves::test::check_golden;
 using ves::test::run_vdata;

@@ -9,10 +9,10 @@
 #include "tools/common/png_image.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/vdata/data_names.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/scene_writer.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/scenes/scene_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 using namespace ves::tools;
 using ves::test::run_vdata;

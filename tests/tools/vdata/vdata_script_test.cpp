@@ -3,10 +3,10 @@
 
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/bigf_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/movie_list_writer.h"
-#include "tools/writers/script_text.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/movie/movie_list_writer.h"
+#include "tools/writers/scenes/script_text.h"
 
 using namespace ves::tools;
 using ves::test::run_vdata;

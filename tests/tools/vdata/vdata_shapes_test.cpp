@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/writers/deflate_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/lz_pack.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/lz_pack.h"
 #include "tools/common/png_image.h"
-#include "tools/writers/shape_writer.h"
+#include "tools/writers/gfx/shape_writer.h"
 
 namespace fs = std::filesystem;
 using ves::tools::Bytes;

@@ -5,11 +5,11 @@
 #include "engine/data/byte_order.h"
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/file_bytes.h"
-#include "tools/writers/midi_writer.h"
-#include "tools/writers/music_script.h"
-#include "tools/writers/music_writer.h"
+#include "tools/writers/sound/midi_writer.h"
+#include "tools/writers/sound/music_script.h"
+#include "tools/writers/sound/music_writer.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/sound_bank_writer.h"
+#include "tools/writers/sound/sound_bank_writer.h"
 
 using namespace ves::tools;
 using ves::test::run_vdata;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/common/file_bytes.h"
-#include "tools/writers/font_writer.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/gfx/font_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 #include "tools/common/png_image.h"
 
 namespace fs = std::filesystem;

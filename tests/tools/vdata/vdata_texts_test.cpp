@@ -4,9 +4,9 @@
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/deflate_writer.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/text_table_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/game/text_table_writer.h"
 
 using namespace ves::tools;
 using ves::test::run_vdata;

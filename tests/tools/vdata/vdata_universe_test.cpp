@@ -6,8 +6,8 @@
 
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/scratch_dir.h"
-#include "tools/writers/iff_writer.h"
-#include "tools/writers/univ_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/game/univ_writer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // layouts written out by hand.
 #include <gtest/gtest.h>
 
-#include "tools/writers/byte_writer.h"
-#include "tools/writers/choice_scene_writer.h"
-#include "tools/writers/movie_list_writer.h"
+#include "tools/writers/containers/byte_writer.h"
+#include "tools/writers/scenes/choice_scene_writer.h"
+#include "tools/writers/movie/movie_list_writer.h"
 
 using namespace ves::tools;
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/data/byte_order.h"
-#include "tools/writers/byte_writer.h"
+#include "tools/writers/containers/byte_writer.h"
 #include "tools/vdata/data_names.h"
-#include "tools/writers/iff_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 #include "tools/vdata/json_text.h"
 #include "tools/common/scratch_dir.h"
 

@@ -1,0 +1,477 @@
+#include "tools/writers/game/booth_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "engine/data/lz_unpack.h"
+#include "engine/gfx/shapes/shapes.h"
+#include "engine/gfx/text/text.h"
+#include "game/booth/panel/panel_records.h"
+#include "game/state/record_fields.h"
+#include "tools/common/shape_set_memory.h"
+#include "tools/writers/packing/huffman_writer.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/lz_pack.h"
+#include "tools/writers/game/text_table_writer.h"
+
+namespace ves::tools {
+
+namespace {
+
+struct KIND_WORD {
+  BOOTH_CHUNK_KIND kind;
+  const char* word;
+};
+constexpr KIND_WORD KIND_WORDS[] = {
+    {BOOTH_CHUNK_KIND::SHAPES, "shapes"},     {BOOTH_CHUNK_KIND::FONT, "font"},
+    {BOOTH_CHUNK_KIND::BANK, "bank"},         {BOOTH_CHUNK_KIND::DATA, "data"},
+    {BOOTH_CHUNK_KIND::TEXTS, "texts"},       {BOOTH_CHUNK_KIND::STRINGS, "strings"},
+    {BOOTH_CHUNK_KIND::HUFFMAN, "huffman"},   {BOOTH_CHUNK_KIND::LABELS, "labels"},
+    {BOOTH_CHUNK_KIND::HOTSPOTS, "hotspots"}, {BOOTH_CHUNK_KIND::BUTTONS, "buttons"},
+    {BOOTH_CHUNK_KIND::MENU, "menu"},         {BOOTH_CHUNK_KIND::CELLS, "cells"},
+};
+
+bool is_asset(BOOTH_CHUNK_KIND k) {
+  return k == BOOTH_CHUNK_KIND::SHAPES || k == BOOTH_CHUNK_KIND::FONT || k == BOOTH_CHUNK_KIND::BANK;
+}
+bool is_text_block(BOOTH_CHUNK_KIND k) {
+  return k == BOOTH_CHUNK_KIND::TEXTS || k == BOOTH_CHUNK_KIND::STRINGS || k == BOOTH_CHUNK_KIND::HUFFMAN;
+}
+
+
+// One record's bytes through the game's own field lists.
+void put_record(BOOTH_CHUNK_KIND kind, const BoothRecord& r, uint8_t* out) {
+  switch (kind) {
+    case BOOTH_CHUNK_KIND::LABELS:
+      write_panel_label({r[0], r[1], r[2], r[3], r[4], r[5]}, out);
+      break;
+    case BOOTH_CHUNK_KIND::HOTSPOTS:
+      write_hotspot_record({r[0], r[1], r[2], r[3], r[4], -1}, out);
+      break;
+    case BOOTH_CHUNK_KIND::BUTTONS:
+      write_button_record({r[0], r[1], r[2], r[3], r[4], r[5], r[3], r[3]}, out);
+      break;
+    case BOOTH_CHUNK_KIND::MENU:
+      write_menu_entry({r[0], r[1], r[2], r[3]}, out);
+      break;
+    default:
+      write_bbs_cell({r[0], r[1], r[2], r[3]}, out);
+  }
+}
+
+std::string trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+std::string without_comment(const std::string& s) { return trim(s.substr(0, s.find('#'))); }
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while ((at = s.find_first_not_of(" \t", at)) != std::string::npos) {
+    const size_t end = s.find_first_of(" \t", at);
+    out.push_back(s.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+bool valid_id(const std::string& id) {
+  return id.size() == 4 && std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A quoted literal at the start of s; what follows it in *rest.
+std::optional<Bytes> parse_literal(const std::string& s, std::string* rest, std::string* why) {
+  if (s.empty() || s[0] != '"') {
+    *why = "expected a quoted literal";
+    return std::nullopt;
+  }
+  Bytes out;
+  for (size_t i = 1; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      *rest = s.substr(i + 1);
+      return out;
+    }
+    if (c != '\\') {
+      out.push_back(uint8_t(c));
+      continue;
+    }
+    const char e = i + 1 < s.size() ? s[i + 1] : 0;
+    if (e == '\\' || e == '"' || e == 'n') {
+      out.push_back(uint8_t(e == 'n' ? '\n' : e));
+      ++i;
+    } else if (e == 'x' && i + 3 < s.size() && hex_value(s[i + 2]) >= 0 && hex_value(s[i + 3]) >= 0) {
+      out.push_back(uint8_t(hex_value(s[i + 2]) * 16 + hex_value(s[i + 3])));
+      i += 3;
+    } else {
+      *why = "unknown escape in a literal";
+      return std::nullopt;
+    }
+  }
+  *why = "no closing quote";
+  return std::nullopt;
+}
+
+std::optional<BoothRecord> parse_record(BOOTH_CHUNK_KIND kind, const std::string& line, std::string* why) {
+  const std::vector<std::string>& names = booth_record_fields(kind);
+  BoothRecord r{};
+  std::vector<bool> given(names.size());
+  for (const std::string& w : words(line)) {
+    const size_t eq = w.find('=');
+    const auto it = std::find(names.begin(), names.end(), w.substr(0, eq));
+    if (eq == std::string::npos || it == names.end()) {
+      *why = "expected NAME=VALUE with a field of " + std::string(booth_kind_word(kind)) + ": " + w;
+      return std::nullopt;
+    }
+    const size_t f = size_t(it - names.begin());
+    if (given[f]) {
+      *why = "field " + names[f] + " given twice";
+      return std::nullopt;
+    }
+    const std::string value = w.substr(eq + 1);
+    char* end = nullptr;
+    const long long v = std::strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end || v < INT32_MIN || v > INT32_MAX) {
+      *why = "field " + names[f] + " is no 32-bit number";
+      return std::nullopt;
+    }
+    r[f] = int32_t(v);
+    given[f] = true;
+  }
+  for (size_t f = 0; f < names.size(); ++f)
+    if (!given[f]) {
+      *why = "field " + names[f] + " missing";
+      return std::nullopt;
+    }
+  return r;
+}
+
+// The bytes an LZ-packed chunk unpacks to; empty when the stream is bad.
+std::optional<Bytes> unpack_lz(const Bytes& packed) {
+  const LZ_RESULT head = lz_unpack(packed.data(), packed.size(), nullptr, 0, 0);
+  if (head.m_Status != LZ_STATUS::OK) return std::nullopt;
+  Bytes out(std::max<size_t>(head.m_Size, 1));
+  if (lz_unpack(packed.data(), packed.size(), out.data(), out.size(), 1).m_Status != LZ_STATUS::OK) return std::nullopt;
+  out.resize(head.m_Size);
+  return out;
+}
+
+int32_t highest_pixel(const SHAPE_FILE* set, int32_t n) {
+  const uint32_t size = shape_size(set, n), offset = shape_offset(set, n);
+  const int32_t w = int32_t(size >> 16), h = int32_t(size & 0xFFFF);
+  if (w <= 0 || h <= 0) return 0;
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h), 0);
+  GFX_BITMAP bitmap{pixels.data(), w - 1, h - 1};
+  const CANVAS canvas{&bitmap, 0, 0, w - 1, h - 1};
+  draw_shape(&canvas, set, n, -int32_t(int16_t(offset >> 16)), -int32_t(int16_t(offset & 0xFFFF)));
+  return *std::max_element(pixels.begin(), pixels.end());
+}
+
+struct WRITE_CONTEXT {
+  const BoothAssetResolver& assets;
+  std::string* error;
+};
+
+std::optional<Bytes> asset_chunk(const BOOTH_NODE& n, const std::string& form, WRITE_CONTEXT& ctx) {
+  std::string why;
+  std::optional<BOOTH_ASSET> asset = ctx.assets ? ctx.assets(n.kind, n.name, &why) : std::nullopt;
+  auto refuse = [&](const std::string& reason) -> std::optional<Bytes> {
+    *ctx.error = reason;
+    return std::nullopt;
+  };
+  if (!asset) return refuse(n.name + ": " + (why.empty() ? "no such asset" : why));
+  std::optional<Bytes> plain = asset->stored ? unpack_lz(asset->bytes) : asset->bytes;
+  if (!plain) return refuse(n.name + ": not an LZ-packed chunk");
+  if (n.kind == BOOTH_CHUNK_KIND::SHAPES) {
+    const std::string problem = shape_set_problem(plain->data(), plain->size());
+    if (!problem.empty()) return refuse(n.name + ": bad shape set (" + problem + ")");
+    if (form == "STD_" && n.id == "SHP1") {
+      ShapeSetMemory set(*plain);
+      for (int32_t g = BOOTH_GLOW_FIRST; g <= BOOTH_GLOW_LAST; ++g)
+        if (highest_pixel(set.set(), g) > BOOTH_GLOW_MAX)
+          return refuse(n.name + ": glow mask " + std::to_string(g) + " has pixel values above " +
+                        std::to_string(BOOTH_GLOW_MAX));
+    }
+  }
+  if (n.kind == BOOTH_CHUNK_KIND::FONT && !font_data_valid(plain->data(), uint32_t(plain->size())))
+    return refuse(n.name + ": bad font");
+  return asset->stored ? asset->bytes : lz_pack(*plain);
+}
+
+std::optional<Bytes> chunk_bytes(const BOOTH_NODE& n, const std::string& form, WRITE_CONTEXT& ctx) {
+  auto refuse = [&](const std::string& reason) -> std::optional<Bytes> {
+    *ctx.error = reason;
+    return std::nullopt;
+  };
+  if (is_asset(n.kind)) return asset_chunk(n, form, ctx);
+  switch (n.kind) {
+    case BOOTH_CHUNK_KIND::DATA:
+      return n.data;
+    case BOOTH_CHUNK_KIND::TEXTS:
+      return lz_pack(write_text_table(n.texts));
+    case BOOTH_CHUNK_KIND::STRINGS: {
+      if (n.texts.size() > size_t(BOOTH_STRING_COUNT)) return refuse("more than 24 strings");
+      ByteWriter w;
+      for (size_t k = 0; k < size_t(BOOTH_STRING_COUNT); ++k) w.zstring(k < n.texts.size() ? n.texts[k] : "");
+      return w.take();
+    }
+    case BOOTH_CHUNK_KIND::HUFFMAN: {
+      std::optional<Bytes> table = huffman_table(n.texts);
+      if (!table) return refuse("a string holds byte 255");
+      return table;
+    }
+    default:
+      break;
+  }
+  const size_t size = booth_record_size(booth_game_records(n.kind));
+  const bool cells = n.kind == BOOTH_CHUNK_KIND::CELLS;
+  if (cells && n.records.size() != size_t(BBS_CELL_COUNT)) return refuse("cells hold exactly 9 records");
+  Bytes out((n.records.size() + (cells ? 0 : 1)) * size);
+  for (size_t i = 0; i < n.records.size(); ++i) put_record(n.kind, n.records[i], out.data() + i * size);
+  if (!cells) put_record(n.kind, {BOOTH_LIST_END}, out.data() + n.records.size() * size);
+  std::string problem;
+  if (check_booth_records(booth_game_records(n.kind), out.data(), out.size(), &problem) < 0) return refuse(problem);
+  return out;
+}
+
+bool write_node(IffWriter& w, const BOOTH_NODE& n, const std::string& form, WRITE_CONTEXT& ctx) {
+  if (n.form) {
+    w.begin_form(n.id);
+    for (const BOOTH_NODE& child : n.children)
+      if (!write_node(w, child, n.id, ctx)) return false;
+    w.end_form();
+    return true;
+  }
+  std::optional<Bytes> bytes = chunk_bytes(n, form, ctx);
+  if (!bytes) {
+    *ctx.error = "line " + std::to_string(n.line) + ": chunk " + n.id + " of " + form + ": " + *ctx.error;
+    return false;
+  }
+  w.chunk(n.id, *bytes);
+  return true;
+}
+
+}  // namespace
+
+BOOTH_RECORDS booth_game_records(BOOTH_CHUNK_KIND kind) {
+  switch (kind) {
+    case BOOTH_CHUNK_KIND::HOTSPOTS:
+      return BOOTH_RECORDS::HOTSPOTS;
+    case BOOTH_CHUNK_KIND::BUTTONS:
+      return BOOTH_RECORDS::BUTTONS;
+    case BOOTH_CHUNK_KIND::MENU:
+      return BOOTH_RECORDS::MENU_ENTRIES;
+    case BOOTH_CHUNK_KIND::CELLS:
+      return BOOTH_RECORDS::BBS_CELLS;
+    default:
+      return BOOTH_RECORDS::LABELS;
+  }
+}
+
+const char* booth_kind_word(BOOTH_CHUNK_KIND kind) {
+  for (const KIND_WORD& k : KIND_WORDS)
+    if (k.kind == kind) return k.word;
+  return "";
+}
+
+bool booth_kind_of_word(const std::string& word, BOOTH_CHUNK_KIND* kind) {
+  for (const KIND_WORD& k : KIND_WORDS)
+    if (word == k.word) {
+      *kind = k.kind;
+      return true;
+    }
+  return false;
+}
+
+const std::vector<std::string>& booth_record_fields(BOOTH_CHUNK_KIND kind) {
+  // The names of the game's own field lists.
+  struct FIELD_NAMES : FIELD_IO<FIELD_NAMES> {
+    std::vector<std::string> names;
+    void number(const char* name, int32_t) { names.emplace_back(name); }
+  };
+  auto names_of = [](auto record, auto list) {
+    FIELD_NAMES io;
+    list(io, record);
+    return io.names;
+  };
+  static const std::map<BOOTH_CHUNK_KIND, std::vector<std::string>> fields = {
+      {BOOTH_CHUNK_KIND::LABELS, names_of(PANEL_LABEL{}, panel_label_fields)},
+      {BOOTH_CHUNK_KIND::HOTSPOTS, names_of(BOOTH_HOTSPOT{}, hotspot_record_fields)},
+      {BOOTH_CHUNK_KIND::BUTTONS, names_of(BOOTH_BUTTON{}, button_record_fields)},
+      {BOOTH_CHUNK_KIND::MENU, names_of(MENU_ENTRY{}, menu_entry_fields)},
+      {BOOTH_CHUNK_KIND::CELLS, names_of(BBS_CELL{}, bbs_cell_fields)},
+  };
+  static const std::vector<std::string> none;
+  const auto it = fields.find(kind);
+  return it == fields.end() ? none : it->second;
+}
+
+std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::string* error) {
+  std::optional<BOOTH_NODE> top;
+  std::vector<BOOTH_NODE*> open;  // the FORMs entered
+  BOOTH_NODE* block = nullptr;     // the chunk whose block lines come
+  std::vector<bool> given;         // its text numbers given so far
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    return std::nullopt;
+  };
+  size_t at = 0;
+  while (at < source.size()) {
+    ++number;
+    size_t end = source.find('\n', at);
+    if (end == std::string::npos) end = source.size();
+    std::string line = source.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string text = trim(line);
+    if (text.empty() || text[0] == '#') continue;
+    if (block) {
+      if (without_comment(text) == "END") {
+        block = nullptr;
+        continue;
+      }
+      std::string why;
+      if (is_text_block(block->kind)) {
+        const auto one = parse_text_source(text, &why);
+        if (!one) return fail(why.substr(why.find(": ") + 2));
+        const size_t n = one->size() - 1;
+        if (n >= block->texts.size()) {
+          block->texts.resize(n + 1);
+          given.resize(n + 1);
+        }
+        if (given[n]) return fail("text " + std::to_string(n) + " given twice");
+        given[n] = true;
+        block->texts[n] = one->back();
+      } else {
+        const auto record = parse_record(block->kind, without_comment(text), &why);
+        if (!record) return fail(why);
+        block->records.push_back(*record);
+      }
+      continue;
+    }
+    const std::vector<std::string> w = words(without_comment(text));
+    if (w.empty()) continue;
+    if (w[0] == "END") {
+      if (w.size() != 1 || open.empty()) return fail(open.empty() ? "END without a FORM" : "expected END alone");
+      open.pop_back();
+      continue;
+    }
+    BOOTH_NODE node;
+    node.line = number;
+    if (w[0] == "FORM") {
+      if (w.size() != 2 || !valid_id(w[1])) return fail("expected FORM TYPE, the type of four characters");
+      if (open.empty() && top) return fail("a second top FORM");
+      node.form = true;
+      node.id = w[1];
+      if (open.empty()) {
+        top = std::move(node);
+        open.push_back(&*top);
+      } else {
+        open.back()->children.push_back(std::move(node));
+        open.push_back(&open.back()->children.back());
+      }
+      continue;
+    }
+    if (open.empty()) return fail("a chunk outside every FORM");
+    if (w.size() < 2 || !valid_id(w[0]) || !booth_kind_of_word(w[1], &node.kind))
+      return fail("expected ID KIND, the ID of four characters");
+    node.id = w[0];
+    if (node.kind == BOOTH_CHUNK_KIND::DATA) {
+      std::string rest, why;
+      const std::string after = trim(text.substr(text.find(w[1], w[0].size()) + w[1].size()));
+      auto literal = parse_literal(after, &rest, &why);
+      if (!literal) return fail(why);
+      if (!without_comment(rest).empty()) return fail("text after the literal");
+      node.data = std::move(*literal);
+    } else if (is_asset(node.kind)) {
+      if (w.size() != 3) return fail(std::string("expected ID ") + w[1] + " NAME");
+      node.name = w[2];
+    } else if (w.size() != 2) {
+      return fail(std::string("expected ID ") + w[1] + " alone, its lines following");
+    }
+    const bool has_block = !is_asset(node.kind) && node.kind != BOOTH_CHUNK_KIND::DATA;
+    open.back()->children.push_back(std::move(node));
+    if (has_block) {
+      block = &open.back()->children.back();
+      given.clear();
+    }
+  }
+  if (block) return fail("chunk " + block->id + " has no END");
+  if (!open.empty()) return fail("FORM " + open.back()->id + " has no END");
+  if (!top) return fail("no FORM");
+  return top;
+}
+
+std::optional<Bytes> write_booth_iff(const BOOTH_NODE& top, const BoothAssetResolver& assets, std::string* error) {
+  std::string why;
+  WRITE_CONTEXT ctx{assets, &why};
+  IffWriter w;
+  if (!write_node(w, top, "", ctx)) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
+  return w.finish();
+}
+
+std::optional<Bytes> write_booth_source(const std::string& source, const BoothAssetResolver& assets,
+                                        std::string* error) {
+  const std::optional<BOOTH_NODE> top = parse_booth_source(source, error);
+  if (!top) return std::nullopt;
+  return write_booth_iff(*top, assets, error);
+}
+
+std::string booth_record_line(BOOTH_CHUNK_KIND kind, const BoothRecord& record) {
+  const std::vector<std::string>& names = booth_record_fields(kind);
+  std::string out;
+  for (size_t f = 0; f < names.size(); ++f) out += (f ? " " : "") + names[f] + "=" + std::to_string(record[f]);
+  return out;
+}
+
+std::string booth_text_line(uint32_t n, const std::string& text) {
+  std::string out = std::to_string(n) + ": ";
+  for (char c : text) {
+    const uint8_t b = uint8_t(c);
+    if (b >= 0xF9 && b <= 0xFB) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    } else {
+      out += text_source_line(0, std::string(1, c)).substr(3);
+    }
+  }
+  return out;
+}
+
+std::string booth_data_literal(const Bytes& bytes) {
+  std::string out = "\"";
+  for (uint8_t b : bytes) {
+    if (b == '"' || b == '\\') {
+      out += '\\';
+      out += char(b);
+    } else if (b == '\n') {
+      out += "\\n";
+    } else if (b < 0x20 || b >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    } else {
+      out += char(b);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace ves::tools
