@@ -1,17 +1,22 @@
-// A 640x480 palette movie (15 frames a second, 20 s, moving content) played
-// on the calling thread from its file into 5-6-5 buffers (no display),
-// against two baselines of the same run: its own length (x_realtime, the
-// times faster than real time it plays; the goal is at least 20 on one
-// core) and a plain memcpy of its 300 decoded frames (x_memcpy). Subject and
-// baseline run in pairs, in turn, in the calling thread's processor time;
-// each ratio is the median of the pairs' ratios.
+// Two 640x480 palette movies (15 frames a second, 10 s each, of other
+// content: stars, a planet and sprites over black; a pan across a painted
+// scene with sprites crossing it) played in turn on the calling thread from
+// their files into 5-6-5 buffers (no display), against two measures of the
+// same run: their length (x_realtime, the times faster than real time they
+// play: their 20 s over the median play time; the goal is at least 20 on one
+// core) and a plain memcpy of their 300 decoded frames (x_memcpy). Subject
+// and baseline run in pairs, in turn (the order swapped every other pair),
+// in the calling thread's processor time; x_memcpy is the median of the
+// per-pair ratios (bench/bench_timing.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
 #include "movie/movie_control.h"
 #include "tools/common/scratch_dir.h"
@@ -21,16 +26,13 @@ namespace {
 
 using ves::tools::IndexedImage;
 
-constexpr int32_t W = 640, H = 480, FPS = 15, FRAMES = 20 * FPS;
-constexpr double LENGTH_NS = 20e9;
-
-using ves::bench::median;
-using ves::bench::thread_ns;
+constexpr int32_t W = 640, H = 480, FPS = 15, MOVIES = 2, FRAMES = 10 * FPS;
+constexpr double LENGTH_NS = 1e9 * MOVIES * FRAMES / FPS;
 
 // Stars scrolling at three speeds, a planet sliding across and a few
 // sprites crossing: content the encoder codes as motion, packed and raw
 // blocks, with a key frame each second.
-IndexedImage frame(int32_t t) {
+IndexedImage stars_frame(int32_t t) {
   IndexedImage p;
   p.width = W;
   p.height = H;
@@ -57,35 +59,69 @@ IndexedImage frame(int32_t t) {
   return p;
 }
 
+// A slow pan across a painted scene twice the screen's width, with two
+// sprites crossing it: every block moves, and the sprites' edges do not.
+IndexedImage pan_frame(int32_t t) {
+  static const std::vector<uint8_t> scene = ves::bench::scene_picture(500, 2 * W, H);
+  static const std::vector<uint8_t> sprites[2] = {ves::bench::sprite_picture(1, 96, 64),
+                                                   ves::bench::sprite_picture(2, 64, 48)};
+  IndexedImage p;
+  p.width = W;
+  p.height = H;
+  p.pixels.resize(size_t(W) * H);
+  const int32_t left = t * 4;
+  for (int32_t y = 0; y < H; ++y) std::copy_n(&scene[size_t(y) * 2 * W + left], W, &p.pixels[size_t(y) * W]);
+  const int32_t at[2][2] = {{t * 5 - 96, 300 - t / 2}, {W - t * 3, 80 + t}};
+  const int32_t size[2][2] = {{96, 64}, {64, 48}};
+  for (int s = 0; s < 2; ++s)
+    for (int32_t y = 0; y < size[s][1]; ++y)
+      for (int32_t x = 0; x < size[s][0]; ++x) {
+        const int32_t sx = at[s][0] + x, sy = at[s][1] + y;
+        const uint8_t c = sprites[s][size_t(y) * size[s][0] + x];
+        if (c && sx >= 0 && sx < W && sy >= 0 && sy < H) p.pixels[size_t(sy) * W + sx] = c;
+      }
+  return p;
+}
+
 struct BENCH_MOVIE {
   ves::tools::ScratchDir dir;
   std::vector<uint8_t> a = std::vector<uint8_t>(size_t(W) * H * 2), b = a;
   std::vector<std::vector<uint8_t>> decoded;  // each frame as the player left it
   ves::tools::MOVIE_STATS stats;
 
+  static std::string name(int k) { return "bench" + std::to_string(k) + ".tgv"; }
+
   BENCH_MOVIE() {
-    ves::tools::MOVIE_SOURCE source;
-    source.m_Palette.resize(256);
-    for (int i = 0; i < 256; ++i) source.m_Palette[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};
-    for (int32_t t = 0; t < FRAMES; ++t) source.m_Frames.push_back(frame(t));
-    dir.write("bench.tgv", ves::tools::encode_movie(source, &stats));
+    for (int k = 0; k < MOVIES; ++k) {
+      ves::tools::MOVIE_SOURCE source;
+      source.m_Palette.resize(256);
+      for (int i = 0; i < 256; ++i)
+        source.m_Palette[size_t(i)] = {uint8_t(i), uint8_t(k ? i * 5 : 255 - i), uint8_t(k ? 255 - i : i * 3)};
+      for (int32_t t = 0; t < FRAMES; ++t) source.m_Frames.push_back(k ? pan_frame(t) : stars_frame(t));
+      ves::tools::MOVIE_STATS s;
+      dir.write(name(k), ves::tools::encode_movie(source, &s));
+      stats.m_KeyFrames += s.m_KeyFrames;
+      stats.m_DeltaFrames += s.m_DeltaFrames;
+    }
   }
 
-  // Plays the movie once; with keep, every decoded frame is kept.
+  // Plays the movies once each; with keep, every decoded frame is kept.
   void play(bool keep) {
     static BENCH_MOVIE* self;
     self = this;
-    MOVIE_CONTROL c;
-    c.m_Flags = MOVIE_FLAG_NO_DISPLAY | MOVIE_FLAG_KEEP_BRIGHTNESS | (keep ? MOVIE_FLAG_FRAME_CALLBACK : 0);
-    c.m_Format = MOVIE_PIXEL_FORMAT{5, 6, 5, 11, 5, 0, 0xFFFF, 16};
-    c.m_Brightness = 100;
-    c.m_pCallerPictures[0] = a.data();
-    c.m_pCallerPictures[1] = b.data();
-    c.m_pFrameCallback = [](MOVIE_CONTROL* m) {
-      self->decoded.emplace_back(m->m_pCallerPictures[0], m->m_pCallerPictures[0] + size_t(W) * H * 2);
-      return int32_t(0);
-    };
-    movie_play("bench.tgv", nullptr, &c);
+    for (int k = 0; k < MOVIES; ++k) {
+      MOVIE_CONTROL c;
+      c.m_Flags = MOVIE_FLAG_NO_DISPLAY | MOVIE_FLAG_KEEP_BRIGHTNESS | (keep ? MOVIE_FLAG_FRAME_CALLBACK : 0);
+      c.m_Format = MOVIE_PIXEL_FORMAT{5, 6, 5, 11, 5, 0, 0xFFFF, 16};
+      c.m_Brightness = 100;
+      c.m_pCallerPictures[0] = a.data();
+      c.m_pCallerPictures[1] = b.data();
+      c.m_pFrameCallback = [](MOVIE_CONTROL* m) {
+        self->decoded.emplace_back(m->m_pCallerPictures[0], m->m_pCallerPictures[0] + size_t(W) * H * 2);
+        return int32_t(0);
+      };
+      movie_play(name(k).c_str(), nullptr, &c);
+    }
   }
 };
 
@@ -98,38 +134,25 @@ void BM_PlayPaletteMovie640x480(benchmark::State& state) {
   BENCH_MOVIE& m = movie();
   m.decoded.clear();
   m.play(true);
-  if (m.decoded.size() != size_t(FRAMES)) {
-    state.SkipWithError("the movie did not decode every frame");
+  if (m.decoded.size() != size_t(MOVIES * FRAMES)) {
+    state.SkipWithError("the movies did not decode every frame");
     return;
   }
   std::vector<uint8_t> target(size_t(W) * H * 2);
-  auto copy_frames = [&] {
-    for (const auto& f : m.decoded) {
-      std::memcpy(target.data(), f.data(), f.size());
-      benchmark::DoNotOptimize(target.data());
-      benchmark::ClobberMemory();
-    }
-  };
-  std::vector<double> play_ns, ratios;
-  bool play_first = true;
-  for (auto _ : state) {
-    double p = 0, c = 0;
-    for (int half = 0; half < 2; ++half) {
-      const double t0 = thread_ns();
-      if ((half == 0) == play_first)
-        m.play(false);
-      else
-        copy_frames();
-      ((half == 0) == play_first ? p : c) = thread_ns() - t0;
-    }
-    play_first = !play_first;
-    play_ns.push_back(p);
-    ratios.push_back(p / std::max(c, 1.0));
-  }
-  const double play = median(play_ns);
-  state.counters["play_ms"] = play / 1e6;
-  state.counters["x_realtime"] = LENGTH_NS / play;
-  state.counters["x_memcpy"] = median(ratios);
+  double play_ns = 0;
+  const double ratio = ves::bench::paired_ratio(
+      state, [] {}, [&] { m.play(false); },
+      [&] {
+        for (const auto& f : m.decoded) {
+          std::memcpy(target.data(), f.data(), f.size());
+          benchmark::DoNotOptimize(target.data());
+          benchmark::ClobberMemory();
+        }
+      },
+      &play_ns);
+  state.counters["play_ms"] = play_ns / 1e6;
+  state.counters["x_realtime"] = LENGTH_NS / play_ns;
+  state.counters["x_memcpy"] = ratio;
   state.counters["key_frames"] = m.stats.m_KeyFrames;
   state.counters["delta_frames"] = m.stats.m_DeltaFrames;
 }
