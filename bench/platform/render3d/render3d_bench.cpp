@@ -8,7 +8,8 @@
 //   the plain drawing's pixels; drawn and plain_drawn: pixels each leaves
 //   coloured).
 // - BM_FlatFill and BM_TexturedFill: a full screen of flat z-buffered spans,
-//   and of perspective-textured, smooth-shaded ones, each against a memset
+//   and of perspective-textured, smooth-shaded ones (a quad in four
+//   orientations in turn), each against a memset
 //   of as many pixels in the same run (paired, median of the ratios); goals
 //   x_memset at most 15 and 100.
 #include <benchmark/benchmark.h>
@@ -307,7 +308,9 @@ void BM_Scene(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene)->Iterations(60)->Unit(benchmark::kMillisecond);
 
-// A full-screen quad at the given distance and tilt about X.
+// A full-screen quad at a distance of 10, in four orientations in turn
+// (tilted about X from the tilt given, and turned a little about Y), each
+// covering the whole target.
 void fill_bench(benchmark::State& state, KIT_MATERIAL* (*material)(), KIT_ANGLE tilt) {
   Target t;
   KIT_MATERIAL* m = material();
@@ -323,19 +326,37 @@ void fill_bench(benchmark::State& state, KIT_MATERIAL* (*material)(), KIT_ANGLE 
   kit_model_add(quad);
   KIT_ACTOR* a = kit_actor_add(t.root, kit_actor_allocate(KIT_ACTOR_MODEL));
   a->m_pModel = quad;
-  kit_matrix34_rotate_x(&a->m_Matrix, tilt);
-  a->m_Matrix.m[3][2] = -10;
   KIT_ACTOR* sun = kit_actor_add(t.root, kit_actor_allocate(KIT_ACTOR_LIGHT));
   kit_matrix34_rotate_y(&sun->m_Matrix, 4000);
   kit_light_enable(sun);
+  constexpr int ORIENTATIONS = 4;
+  auto orient = [&](int k) {
+    kit_matrix34_rotate_x(&a->m_Matrix, KIT_ANGLE(tilt + 1500 * (k % 2) - 700 * (k / 2)));
+    kit_matrix34_post_rotate_y(&a->m_Matrix, KIT_ANGLE(k * 900 - 1200));
+    a->m_Matrix.m[3][2] = -10;
+  };
+  // Every orientation fills the whole target.
+  for (int k = 0; k < ORIENTATIONS; ++k) {
+    orient(k);
+    ves::kit::render_stats = {};
+    t.clear();
+    t.render();
+    if (ves::kit::render_stats.m_Pixels != WIDTH * HEIGHT) {
+      state.SkipWithError("an orientation does not fill the screen");
+      return;
+    }
+  }
   std::vector<uint8_t> plain(WIDTH * HEIGHT);
-  ves::kit::render_stats = {};
-  t.clear();
-  t.render();
-  const int64_t pixels = ves::kit::render_stats.m_Pixels;
+  const int64_t pixels = WIDTH * HEIGHT;
+  int64_t prepared = 0;
   double subject_ns = 0, baseline_ns = 0;
   const double ratio = ves::bench::paired_ratio(
-      state, [&] { t.clear(); }, [&] { t.render(); },
+      state,
+      [&] {
+        orient(int(prepared++ / 2 % ORIENTATIONS));
+        t.clear();
+      },
+      [&] { t.render(); },
       [&] {
         std::memset(plain.data(), int(state.iterations() & 0xFF), plain.size());
         benchmark::DoNotOptimize(plain.data());
@@ -346,7 +367,6 @@ void fill_bench(benchmark::State& state, KIT_MATERIAL* (*material)(), KIT_ANGLE 
   state.counters["ns_per_pixel"] = subject_ns / double(pixels);
   state.counters["memset_ns_per_byte"] = baseline_ns / double(plain.size());
   state.counters["x_memset"] = ratio;
-
 }
 
 KIT_MATERIAL* flat_material() {
