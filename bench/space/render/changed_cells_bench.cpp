@@ -1,16 +1,20 @@
 // The changed-cell work of one flight frame (depth mark, clear and keep;
 // screen mark, present, keep and clear) against a whole-frame present of
-// the same screen, on the headless display, in paired runs. Goals:
+// the same screen (a scene picture), on the headless display, in paired
+// runs, over 16 frames of a flight in turn. Goals:
 // x_present at most 0.35 for a typical frame (about 300 stars, 30 dust
 // points, 8 models, the cockpit and a line of text: a fifth of the cells),
 // at most 1.25 when every cell is marked. `runs` is the number of runs of
-// cells the frame presents, `cells` the share of the screen's cells.
+// cells a frame presents, `cells` their share of the screen's cells (the
+// frame's own and the previous frame's, which moved a little; both averaged
+// over the frames).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
 #include "engine/core/display.h"
 #include "engine/core/random.h"
@@ -23,6 +27,8 @@ struct Screen {
     setenv("VESSARION_HEADLESS", "1", 1);
     start_display();
     screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    const std::vector<uint8_t> picture = ves::bench::scene_picture(700);
+    std::memcpy(FRAME_BUFFER, picture.data(), picture.size());
     set_depth_buffer(depth.data());
   }
   ~Screen() {
@@ -32,19 +38,29 @@ struct Screen {
   std::vector<uint16_t> depth = std::vector<uint16_t>(FRAME_PIXELS, 0xFFFF);
 };
 
-// What a flight frame logs: stars and dust as points, models as their
-// screen boxes, the cockpit and a text through the draw log.
-void typical_frame() {
+// What flight frame k logs: stars and dust as points, models as their
+// screen boxes, the cockpit and a text through the draw log. From frame to
+// frame the stars drift, the dust streams out from the middle and the
+// models move (a pixel or two) and grow.
+void typical_frame(int32_t k) {
   srand15(11);
-  for (int i = 0; i < 300; ++i) add_dirty_point(rand15() % SCREEN_WIDTH, rand15() % SCREEN_HEIGHT);
+  for (int i = 0; i < 300; ++i) {
+    const int32_t x = rand15() % SCREEN_WIDTH, y = rand15() % SCREEN_HEIGHT;
+    add_dirty_point((x + k) % SCREEN_WIDTH, (y + k / 2) % SCREEN_HEIGHT);
+  }
   for (int i = 0; i < 30; ++i) {
     const int32_t x = 200 + rand15() % 240, y = 150 + rand15() % 180;
-    add_dirty_point(x, y);
-    add_dirty_point(x + 1, y + 1);
+    const int32_t dx = (x - 320) * k / 64, dy = (y - 240) * k / 64;
+    add_dirty_point(x + dx, y + dy);
+    add_dirty_point(x + dx + 1, y + dy + 1);
   }
   const DIRTY_RECT models[8] = {{300, 200, 379, 259}, {120, 90, 171, 121}, {480, 60, 505, 77}, {40, 300, 79, 331},
                                 {520, 260, 559, 291}, {250, 40, 269, 51},  {410, 330, 425, 341}, {90, 200, 97, 205}};
-  for (const DIRTY_RECT& r : models) add_dirty_rect(r.m_X0, r.m_Y0, r.m_X1, r.m_Y1);
+  for (int i = 0; i < 8; ++i) {
+    const DIRTY_RECT& r = models[i];
+    const int32_t mx = k * (i % 3 - 1) * 2, my = k * (i % 2 ? 1 : -1), grow = k * (i % 4) / 4;
+    add_dirty_rect(r.m_X0 + mx - grow, r.m_Y0 + my - grow, r.m_X1 + mx + grow, r.m_Y1 + my + grow);
+  }
   // Radar, gauges, message line, target box.
   draw_log_add(258, 355, 382, 479);
   draw_log_add(0, 440, 120, 479);
@@ -53,15 +69,15 @@ void typical_frame() {
   draw_log_add(296, 216, 343, 263);
 }
 
-void every_cell() {
+void every_cell(int32_t) {
   for (int i = 0; i < DRAW_LOG_CAPACITY + 1; ++i) draw_log_add(0, 0, 0, 0);
 }
 
-// The frame's lists, with the grids of a previous frame like it.
-void prepare(void (*frame)()) {
+// Frame k's lists, with the grids of frame k - 1.
+void prepare(void (*frame)(int32_t), int32_t k) {
   reset_dirty_lists();
   for (uint8_t* g : {depth_cells, prev_depth_cells, screen_cells, prev_screen_cells}) clear_cell_grid(g);
-  frame();
+  frame(k - 1);
   mark_screen_cells();
   mark_depth_cells();
   std::memcpy(prev_screen_cells, screen_cells, CELL_COUNT);
@@ -69,7 +85,7 @@ void prepare(void (*frame)()) {
   clear_cell_grid(screen_cells);
   clear_cell_grid(depth_cells);
   reset_dirty_lists();
-  frame();
+  frame(k);
 }
 
 void cell_work() {
@@ -84,23 +100,30 @@ void cell_work() {
 
 void whole_present() { present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1); }
 
-void cells_bench(benchmark::State& state, void (*frame)()) {
+constexpr int32_t FRAMES = 16;  // frames in turn, a pair each
+
+void cells_bench(benchmark::State& state, void (*frame)(int32_t)) {
   Screen screen;
-  prepare(frame);
-  mark_screen_cells();
-  std::memcpy(merged_cells, screen_cells, CELL_COUNT);
-  merge_cell_grid(merged_cells, prev_screen_cells);
+  // The cells and runs presented, averaged over the frames.
   int32_t cells = 0, runs = 0;
-  for (int32_t i = 0; i < CELL_COUNT; ++i) {
-    cells += merged_cells[i] != 0;
-    runs += merged_cells[i] && (i % CELL_COLUMNS == 0 || !merged_cells[i - 1]);
+  for (int32_t k = 0; k < FRAMES; ++k) {
+    prepare(frame, k);
+    mark_screen_cells();
+    std::memcpy(merged_cells, screen_cells, CELL_COUNT);
+    merge_cell_grid(merged_cells, prev_screen_cells);
+    for (int32_t i = 0; i < CELL_COUNT; ++i) {
+      cells += merged_cells[i] != 0;
+      runs += merged_cells[i] && (i % CELL_COLUMNS == 0 || !merged_cells[i - 1]);
+    }
   }
+  int64_t prepared = 0;
   double cells_ns = 0, present_ns = 0;
-  const double ratio =
-      ves::bench::paired_ratio(state, [frame] { prepare(frame); }, cell_work, whole_present, &cells_ns, &present_ns);
+  const double ratio = ves::bench::paired_ratio(
+      state, [&] { prepare(frame, int32_t(prepared++ / 2 % FRAMES)); }, cell_work, whole_present, &cells_ns,
+      &present_ns);
   state.counters["x_present"] = ratio;
-  state.counters["runs"] = runs;
-  state.counters["cells"] = double(cells) / CELL_COUNT;
+  state.counters["runs"] = double(runs) / FRAMES;
+  state.counters["cells"] = double(cells) / FRAMES / CELL_COUNT;
   state.counters["cells_us"] = cells_ns / 1000.0;
   state.counters["present_us"] = present_ns / 1000.0;
 }
