@@ -1,16 +1,19 @@
 // Seconds of three tunes (four channels each, of other instruments, notes
 // and tempo) played by the sequencer into FluidSynth with the system's
-// General MIDI SoundFont, against the synthesiser rendering as many seconds
-// with no notes, in paired runs. Reported as a share of one core and as a
-// ratio to the silent seconds (x_silent).
+// General MIDI SoundFont, against the same events sent plainly (straight to
+// the synthesiser, each at its frame, the output rendered between them), in
+// paired runs (x_plain). core_percent is the sequenced tunes' share of one
+// core.
 #include "platform/wail32/synth.h"
 
 #include "bench/bench_timing.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -55,36 +58,54 @@ std::shared_ptr<const wail32::MIDI_SONG> tune(int k) {
   return song;
 }
 
-void render_second(wail32::SYNTH& s, wail32::SEQUENCE_STATE* sequence, std::vector<int32_t>& mix) {
-  wail32::SEQUENCE_STATE* list[] = {sequence};
+void render_second(wail32::SYNTH& s, wail32::SEQUENCE_STATE& sequence, std::vector<int32_t>& mix) {
+  wail32::SEQUENCE_STATE* list[] = {&sequence};
   for (int done = 0; done < RATE; done += BLOCK) {
     const int n = std::min(BLOCK, RATE - done);
     std::fill(mix.begin(), mix.end(), 0);
-    wail32::render_sequences(s, list, sequence ? 1 : 0, mix.data(), n);
+    wail32::render_sequences(s, list, 1, mix.data(), n);
     benchmark::DoNotOptimize(mix.data());
   }
 }
 
-// Three tunes, a second of each in turn, against the synthesiser rendering
-// as many seconds with no notes, in paired runs.
+// A second of a tune played plainly: each event sent when the output
+// reaches its frame.
+void plain_second(wail32::SYNTH& s, const wail32::MIDI_SONG& song, std::vector<int32_t>& mix) {
+  const std::vector<wail32::MIDI_EVENT>& e = song.m_events;
+  size_t next = 0;
+  for (int64_t done = 0; done < RATE;) {
+    for (; next < e.size() && e[next].m_frame <= done; ++next) s.send(e[next].m_status, e[next].m_data_1, e[next].m_data_2);
+    int64_t until = std::min<int64_t>(RATE, done + BLOCK);
+    if (next < e.size()) until = std::min(until, e[next].m_frame);
+    std::fill(mix.begin(), mix.end(), 0);
+    s.render(mix.data(), int(until - done));
+    benchmark::DoNotOptimize(mix.data());
+    done = until;
+  }
+}
+
+// Three tunes, a second of each in turn, through the sequencer against the
+// same events sent plainly, in paired runs.
 void BM_TuneSeconds(benchmark::State& state) {
   wail32::SYNTH& s = synth();
   s.reset();
   constexpr int TUNES = 3;
+  std::shared_ptr<const wail32::MIDI_SONG> songs[TUNES];
   wail32::SEQUENCE_STATE sequences[TUNES];
   for (int k = 0; k < TUNES; ++k) {
-    wail32::init_sequence(sequences[k], tune(k));
+    songs[k] = tune(k);
+    wail32::init_sequence(sequences[k], songs[k]);
     wail32::set_sequence_loops(sequences[k], 0);
     wail32::start_sequence(sequences[k], s);
   }
   std::vector<int32_t> mix(2 * BLOCK);
   const auto p = ves::bench::paired_runs(
-      state, "x_silent",
+      state, "x_plain",
       [&] {
-        for (auto& sequence : sequences) render_second(s, &sequence, mix);
+        for (auto& sequence : sequences) render_second(s, sequence, mix);
       },
       [&] {
-        for (int k = 0; k < TUNES; ++k) render_second(s, nullptr, mix);
+        for (const auto& song : songs) plain_second(s, *song, mix);
       });
   state.counters["core_percent"] = p.m_SubjectNs / TUNES / 1e9 * 100;
 }
