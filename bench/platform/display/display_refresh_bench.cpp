@@ -7,7 +7,9 @@
 //  - Moving: every present changes the picture. shown_per_s against
 //    presents_per_s (x_presents, goal 1.0), and against a baseline main loop
 //    that shows frames only when it pumps messages between its 20 ms sleeps
-//    (x_baseline: the median of paired runs, subject and baseline in turn).
+//    (x_baseline: the median of the per-pair ratios of paired runs, subject
+//    and baseline in turn, the order swapped every other pair). The other
+//    figures are those of the run of median x_presents.
 //  - Still: every present repeats the picture. own_cpu is the share of one
 //    core the program's own threads take (goal under 5%): main_cpu the main
 //    thread, game_cpu the presenting thread (its conversions); renderer_cpu
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "engine/core/display.h"
 #include "engine/core/program.h"
 #include "engine/input/input.h"
@@ -164,30 +167,46 @@ void baseline_loop() {
   }
 }
 
+// PAIRS runs of the main loop and of the baseline loop, in turn, the order
+// swapped every other pair.
+void paired(bool moving, std::vector<RUN>& subject, std::vector<RUN>& baseline) {
+  for (int i = 0; i < PAIRS; ++i) {
+    if (i % 2 == 0) {
+      subject.push_back(run(moving, run_main_loop));
+      baseline.push_back(run(moving, baseline_loop));
+    } else {
+      baseline.push_back(run(moving, baseline_loop));
+      subject.push_back(run(moving, run_main_loop));
+    }
+  }
+}
+
 void BM_MovingPicture(benchmark::State& state) {
   if (!prepare()) {
     state.SkipWithError("needs a display (DISPLAY, not headless)");
     return;
   }
   std::vector<double> ratios;
-  RUN subject, baseline;
-  for (auto _ : state) {
-    for (int i = 0; i < PAIRS; ++i) {
-      subject = run(true, run_main_loop);
-      baseline = run(true, baseline_loop);
-      ratios.push_back(subject.shown / std::max(baseline.shown, 1.0));
-    }
-  }
-  std::sort(ratios.begin(), ratios.end());
-  state.counters["presents_per_s"] = subject.presents;
-  state.counters["shown_per_s"] = subject.shown;
-  state.counters["x_presents"] = subject.shown / std::max(subject.presents, 1.0);
-  state.counters["baseline_shown_per_s"] = baseline.shown;
-  state.counters["x_baseline"] = ratios[ratios.size() / 2];
-  state.counters["own_cpu"] = subject.cpu.own();
-  state.counters["main_cpu"] = subject.cpu.main;
-  state.counters["game_cpu"] = subject.cpu.game;
-  state.counters["renderer_cpu"] = subject.cpu.others;
+  std::vector<RUN> subject, baseline;
+  for (auto _ : state) paired(true, subject, baseline);
+  for (int i = 0; i < PAIRS; ++i) ratios.push_back(subject[size_t(i)].shown / std::max(baseline[size_t(i)].shown, 1.0));
+  // The run of median shown frames against presents, and the baseline's
+  // median shown frames.
+  auto by_share = [](const RUN& a, const RUN& b) {
+    return a.shown / std::max(a.presents, 1.0) < b.shown / std::max(b.presents, 1.0);
+  };
+  std::sort(subject.begin(), subject.end(), by_share);
+  std::sort(baseline.begin(), baseline.end(), [](const RUN& a, const RUN& b) { return a.shown < b.shown; });
+  const RUN& moving = subject[subject.size() / 2];
+  state.counters["presents_per_s"] = moving.presents;
+  state.counters["shown_per_s"] = moving.shown;
+  state.counters["x_presents"] = moving.shown / std::max(moving.presents, 1.0);
+  state.counters["baseline_shown_per_s"] = baseline[baseline.size() / 2].shown;
+  state.counters["x_baseline"] = ves::bench::median(ratios);
+  state.counters["own_cpu"] = moving.cpu.own();
+  state.counters["main_cpu"] = moving.cpu.main;
+  state.counters["game_cpu"] = moving.cpu.game;
+  state.counters["renderer_cpu"] = moving.cpu.others;
 }
 BENCHMARK(BM_MovingPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -197,12 +216,7 @@ void BM_StillPicture(benchmark::State& state) {
     return;
   }
   std::vector<RUN> subject, baseline;
-  for (auto _ : state) {
-    for (int i = 0; i < PAIRS; ++i) {
-      subject.push_back(run(false, run_main_loop));
-      baseline.push_back(run(false, baseline_loop));
-    }
-  }
+  for (auto _ : state) paired(false, subject, baseline);
   // The run of median own share, and the baseline's median main thread.
   auto by_own = [](const RUN& a, const RUN& b) { return a.cpu.own() < b.cpu.own(); };
   std::sort(subject.begin(), subject.end(), by_own);
