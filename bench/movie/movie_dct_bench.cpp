@@ -10,6 +10,7 @@
 // - each sound codec's decoding against copying the decoded PCM (x_memcpy).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -204,13 +205,37 @@ void BM_InverseTransform(benchmark::State& state) {
 }
 BENCHMARK(BM_InverseTransform)->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// Three seconds of stereo sound at 22050 Hz in chunks of a frame time, of
-// one codec, decoded into one buffer against copying the decoded bytes.
+// Three seconds of stereo sound at 22050 Hz (four different sounds in turn)
+// in chunks of a frame time, of one codec, decoded into one buffer against
+// copying the decoded bytes.
 void sound_codec(benchmark::State& state, int32_t codec) {
   constexpr int32_t RATE = 22050, SECONDS = 3, CHUNK = RATE / FPS - RATE / FPS % 28;
+  // Four sounds of 0.75 s in turn, left and right apart: a tone over a hum,
+  // a swept chirp, an engine's drone and an explosion's decaying noise.
   std::vector<int16_t> frames;
-  for (int32_t i = 0; i < RATE * SECONDS; ++i)
-    frames.insert(frames.end(), {int16_t(8000 * std::sin(i * 0.03)), int16_t(6000 * std::sin(i * 0.011))});
+  ves::bench::SEQUENCE noise{91};
+  for (int32_t i = 0; i < RATE * SECONDS; ++i) {
+    const double t = double(i % (RATE * 3 / 4)) / RATE, pi2 = 2 * 3.141592653589793;
+    double l = 0, r = 0;
+    switch (i / (RATE * 3 / 4) % 4) {
+      case 0:
+        l = 9000 * std::sin(pi2 * 440 * t) + 3000 * std::sin(pi2 * 60 * t);
+        r = 7000 * std::sin(pi2 * 660 * t) + 3000 * std::sin(pi2 * 60 * t);
+        break;
+      case 1:
+        l = 12000 * std::sin(pi2 * (300 + 2000 * t) * t) * (0.5 + 0.5 * std::sin(pi2 * 6 * t));
+        r = l * 0.6;
+        break;
+      case 2:
+        l = 8000 * std::sin(pi2 * 55 * t) + 4000 * std::sin(pi2 * 110 * t + 1) + double(noise.next(1500));
+        r = 8000 * std::sin(pi2 * 56 * t) + 4000 * std::sin(pi2 * 112 * t) + double(noise.next(1500));
+        break;
+      default:
+        l = (double(noise.next(32768)) - 16384) * 1.8 * std::exp(-t * 5);
+        r = (double(noise.next(32768)) - 16384) * 1.8 * std::exp(-t * 5);
+    }
+    frames.insert(frames.end(), {int16_t(std::clamp(l, -32768.0, 32767.0)), int16_t(std::clamp(r, -32768.0, 32767.0))});
+  }
   ves::tools::MovieWriter w;
   std::vector<std::pair<size_t, size_t>> chunks;  // payload offset and size
   for (int32_t at = 0; at + CHUNK <= RATE * SECONDS; at += CHUNK) {
