@@ -7,7 +7,8 @@
 //   their time over the same pictures as palette video;
 // - the inverse transform against a plain double-precision one
 //   (x_reference: how many times faster);
-// - each sound codec's decoding against copying the decoded PCM (x_memcpy).
+// - each sound codec's decoding: PCM against copying the decoded sound
+//   (x_memcpy), the ADPCM codecs against the same decoded plainly (x_plain).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_plain_adpcm.h"
 #include "bench/bench_timing.h"
 #include "movie/movie_dct.h"
 #include "movie/movie_pictures.h"
@@ -205,9 +207,43 @@ void BM_InverseTransform(benchmark::State& state) {
 }
 BENCHMARK(BM_InverseTransform)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// Predictive ADPCM written plainly: a chunk's four 16-bit states (left
+// current and previous, right current and previous, after its count), then
+// blocks of 28 stereo frames: the predictor pairs' indexes, the shifts, and
+// a byte a frame, left in the high nibble. Each sample is the nibble scaled
+// by its shift plus the two last samples weighted by the pair (in 1/256),
+// rounded; an index past the four pairs gives silence. Returns the frames.
+size_t plain_predictive(const uint8_t* p, size_t n, int16_t* out) {
+  static constexpr int32_t K1[4] = {0, 240, 460, 392}, K2[4] = {0, 0, -208, -220};
+  if (n < 12) return 0;
+  int32_t current[2] = {int16_t(p[4] | p[5] << 8), int16_t(p[8] | p[9] << 8)};
+  int32_t previous[2] = {int16_t(p[6] | p[7] << 8), int16_t(p[10] | p[11] << 8)};
+  size_t frames = 0;
+  for (size_t at = 12; at + 30 <= n; at += 30) {
+    const uint8_t* b = p + at;
+    const int32_t k[2] = {b[0] >> 4, b[0] & 15}, shift[2] = {b[1] >> 4, b[1] & 15};
+    for (int i = 0; i < 28; ++i, ++frames)
+      for (int c = 0; c < 2; ++c) {
+        const int32_t nibble = c == 0 ? b[2 + i] >> 4 : b[2 + i] & 15;
+        if (k[c] > 3) {
+          *out++ = 0;
+          continue;
+        }
+        const int64_t d = int64_t(nibble >= 8 ? nibble - 16 : nibble) * (int64_t(1) << (20 - shift[c]));
+        const int64_t sum = d + int64_t(current[c]) * K1[k[c]] + int64_t(previous[c]) * K2[k[c]] + 128;
+        const int32_t sample = int32_t(std::clamp<int64_t>(sum >> 8, -32768, 32767));
+        previous[c] = current[c];
+        current[c] = sample;
+        *out++ = int16_t(sample);
+      }
+  }
+  return 2 * frames;
+}
+
 // Three seconds of stereo sound at 22050 Hz (four different sounds in turn)
-// in chunks of a frame time, of one codec, decoded into one buffer against
-// copying the decoded bytes.
+// in chunks of a frame time, of one codec, decoded into one buffer: PCM
+// against copying the decoded bytes (x_memcpy), the ADPCM codecs against
+// the same chunks decoded plainly (x_plain).
 void sound_codec(benchmark::State& state, int32_t codec) {
   constexpr int32_t RATE = 22050, SECONDS = 3, CHUNK = RATE / FPS - RATE / FPS % 28;
   // Four sounds of 0.75 s in turn, left and right apart: a tone over a hum,
@@ -260,16 +296,35 @@ void sound_codec(benchmark::State& state, int32_t codec) {
     benchmark::DoNotOptimize(out.data());
   };
   decode();
-  const double ratio = ves::bench::paired_ratio(
-      state, [] {}, decode,
-      [&] {
-        for (size_t at = 0; at < decoded; at += size_t(CHUNK) * 4) {
-          const size_t n = std::min(size_t(CHUNK) * 4, decoded - at);
-          std::memcpy(&copy[at], &out[at], n);
+  // The baseline: PCM copied; the ADPCM codecs decoded plainly, chunk by
+  // chunk, into their own buffer, which must come out the same.
+  auto baseline = [&] {
+    if (codec == MOVIE_CODEC_PCM) {
+      for (size_t at = 0; at < decoded; at += size_t(CHUNK) * 4) {
+        const size_t n = std::min(size_t(CHUNK) * 4, decoded - at);
+        std::memcpy(&copy[at], &out[at], n);
+      }
+    } else {
+      auto* frames = reinterpret_cast<int16_t*>(copy.data());
+      ves::bench::PLAIN_IMA ima;
+      for (const auto& [at, size] : chunks) {
+        if (codec == MOVIE_CODEC_IMA) {
+          ves::bench::plain_ima_decode(&file[at], size, frames, true, ima);
+          frames += 2 * size;
+        } else {
+          frames += plain_predictive(&file[at], size, frames);
         }
-        benchmark::DoNotOptimize(copy.data());
-      });
-  state.counters["x_memcpy"] = ratio;
+      }
+    }
+    benchmark::DoNotOptimize(copy.data());
+  };
+  baseline();
+  if (std::memcmp(copy.data(), out.data(), decoded) != 0) {
+    state.SkipWithError("the baseline's sound differs");
+    return;
+  }
+  const double ratio = ves::bench::paired_ratio(state, [] {}, decode, baseline);
+  state.counters[codec == MOVIE_CODEC_PCM ? "x_memcpy" : "x_plain"] = ratio;
   state.counters["decoded_kbytes"] = double(decoded) / 1024;
 }
 

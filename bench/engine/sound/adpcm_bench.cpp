@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_plain_adpcm.h"
 #include "bench/bench_timing.h"
 #include "engine/sound/adpcm.h"
 #include "tools/writers/sound/adpcm_encoder.h"
@@ -37,27 +38,23 @@ std::vector<std::vector<uint8_t>> sounds(bool stereo) {
   return out;
 }
 
-void plain_decode(const uint8_t* in, size_t bytes, int16_t* out, bool stereo) {
-  int32_t predictor[2] = {0, 0}, index[2] = {0, 0};
-  for (size_t i = 0; i < bytes; ++i) {
-    for (int half = 0; half < 2; ++half) {
-      const int ch = stereo ? half : 0;
-      const unsigned nibble = half == 0 ? in[i] >> 4 : in[i] & 15;
-      const int32_t step = IMA_STEP_TABLE[index[ch]];
-      int32_t diff = step >> 3;
-      if (nibble & 4) diff += step;
-      if (nibble & 2) diff += step >> 1;
-      if (nibble & 1) diff += step >> 2;
-      predictor[ch] = std::clamp((nibble & 8) ? predictor[ch] - diff : predictor[ch] + diff, -32768, 32767);
-      index[ch] = std::clamp(index[ch] + IMA_INDEX_TABLE[nibble & 7], 0, 88);
-      *out++ = int16_t(predictor[ch]);
-    }
-  }
-}
-
 void decode_sounds(benchmark::State& state, bool stereo) {
   const auto packed = sounds(stereo);
-  std::vector<int16_t> out(PACKED * 2);
+  std::vector<int16_t> out(PACKED * 2), plain(PACKED * 2);
+  // Both decode every sound alike.
+  for (const auto& p : packed) {
+    IMA_STATE l, r;
+    if (stereo)
+      decode_ima_stereo(p.data(), PACKED, out.data(), l, r);
+    else
+      decode_ima_mono(p.data(), PACKED, out.data(), l);
+    ves::bench::PLAIN_IMA fresh;
+    ves::bench::plain_ima_decode(p.data(), PACKED, plain.data(), stereo, fresh);
+    if (out != plain) {
+      state.SkipWithError("the plain decoding differs");
+      return;
+    }
+  }
   ves::bench::paired_runs(
       state, "x_plain",
       [&] {
@@ -73,7 +70,8 @@ void decode_sounds(benchmark::State& state, bool stereo) {
       },
       [&] {
         for (const auto& p : packed) {
-          plain_decode(p.data(), PACKED, out.data(), stereo);
+          ves::bench::PLAIN_IMA fresh;
+          ves::bench::plain_ima_decode(p.data(), PACKED, out.data(), stereo, fresh);
           benchmark::DoNotOptimize(out.data());
           benchmark::ClobberMemory();
         }
