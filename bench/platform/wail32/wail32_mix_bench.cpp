@@ -1,9 +1,10 @@
 // One second of 44.1 kHz stereo output mixed from 8 voices, with three
 // mixes of voices in turn (16-bit at 22050 Hz; 8-bit at 11025 Hz; 16-bit
 // stereo at 44100 Hz and others, at different volumes and pans), against
-// the same second mixed plainly (each output frame: every voice's sample at
-// its position, nearest, scaled by volume and pan, summed, then clamped), in
-// paired runs (x_plain). core_percent is the mix's share of one core.
+// the same second mixed plainly (each output frame: every voice's two
+// samples around its position, interpolated linearly as the mixer does,
+// scaled by volume and pan, summed, then clamped), in paired runs
+// (x_plain). core_percent is the mix's share of one core.
 #include "platform/wail32/mixer.h"
 
 #include "bench/bench_timing.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,12 +52,18 @@ void plain_mix(const std::vector<VOICE>& voices, std::vector<int32_t>& mix, std:
     const int channels = v.stereo ? 2 : 1, width = v.bits16 ? 2 : 1;
     const size_t frames = v.data.size() / size_t(channels * width);
     const int32_t left = v.volume * (127 - v.pan) / 127, right = v.volume * v.pan / 127;
+    auto value = [&](size_t at, int c) {
+      const uint8_t* p = v.data.data() + (at * size_t(channels) + size_t(c)) * size_t(width);
+      return v.bits16 ? int32_t(int16_t(p[0] | (p[1] << 8))) : (int32_t(p[0]) - 128) << 8;
+    };
     for (int f = 0; f < RATE; ++f) {
-      const size_t at = (size_t(f) * size_t(v.rate) / RATE) % frames;
+      const double position = double(f) * v.rate / RATE;
+      const size_t at = size_t(position) % frames, next = at + 1 < frames ? at + 1 : at;
+      const double frac = position - std::floor(position);
       int32_t sample[2];
       for (int c = 0; c < channels; ++c) {
-        const uint8_t* p = v.data.data() + (at * size_t(channels) + size_t(c)) * size_t(width);
-        sample[c] = v.bits16 ? int16_t(p[0] | (p[1] << 8)) : (int32_t(p[0]) - 128) << 8;
+        const int32_t a = value(at, c);
+        sample[c] = a + int32_t((value(next, c) - a) * frac);
       }
       if (channels == 1) sample[1] = sample[0];
       mix[2 * size_t(f)] += sample[0] * left >> 7;
