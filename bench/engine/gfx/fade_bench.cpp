@@ -1,5 +1,5 @@
 // A palette fade of 25 frames (presents left out) over four different scene
-// pictures in turn, each using about 200 to 250 colours spread over the
+// pictures in turn, each using about 190 to 210 colours spread over the
 // whole picture, from a bright palette to black (63 steps); against the same
 // fade written plainly (every pixel marked in a table of 256, then each used
 // colour moved by linear steps), in paired runs (x_plain).
