@@ -5,9 +5,9 @@
 // background tiles of 160 x 120 and the travelling sprite, then the present;
 // goal: at most 2.5). The shapes are like the demo's: four tiles of a grid
 // over a gradient with scattered detail (one panel's a frame, in turn), an
-// 80 x 80 sprite, a 15 x 21 arrow and a 44 x 44 glow, at positions that
-// change from frame to frame. No sound is open, so the booth's frame limit
-// does not wait.
+// 80 x 80 sprite, a 15 x 21 arrow and a 44 x 44 glow (ten frames each, each
+// frame drawn otherwise), at positions that change from frame to frame. No
+// sound is open, so the booth's frame limit does not wait.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,7 +29,8 @@ const bool g_headless = (setenv("VESSARION_HEADLESS", "1", 1), true);
 
 using ves::tools::IndexedImage;
 
-IndexedImage image(int32_t w, int32_t h, uint8_t (*colour)(int32_t, int32_t)) {
+template <typename F>
+IndexedImage image(int32_t w, int32_t h, F colour) {
   IndexedImage img;
   img.width = w;
   img.height = h;
@@ -52,14 +53,20 @@ struct BENCH_BOOTH {
   BENCH_BOOTH() {
     ves::tools::ShapeSetWriter standard;
     for (int n = 0; n < 5; ++n) standard.add_shape(image(1, 1, [](int32_t, int32_t) -> uint8_t { return 1; }), 0, 0, 0);
+    // The cursor's frames turn the arrow's edge and shade it; the glow's
+    // pulse and drift.
     for (int f = 0; f < 10; ++f)
-      standard.add_shape(image(15, 21, [](int32_t x, int32_t y) -> uint8_t { return x <= y * 2 / 3 ? 200 : 0; }), 0, 0,
-                         0);
+      standard.add_shape(image(15, 21,
+                               [f](int32_t x, int32_t y) -> uint8_t {
+                                 if (x > y * (5 + f) / 12) return 0;
+                                 return x == 0 || x == y * (5 + f) / 12 ? 200 : uint8_t(201 + (x + y + f) % 4);
+                               }),
+                         0, 0, 0);
     for (int f = 0; f < 10; ++f)
       standard.add_shape(image(44, 44,
-                               [](int32_t x, int32_t y) -> uint8_t {
-                                 const double d = std::hypot(x - 14, y - 18);
-                                 return d >= 24 ? 0 : uint8_t(1 + int(6 * (1 - d / 24)) % 6);
+                               [f](int32_t x, int32_t y) -> uint8_t {
+                                 const double r = 16 + f % 5 * 2, d = std::hypot(x - 14 - f % 3, y - 18 - f % 4);
+                                 return d >= r ? 0 : uint8_t(1 + int(6 * (1 - d / r)) % 6);
                                }),
                          0, 0, 0);
     std_set = std::make_unique<ves::tools::ShapeSetMemory>(standard.finish());
