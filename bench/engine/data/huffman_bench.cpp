@@ -4,15 +4,17 @@
 // - BM_HuffmanThroughFile: through the file object (iff_read_huffman_string,
 //   a new buffer each) against decoding the same strings from the tables in
 //   memory; goal x_in_memory at most 2.
-// - BM_HuffmanInMemory: decoding from memory against copying the same
-//   strings from a plain offset table (x_plain).
+// - BM_HuffmanInMemory: decoding from memory against the same strings
+//   decoded plainly, a bit at a time down the tree read from the table's
+//   bytes (x_plain).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "engine/data/byte_order.h"
 #include "engine/data/huffman_strings.h"
 #include "engine/data/iff_file.h"
 #include "engine/data/iff_packed.h"
@@ -123,30 +125,56 @@ void BM_HuffmanThroughFile(benchmark::State& state) {
 }
 BENCHMARK(BM_HuffmanThroughFile);
 
+// String n of a table decoded plainly from its bytes: from the string's
+// first bit, down the tree a bit at a time from the root (each child read
+// from the node's bytes) to a leaf, until the end leaf. Returns the length
+// with the closing NUL.
+size_t plain_decode(const uint8_t* table, uint32_t n, uint8_t* out) {
+  const uint32_t tree = ves::read_le32(table), root = ves::read_le32(table + tree + 8);
+  const uint8_t* nodes = table + tree + 12;
+  const uint8_t* entry = table + 8 + 8 * size_t(n);
+  size_t bit = size_t(ves::read_le32(entry)) * 8 + ves::read_le32(entry + 4);
+  size_t length = 0;
+  for (;;) {
+    uint32_t node = root;
+    while (node >= 256) {
+      const bool one = (table[bit >> 3] >> (7 - (bit & 7))) & 1;
+      ++bit;
+      node = ves::read_le32(nodes + size_t(node - 256) * 8 + (one ? 0 : 4));
+    }
+    if (node == 255) break;
+    out[length++] = uint8_t(node);
+  }
+  out[length++] = 0;
+  return length;
+}
+
 void BM_HuffmanInMemory(benchmark::State& state) {
   std::vector<std::vector<uint8_t>> bytes;
   std::vector<ves::HUFFMAN_TABLE> in_memory(tables().size());
-  std::string blob;
-  std::vector<uint32_t> offsets;
   for (size_t k = 0; k < tables().size(); ++k) {
     bytes.push_back(*ves::tools::huffman_table(tables()[k]));
     ves::huffman_open_table(bytes[k].data(), bytes[k].size(), &in_memory[k]);
-    for (const auto& text : tables()[k]) {
-      offsets.push_back(uint32_t(blob.size()));
-      blob += text;
-      blob += '\0';
-    }
   }
   std::vector<uint8_t> out(ves::HUFFMAN_BUFFER_SIZE);
+  // The plain decoding gives every string.
+  for (size_t k = 0; k < tables().size(); ++k)
+    for (uint32_t n = 0; n < tables()[k].size(); ++n) {
+      const size_t length = plain_decode(bytes[k].data(), n, out.data());
+      if (std::string(reinterpret_cast<const char*>(out.data()), length - 1) != tables()[k][n]) {
+        state.SkipWithError("the plain decoding differs");
+        return;
+      }
+    }
   ves::bench::paired_runs(
       state, "x_plain",
       [&] { decode_in_memory(in_memory, out); },
       [&] {
-        for (uint32_t at : offsets) {
-          const char* s = blob.data() + at;
-          std::memcpy(out.data(), s, std::strlen(s) + 1);
-          benchmark::DoNotOptimize(out.data());
-        }
+        for (size_t k = 0; k < bytes.size(); ++k)
+          for (uint32_t n = 0; n < in_memory[k].m_Count; ++n) {
+            plain_decode(bytes[k].data(), n, out.data());
+            benchmark::DoNotOptimize(out.data());
+          }
       });
 }
 BENCHMARK(BM_HuffmanInMemory);
