@@ -41,15 +41,21 @@ std::vector<std::vector<uint8_t>> sounds(bool stereo) {
 void decode_sounds(benchmark::State& state, bool stereo) {
   const auto packed = sounds(stereo);
   std::vector<int16_t> out(PACKED * 2), plain(PACKED * 2);
-  // Both decode every sound alike.
-  for (const auto& p : packed) {
+  auto decode = [stereo](const std::vector<uint8_t>& p, std::vector<int16_t>& to) {
     IMA_STATE l, r;
     if (stereo)
-      decode_ima_stereo(p.data(), PACKED, out.data(), l, r);
+      decode_ima_stereo(p.data(), PACKED, to.data(), l, r);
     else
-      decode_ima_mono(p.data(), PACKED, out.data(), l);
+      decode_ima_mono(p.data(), PACKED, to.data(), l);
+  };
+  auto decode_plainly = [stereo](const std::vector<uint8_t>& p, std::vector<int16_t>& to) {
     ves::bench::PLAIN_IMA fresh;
-    ves::bench::plain_ima_decode(p.data(), PACKED, plain.data(), stereo, fresh);
+    ves::bench::plain_ima_decode(p.data(), PACKED, to.data(), stereo, fresh);
+  };
+  // Both decode every sound alike.
+  for (const auto& p : packed) {
+    decode(p, out);
+    decode_plainly(p, plain);
     if (out != plain) {
       state.SkipWithError("the plain decoding differs");
       return;
@@ -59,19 +65,14 @@ void decode_sounds(benchmark::State& state, bool stereo) {
       state, "x_plain",
       [&] {
         for (const auto& p : packed) {
-          IMA_STATE l, r;
-          if (stereo)
-            decode_ima_stereo(p.data(), PACKED, out.data(), l, r);
-          else
-            decode_ima_mono(p.data(), PACKED, out.data(), l);
+          decode(p, out);
           benchmark::DoNotOptimize(out.data());
           benchmark::ClobberMemory();
         }
       },
       [&] {
         for (const auto& p : packed) {
-          ves::bench::PLAIN_IMA fresh;
-          ves::bench::plain_ima_decode(p.data(), PACKED, out.data(), stereo, fresh);
+          decode_plainly(p, out);
           benchmark::DoNotOptimize(out.data());
           benchmark::ClobberMemory();
         }
