@@ -60,7 +60,8 @@ IndexedImage stars_frame(int32_t t) {
 }
 
 // A slow pan across a painted scene twice the screen's width, with two
-// sprites crossing it: every block moves, and the sprites' edges do not.
+// sprites crossing it: every block moves with the pan, but the sprites'
+// blocks, which move their own ways.
 IndexedImage pan_frame(int32_t t) {
   static const std::vector<uint8_t> scene = ves::bench::scene_picture(500, 2 * W, H);
   static const std::vector<uint8_t> sprites[2] = {ves::bench::sprite_picture(1, 96, 64),
