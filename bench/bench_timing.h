@@ -129,6 +129,12 @@ PAIRED paired_runs(benchmark::State& state, const std::string& ratio_name, S sub
   return p;
 }
 
+// A goal printed beside the figure it bounds, as the counter <figure>_goal
+// (whether it is a most or a least is said where the benchmark is described).
+inline void print_goal(benchmark::State& state, const std::string& figure, double goal) {
+  state.counters[figure + "_goal"] = goal;
+}
+
 // A fixed pseudo-random sequence for building inputs (the C library's
 // classic linear congruence, 15 bits).
 struct SEQUENCE {

@@ -153,6 +153,7 @@ void BM_PlayPaletteMovie640x480(benchmark::State& state) {
       &play_ns);
   state.counters["play_ms"] = play_ns / 1e6;
   state.counters["x_realtime"] = LENGTH_NS / play_ns;
+  ves::bench::print_goal(state, "x_realtime", 20);
   state.counters["x_memcpy"] = ratio;
   state.counters["key_frames"] = m.stats.m_KeyFrames;
   state.counters["delta_frames"] = m.stats.m_DeltaFrames;

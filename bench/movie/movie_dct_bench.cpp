@@ -143,6 +143,7 @@ void dct_frames(benchmark::State& state, const std::vector<std::pair<uint8_t, By
   size_t bytes = 0;
   for (const auto& f : frames) bytes += f.second.size();
   state.counters["x_realtime"] = LENGTH_NS / dct_ns;
+  ves::bench::print_goal(state, "x_realtime", 20);
   state.counters["x_palette"] = ratio;
   state.counters["frame_ms"] = dct_ns / FRAMES / 1e6;
   state.counters["kbytes_a_frame"] = double(bytes) / FRAMES / 1024;

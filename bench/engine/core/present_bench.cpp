@@ -48,6 +48,7 @@ void BM_PresentFrames(benchmark::State& state) {
           benchmark::ClobberMemory();
         }
       });
+  ves::bench::print_goal(state, "x_plain_loop", 1.2);
   stop_display();
 }
 BENCHMARK(BM_PresentFrames);

@@ -121,6 +121,7 @@ void BM_HuffmanThroughFile(benchmark::State& state) {
     }
   }
   f.iff_close();
+  ves::bench::print_goal(state, "x_in_memory", 2);
   if (!same) state.SkipWithError("decoded string differs");
 }
 BENCHMARK(BM_HuffmanThroughFile);

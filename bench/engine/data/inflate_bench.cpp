@@ -68,6 +68,7 @@ void BM_InflatePicturesThroughFile(benchmark::State& state) {
         }
       });
   (void)p;
+  ves::bench::print_goal(state, "x_uncompress", 1.1);
   f.iff_close();
   if (!same) state.SkipWithError("inflated picture differs");
 }

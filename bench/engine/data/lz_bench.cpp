@@ -42,6 +42,7 @@ const Inputs& inputs() {
 void report(benchmark::State& state, const ves::bench::PAIRED& p) {
   const double bytes = double(PICTURES) * ves::bench::PICTURE_WIDTH * ves::bench::PICTURE_HEIGHT;
   state.counters["GB_per_s"] = p.m_SubjectNs > 0 ? bytes / p.m_SubjectNs : 0;
+  ves::bench::print_goal(state, "GB_per_s", 1.5);
   state.counters["packed_bytes"] = double(inputs().packed_bytes()) / PICTURES;
 }
 

@@ -10,7 +10,9 @@
 //   (mem_init, mem_shutdown), against the same 17.4 MB taken fresh from the
 //   system and zeroed, as heaps built on ordinary memory must be
 //   (x_zeroed); both as at the start of a process, the memory new each time.
-//   resident_kb and zeroed_resident_kb: the memory each makes resident.
+//   resident_kb and zeroed_resident_kb: the memory each makes resident,
+//   x_zeroed_resident their ratio. Goal: x_zeroed and x_zeroed_resident at
+//   most 0.5.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -156,16 +158,21 @@ void BM_MemInit(benchmark::State& state) {
   // The memory each makes resident.
   double before = resident_kb();
   mem_init();
-  state.counters["resident_kb"] = resident_kb() - before;
+  const double resident = resident_kb() - before;
   mem_shutdown();
   before = resident_kb();
   take_zeroed();
-  state.counters["zeroed_resident_kb"] = resident_kb() - before;
+  const double zeroed_resident = resident_kb() - before;
   give_back();
+  state.counters["resident_kb"] = resident;
+  state.counters["zeroed_resident_kb"] = zeroed_resident;
+  state.counters["x_zeroed_resident"] = zeroed_resident > 0 ? resident / zeroed_resident : 0;
+  ves::bench::print_goal(state, "x_zeroed_resident", 0.5);
   ves::bench::paired_runs(state, "x_zeroed", subject, [&] {
     take_zeroed();
     give_back();
   });
+  ves::bench::print_goal(state, "x_zeroed", 0.5);
 }
 BENCHMARK(BM_MemInit)->Iterations(15);
 

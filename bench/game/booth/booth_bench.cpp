@@ -122,6 +122,7 @@ void BM_CursorFrame(benchmark::State& state) {
   const double ratio = ves::bench::paired_ratio(
       state, move, [&] { draw_booth_cursor(b.booth.get()); }, present_alone, &frame_ns, &present_ns);
   state.counters["x_present"] = ratio;
+  ves::bench::print_goal(state, "x_present", 1.1);
   state.counters["frame_us"] = frame_ns / 1000;
   state.counters["present_us"] = present_ns / 1000;
 }
@@ -142,6 +143,7 @@ void BM_PanelOpeningFrame(benchmark::State& state) {
       },
       present_alone, &frame_ns, &present_ns);
   state.counters["x_present"] = ratio;
+  ves::bench::print_goal(state, "x_present", 2.5);
   state.counters["frame_us"] = frame_ns / 1000;
   state.counters["present_us"] = present_ns / 1000;
 }

@@ -97,6 +97,7 @@ void BM_PlanetFrame(benchmark::State& state) {
   state.counters["x_memcpy"] = ratio;
   state.counters["frame_ns"] = frame_ns;
   state.counters["pct_of_60Hz"] = 100.0 * frame_ns / FRAME_NS;
+  ves::bench::print_goal(state, "pct_of_60Hz", 2);
 }
 BENCHMARK(BM_PlanetFrame)->Iterations(2000);
 

@@ -201,6 +201,7 @@ void BM_MovingPicture(benchmark::State& state) {
   state.counters["presents_per_s"] = moving.presents;
   state.counters["shown_per_s"] = moving.shown;
   state.counters["x_presents"] = moving.shown / std::max(moving.presents, 1.0);
+  ves::bench::print_goal(state, "x_presents", 1.0);
   state.counters["baseline_shown_per_s"] = baseline[baseline.size() / 2].shown;
   state.counters["x_baseline"] = ves::bench::median(ratios);
   state.counters["own_cpu"] = moving.cpu.own();
@@ -225,6 +226,7 @@ void BM_StillPicture(benchmark::State& state) {
   state.counters["presents_per_s"] = still.presents;
   state.counters["shown_per_s"] = still.shown;
   state.counters["own_cpu"] = still.cpu.own();
+  ves::bench::print_goal(state, "own_cpu", 0.05);
   state.counters["main_cpu"] = still.cpu.main;
   state.counters["game_cpu"] = still.cpu.game;
   state.counters["renderer_cpu"] = still.cpu.others;

@@ -298,6 +298,7 @@ void BM_Scene(benchmark::State& state) {
   std::sort(ms.begin(), ms.end());
   state.counters["x_plain"] = ratio;
   state.counters["ms_median"] = frame_ns / 1e6;
+  ves::bench::print_goal(state, "ms_median", 4);
   state.counters["ms_best"] = ms.empty() ? 0.0 : ms.front();
   state.counters["plain_ms"] = plain_ns / 1e6;
   state.counters["triangles"] = double(triangles);
@@ -311,7 +312,7 @@ BENCHMARK(BM_Scene)->Iterations(60)->Unit(benchmark::kMillisecond);
 // A full-screen quad at a distance of 10, in four orientations in turn
 // (tilted about X from the tilt given, and turned a little about Y), each
 // covering the whole target.
-void fill_bench(benchmark::State& state, KIT_MATERIAL* (*material)(), KIT_ANGLE tilt) {
+void fill_bench(benchmark::State& state, KIT_MATERIAL* (*material)(), KIT_ANGLE tilt, double goal) {
   Target t;
   KIT_MATERIAL* m = material();
   KIT_MODEL* quad = kit_model_allocate("quad", 4, 2);
@@ -367,6 +368,7 @@ void fill_bench(benchmark::State& state, KIT_MATERIAL* (*material)(), KIT_ANGLE 
   state.counters["ns_per_pixel"] = subject_ns / double(pixels);
   state.counters["memset_ns_per_byte"] = baseline_ns / double(plain.size());
   state.counters["x_memset"] = ratio;
+  ves::bench::print_goal(state, "x_memset", goal);
 }
 
 KIT_MATERIAL* flat_material() {
@@ -377,10 +379,10 @@ KIT_MATERIAL* flat_material() {
 }
 KIT_MATERIAL* shaded_texture() { return textured_material(true); }
 
-void BM_FlatFill(benchmark::State& state) { fill_bench(state, flat_material, 0); }
+void BM_FlatFill(benchmark::State& state) { fill_bench(state, flat_material, 0, 15); }
 BENCHMARK(BM_FlatFill)->Iterations(400);
 
-void BM_TexturedFill(benchmark::State& state) { fill_bench(state, shaded_texture, 60000); }
+void BM_TexturedFill(benchmark::State& state) { fill_bench(state, shaded_texture, 60000, 100); }
 BENCHMARK(BM_TexturedFill)->Iterations(200);
 
 }  // namespace

@@ -102,7 +102,7 @@ void whole_present() { present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCR
 
 constexpr int32_t FRAMES = 16;  // frames in turn, a pair each
 
-void cells_bench(benchmark::State& state, void (*frame)(int32_t)) {
+void cells_bench(benchmark::State& state, void (*frame)(int32_t), double goal) {
   Screen screen;
   // The cells and runs presented, averaged over the frames.
   int32_t cells = 0, runs = 0;
@@ -122,16 +122,17 @@ void cells_bench(benchmark::State& state, void (*frame)(int32_t)) {
       state, [&] { prepare(frame, int32_t(prepared++ / 2 % FRAMES)); }, cell_work, whole_present, &cells_ns,
       &present_ns);
   state.counters["x_present"] = ratio;
+  ves::bench::print_goal(state, "x_present", goal);
   state.counters["runs"] = double(runs) / FRAMES;
   state.counters["cells"] = double(cells) / FRAMES / CELL_COUNT;
   state.counters["cells_us"] = cells_ns / 1000.0;
   state.counters["present_us"] = present_ns / 1000.0;
 }
 
-void BM_TypicalFrame(benchmark::State& state) { cells_bench(state, typical_frame); }
+void BM_TypicalFrame(benchmark::State& state) { cells_bench(state, typical_frame, 0.35); }
 BENCHMARK(BM_TypicalFrame)->Iterations(400);
 
-void BM_EveryCell(benchmark::State& state) { cells_bench(state, every_cell); }
+void BM_EveryCell(benchmark::State& state) { cells_bench(state, every_cell, 1.25); }
 BENCHMARK(BM_EveryCell)->Iterations(400);
 
 }  // namespace
