@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int32_t WIDTH = 64, HEIGHT = 48;
-// Wide enough for the plain drawer's buffered rows.
+// Wide enough for the plain drawer's copies without branches (buffered or
+// straight).
 constexpr int32_t WIDE_WIDTH = 400, WIDE_HEIGHT = 40;
 constexpr int32_t MAX_DRAWN = 64;
 constexpr size_t SCRATCH = 1 << 16;

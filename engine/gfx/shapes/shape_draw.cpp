@@ -114,12 +114,13 @@ void draw_rows(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows) {
   for (int64_t row = 0; row < rows; ++row, dst += stride) src = draw_row<PIXELS>(dst, src);
 }
 
-// The plain copy of a shape wholly inside the drawable rectangle, without a
-// branch on the kind or the length of a run: each row is decoded into a
-// buffer, every run and short skip as eight 16-byte words from its source
-// (the run's bytes, a word of the repeated pixel, or the destination's own
-// pixels under a skip), each the next run's start overwriting what the last
-// wrote past its end; then the row's decoded pixels are copied out at once.
+// The plain copy of a shape wholly inside the drawable rectangle whose runs
+// are mostly short, without a branch on the kind or the length of a run:
+// each row is decoded into a buffer, every run and short skip as eight
+// 16-byte words from its source (the run's bytes, a word of the repeated
+// pixel, or the destination's own pixels under a skip), each the next run's
+// start overwriting what the last wrote past its end; then the row's decoded
+// pixels are copied out at once.
 // The words reach 128 bytes past a run's start: a row whose destination or codes
 // lie closer than that to the end of the bitmap or the set, or a box wider
 // than the buffer, is drawn run by run.
@@ -147,9 +148,10 @@ const uint8_t* decode_row_exactly(uint8_t* row, size_t& x, const uint8_t* src, c
   }
 }
 
-// Whether a shape is drawn faster by the buffered rows: it is at least half
-// a screen wide, and its first rows (four at most) differ from each other
-// and their codes average at most 80 pixels. Shapes of few long runs (flat
+// Whether a shape is drawn faster without branches on its codes (by the
+// buffered rows, or straight when its runs are mostly long): it is at least
+// half a screen wide, and its first rows (four at most) differ from each
+// other and their codes average at most 80 pixels. Shapes of few long runs (flat
 // areas, wide holes), shapes whose rows repeat (grids, stripes) and smaller
 // shapes (sprites, tiles, whose patterns recur from row to row) are drawn
 // faster run by run, where the branches repeat.
@@ -172,8 +174,8 @@ bool short_varied_runs(const uint8_t* src, int64_t rows, int64_t width) {
   return repeats * 2 < sampled && codes * LONGEST_AVERAGE >= sampled * width;
 }
 
-void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows, size_t width,
-                     const uint8_t* bitmap_end, const uint8_t* set_end, const uint8_t* set_start) {
+void draw_rows_buffered(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows, size_t width,
+                        const uint8_t* bitmap_end, const uint8_t* set_end, const uint8_t* set_start) {
   // Two row buffers: a row is copied out while the next is decoded, once its
   // stores have left the processor's store queue.
   alignas(16) uint8_t buffers[2][ROW_BUFFER + RUN_REACH];
@@ -247,6 +249,97 @@ void draw_rows_plain(uint8_t* dst, size_t stride, const uint8_t* src, int64_t ro
   if (pending_dst) std::memcpy(pending_dst, pending_row, pending_size);
 }
 
+// The plain copy of a shape wholly inside the drawable rectangle whose runs
+// are mostly long, straight into the destination, without a branch on the
+// kind or the length of a code (they follow each other unpredictably): a
+// run of 16 pixels or more is written by eight 16-byte words at 0, 16, 32
+// ... each clamped to end at the run's end, so that no word passes it and
+// holes stay untouched. A skip and a shorter run write their words to a
+// scratch area instead; a shorter run is then written by smaller words.
+constexpr size_t RUN_WORDS = 8;                     // enough for any run
+constexpr size_t RUN_WORDS_REACH = 16 * RUN_WORDS;  // bytes they may cover
+
+// Each byte value RUN_WORDS_REACH times: the source of a repeat run's words,
+// read at the same places as they are written.
+struct REPEAT_SOURCES {
+  uint8_t m_Bytes[256][RUN_WORDS_REACH];
+  constexpr REPEAT_SOURCES() : m_Bytes{} {
+    for (int v = 0; v < 256; ++v)
+      for (size_t i = 0; i < RUN_WORDS_REACH; ++i) m_Bytes[v][i] = uint8_t(v);
+  }
+};
+constexpr REPEAT_SOURCES REPEAT_SOURCE;
+
+// For each code byte: where its eight words start in the run (0 for codes
+// that write none), and whether they are read from the codes (a literal run
+// of 16 pixels or more).
+struct RUN_PLACES {
+  uint8_t m_At[256][RUN_WORDS];
+  uint8_t m_FromCodes[256];
+  constexpr RUN_PLACES() : m_At{}, m_FromCodes{} {
+    for (int code = FIRST_LONG_RUN_CODE; code < 256; ++code) {
+      const int n = code >> 1;
+      m_FromCodes[code] = code & 1;
+      for (int k = 0; k < int(RUN_WORDS); ++k) m_At[code][k] = uint8_t(std::min(16 * k, n - 16));
+    }
+  }
+};
+constexpr RUN_PLACES RUN_PLACE;
+
+// yes when the flag is not 0, else no: a conditional move, never a branch.
+template <class T>
+inline T choose(bool flag, T yes, T no) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  __asm__("test %2, %2\n\tcmovne %1, %0" : "+r"(no) : "r"(yes), "r"(uint32_t(flag)) : "cc");
+  return no;
+#else
+  return flag ? yes : no;
+#endif
+}
+
+// A run of n pixels, 1 to 15, is written by words of W bytes at 0 and n - W
+// when n >= W (for W = 8, 4, 2), else from a constant to the scratch area
+// (a short literal run's bytes may end the set), and its first pixel alone:
+// no branch on n.
+template <size_t W>
+[[gnu::always_inline]] inline void short_words(uint8_t* d, const uint8_t* source, size_t n, uint8_t* scratch) {
+  const bool fits = n >= W;
+  uint8_t* to = choose(fits, d, scratch);
+  const uint8_t* from = choose(fits, source, &REPEAT_SOURCE.m_Bytes[0][0]);
+  const size_t last = choose(fits, n - W, size_t(0));
+  std::memcpy(to, from, W);
+  std::memcpy(to + last, from + last, W);
+}
+
+void draw_rows_direct(uint8_t* dst, size_t stride, const uint8_t* src, int64_t rows) {
+  alignas(16) uint8_t scratch[RUN_WORDS_REACH];
+  for (int64_t r = 0; r < rows; ++r, dst += stride) {
+    uint8_t* d = dst;
+    for (uint8_t code; (code = src[0]) != SHAPE_END_ROW;) {
+      const uint8_t operand = src[1];
+      const size_t half = code >> 1;  // a run's length
+      const bool skip = code == SHAPE_SKIP;
+      // Past the code: a literal run's pixels or one operand.
+      const uint8_t* next = choose(skip, src + 2, choose(bool(code & 1), src + 1 + half, src + 2));
+      const uint8_t* from = choose(bool(RUN_PLACE.m_FromCodes[code]), src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
+      uint8_t* to = choose(code >= FIRST_LONG_RUN_CODE, d, &scratch[0]);
+      const uint8_t* at = RUN_PLACE.m_At[code];
+#pragma GCC unroll 8
+      for (size_t k = 0; k < RUN_WORDS; ++k) std::memcpy(to + at[k], from + at[k], 16);
+      if (uint8_t(code - 2) < FIRST_LONG_RUN_CODE - 2) [[unlikely]] {
+        const uint8_t* source = choose(bool(code & 1), src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
+        short_words<8>(d, source, half, scratch);
+        short_words<4>(d, source, half, scratch);
+        short_words<2>(d, source, half, scratch);
+        *d = *source;
+      }
+      d += choose(skip, size_t(operand), half);
+      src = next;
+    }
+    ++src;
+  }
+}
+
 // The shape crosses an edge: rows above the drawable top are decoded without
 // drawing, decoding stops after the drawable bottom, and every run is cut to
 // the drawable columns.
@@ -315,10 +408,14 @@ int32_t draw_with(const CANVAS* canvas, const SHAPE_FILE* set, int32_t n, int32_
     const size_t stride = size_t(bitmap->m_LastX) + 1;
     uint8_t* dst = bitmap->m_pPixels + size_t(by0) * stride + size_t(bx0);
     if (std::is_same_v<PIXELS, PLAIN_PIXELS> && short_varied_runs(rows, by1 - by0 + 1, bx1 - bx0 + 1)) {
-      const uint8_t* set_start = shape_bytes(set);
-      draw_rows_plain(dst, stride, rows, by1 - by0 + 1, size_t(bx1 - bx0 + 1),
-                      bitmap->m_pPixels + stride * (size_t(bitmap->m_LastY) + 1), set_start + shape_set_size(set),
-                      set_start);
+      if (entry_verdict(set, n) & SHAPE_VERDICT_SHORT_RUNS) {
+        const uint8_t* set_start = shape_bytes(set);
+        draw_rows_buffered(dst, stride, rows, by1 - by0 + 1, size_t(bx1 - bx0 + 1),
+                           bitmap->m_pPixels + stride * (size_t(bitmap->m_LastY) + 1),
+                           set_start + shape_set_size(set), set_start);
+      } else {
+        draw_rows_direct(dst, stride, rows, by1 - by0 + 1);
+      }
     } else {
       draw_rows<PIXELS>(dst, stride, rows, by1 - by0 + 1);
     }

@@ -12,6 +12,10 @@
 
 namespace shape_detail {
 
+// The first code of a run of 16 pixels or more (a repeat run of 16); the
+// codes from 2 below it are runs of 1 to 15 pixels.
+constexpr uint8_t FIRST_LONG_RUN_CODE = 2 * 16;
+
 struct SHAPE_BOX {
   int32_t m_Left, m_Top, m_Right, m_Bottom;
 };
@@ -29,12 +33,16 @@ inline const uint8_t* entry_data(const SHAPE_FILE* set, int32_t n) {
   return bytes + ves::read_le32(bytes + SHAPE_SET_HEADER_SIZE + SHAPE_ENTRY_SIZE * size_t(n));
 }
 
+// The check's verdict on entry n, an index inside the set's table.
+inline uint8_t entry_verdict(const SHAPE_FILE* set, int32_t n) {
+  return memory_of(set)[SHAPE_SET_PREFIX_SIZE + ves::read_le32(memory_of(set) + 4) + size_t(n)];
+}
+
 // Entry n's data when its verdict lets the drawers draw it, else null.
 inline const uint8_t* drawable_data(const SHAPE_FILE* set, int32_t n) {
   const uint8_t* data = entry_data(set, n);
   if (data == nullptr) return nullptr;
-  const uint8_t* verdicts = memory_of(set) + SHAPE_SET_PREFIX_SIZE + ves::read_le32(memory_of(set) + 4);
-  return (verdicts[n] & SHAPE_VERDICT_DRAWABLE) ? data : nullptr;
+  return (entry_verdict(set, n) & SHAPE_VERDICT_DRAWABLE) ? data : nullptr;
 }
 
 inline SHAPE_BOX read_box(const uint8_t* shape) {

@@ -29,6 +29,7 @@ struct SHAPE_PARSE {
   size_t m_End = 0;
   bool m_Empty = false;
   bool m_NoHeader = false;  // the problem lies in the header: no shape starts here
+  bool m_ShortRuns = false;  // at least half of its runs are shorter than 16 pixels
 };
 
 SHAPE_PARSE parse_shape(const uint8_t* bytes, size_t size, size_t offset) {
@@ -41,12 +42,15 @@ SHAPE_PARSE parse_shape(const uint8_t* bytes, size_t size, size_t offset) {
     return {"box out of range", 0, false, true};
   const int64_t width = int64_t(box.m_Right) - box.m_Left + 1;
   const int64_t rows = int64_t(box.m_Bottom) - box.m_Top + 1;
+  int64_t runs = 0, short_runs = 0;
   for (int64_t row = 0; row < rows; ++row) {
     int64_t x = 0;
     for (;;) {
       if (at >= size) return {format("row %lld runs past the end of the set", row)};
       const uint8_t code = bytes[at++];
       if (code == SHAPE_END_ROW) break;
+      runs += code != SHAPE_SKIP;
+      short_runs += code != SHAPE_SKIP && code < FIRST_LONG_RUN_CODE;
       size_t operands = 1;
       int64_t pixels;
       if (code == SHAPE_SKIP) {
@@ -62,7 +66,7 @@ SHAPE_PARSE parse_shape(const uint8_t* bytes, size_t size, size_t offset) {
       if (x > width) return {format("row %lld covers %lld pixels, more than its box", row, x)};
     }
   }
-  return {"", at, false};
+  return {"", at, false, false, short_runs * 2 >= runs && runs > 0};
 }
 
 // The entry table of a set whose header and table were found inside it.
@@ -131,8 +135,10 @@ std::string check_set(const uint8_t* bytes, size_t size, uint8_t* verdicts, SHAP
     }
     // A palette never reaches the drawers, even when its bytes read as a
     // shape: its rows were not meant as rows. Nor does raw data.
-    if (verdicts)
-      verdicts[n] = kind == SHAPE_ENTRY_KIND::SHAPE || kind == SHAPE_ENTRY_KIND::EMPTY_SHAPE ? SHAPE_VERDICT_DRAWABLE : 0;
+    if (verdicts) {
+      const bool drawable = kind == SHAPE_ENTRY_KIND::SHAPE || kind == SHAPE_ENTRY_KIND::EMPTY_SHAPE;
+      verdicts[n] = drawable ? SHAPE_VERDICT_DRAWABLE | (shape.m_ShortRuns ? SHAPE_VERDICT_SHORT_RUNS : 0) : 0;
+    }
   }
   return "";
 }

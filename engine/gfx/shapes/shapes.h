@@ -29,7 +29,10 @@
 //   12           0
 //   16           the set's bytes
 //   16 + size    a verdict byte per entry (SHAPE_VERDICT_DRAWABLE: a
-//                well-formed shape the drawers may draw)
+//                well-formed shape the drawers may draw; with it
+//                SHAPE_VERDICT_SHORT_RUNS: at least half of its runs are
+//                shorter than 16 pixels, which picks the drawers' way of
+//                copying it)
 struct SHAPE_FILE;
 
 constexpr char SHAPE_MAGIC[5] = "1.40";
@@ -40,6 +43,7 @@ constexpr size_t PALETTE_PATCH_RECORD_SIZE = 4;
 constexpr char SHAPE_SET_TAG[5] = "SSET";
 constexpr size_t SHAPE_SET_PREFIX_SIZE = 16;
 constexpr uint8_t SHAPE_VERDICT_DRAWABLE = 1;
+constexpr uint8_t SHAPE_VERDICT_SHORT_RUNS = 2;
 
 // Row codes.
 constexpr uint8_t SHAPE_END_ROW = 0;

@@ -94,6 +94,9 @@ TEST(ShapeDrawReference, RandomShapesMatchAPlainReadingOfTheirCodes) {
   draw_log.m_Enabled = 0;
   std::mt19937 rng(1234);
   auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  // Shapes of mostly short runs and of mostly long ones are copied in
+  // different ways: both kinds must come up often.
+  int short_run_shapes = 0, long_run_shapes = 0;
   for (int trial = 0; trial < 600; ++trial) {
     const int32_t size = pick(0, 5);
     const int32_t width = size == 0 ? pick(1, 300) : size == 1 ? pick(1000, 1300) : pick(300, 700);
@@ -102,6 +105,8 @@ TEST(ShapeDrawReference, RandomShapesMatchAPlainReadingOfTheirCodes) {
     // One shape a set: its last rows end close to the end of the set's bytes.
     const test::Shapes set(test::set_with({encoded(shape)}));
     ASSERT_NE(set.set(), nullptr) << set.problem();
+    const uint8_t verdict = shape_bytes(set.set())[shape_set_size(set.set())];
+    (verdict & SHAPE_VERDICT_SHORT_RUNS ? short_run_shapes : long_run_shapes) += width >= 320;
 
     const int32_t bitmap_w = width + pick(0, 40), bitmap_h = height + pick(0, 12);
     test::Surface mine(bitmap_w, bitmap_h), theirs(bitmap_w, bitmap_h);
@@ -127,6 +132,8 @@ TEST(ShapeDrawReference, RandomShapesMatchAPlainReadingOfTheirCodes) {
     ASSERT_TRUE(mine.pixels == theirs.pixels) << "trial " << trial << ": " << width << "x" << height << " at " << x
                                               << "," << y << (whole ? " inside" : " clipped");
   }
+  EXPECT_GE(short_run_shapes, 100);
+  EXPECT_GE(long_run_shapes, 100);
 }
 
 }  // namespace
