@@ -4,21 +4,25 @@
 // their files into 5-6-5 buffers (no display), against two measures of the
 // same run: their length (x_realtime, the times faster than real time they
 // play: their 20 s over the median play time; the goal is at least 20 on one
-// core) and a plain memcpy of their 300 decoded frames (x_memcpy). Subject
-// and baseline run in pairs, in turn (the order swapped every other pair),
-// in the calling thread's processor time; x_memcpy is the median of the
-// per-pair ratios (bench/bench_timing.h).
+// core) and the same movies played plainly (x_plain; see PLAIN_PLAYER),
+// checked to show the same 300 frames. Subject and baseline run in pairs,
+// in turn (the order swapped every other pair), in the calling thread's
+// processor time; x_plain is the median of the per-pair ratios
+// (bench/bench_timing.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/bench_pictures.h"
 #include "bench/bench_timing.h"
+#include "engine/data/lz_unpack.h"
 #include "movie/movie_control.h"
+#include "movie/movie_stream.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/movie/movie_frames.h"
 
@@ -126,6 +130,107 @@ struct BENCH_MOVIE {
   }
 };
 
+// The same movies played plainly: each file read whole, its chunks walked,
+// and each video frame decoded by the format's description into an index
+// picture, then converted through the key frame's palette into 5-6-5 in one
+// of two buffers in turn. Key frames: the palette, then an LZ stream of the
+// picture. Delta frames: motion vectors (pairs of signed 10-bit fields),
+// raw blocks, packed blocks (4 colours and 2-bit selectors), then a vector
+// a 4x4 block (b bits each; none: the last frame's again) that copies the
+// block from the previous picture displaced by a motion vector, or takes a
+// block of the table.
+struct PLAIN_PLAYER {
+  std::vector<uint8_t> current, previous;  // index pictures
+  std::vector<int32_t> vectors;            // a block's vector, kept for b = 0
+  uint16_t palette[256] = {};
+  std::vector<uint8_t> out[2] = {std::vector<uint8_t>(size_t(W) * H * 2), std::vector<uint8_t>(size_t(W) * H * 2)};
+  int which = 0;
+  std::vector<std::vector<uint8_t>>* keep = nullptr;
+
+  // n bits of a little-endian bit stream from bit position at, lowest first.
+  static uint32_t bits(const uint8_t* data, uint64_t& at, int n) {
+    uint32_t v = 0;
+    for (int k = 0; k < n; ++k, ++at) v |= uint32_t((data[at >> 3] >> (at & 7)) & 1) << k;
+    return v;
+  }
+
+  void key(const uint8_t* p, uint32_t size) {
+    const int32_t width = p[0] | p[1] << 8, height = p[2] | p[3] << 8, count = p[6] | p[7] << 8;
+    for (int32_t i = 0; i < count; ++i) {
+      const uint8_t* rgb = p + 12 + 3 * i;
+      palette[i] = uint16_t((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
+    }
+    current.assign(size_t(width) * height, 0);
+    previous.assign(current.size(), 0);
+    vectors.assign(current.size() / 16, 0);
+    const uint32_t at = 12 + 3 * uint32_t(count);
+    ves::lz_unpack(p + at, size - at, current.data(), current.size(), 1);
+  }
+
+  void delta(const uint8_t* p) {
+    const int32_t m = p[0] | p[1] << 8, r = p[2] | p[3] << 8, packed = p[4] | p[5] << 8, b = p[6] | p[7] << 8;
+    std::vector<int32_t> dx(static_cast<size_t>(m)), dy(static_cast<size_t>(m));
+    uint64_t at = 0;
+    for (int32_t i = 0; i < m; ++i) {
+      dx[size_t(i)] = int32_t(bits(p + 12, at, 10) << 22) >> 22;
+      dy[size_t(i)] = int32_t(bits(p + 12, at, 10) << 22) >> 22;
+    }
+    const uint8_t* raw = p + 12 + (size_t(m) * 20 + 31) / 32 * 4;
+    const uint8_t* pairs = raw + 16 * size_t(r);
+    std::vector<uint8_t> table(16 * size_t(r + packed));
+    std::copy_n(raw, 16 * size_t(r), table.begin());
+    for (int32_t i = 0; i < packed; ++i) {
+      const uint8_t* block = pairs + 8 * size_t(i);
+      const uint32_t selector = uint32_t(block[4] | block[5] << 8 | block[6] << 16) | uint32_t(block[7]) << 24;
+      for (int k = 0; k < 16; ++k) table[16 * size_t(r + i) + size_t(k)] = block[(selector >> (30 - 2 * k)) & 3];
+    }
+    const uint8_t* codes = pairs + 8 * size_t(packed);
+    at = 0;
+    if (b > 0)
+      for (int32_t& v : vectors) v = int32_t(bits(codes, at, b));
+    std::swap(current, previous);
+    for (size_t i = 0; i < vectors.size(); ++i) {
+      const int32_t x = int32_t(i % (W / 4)) * 4, y = int32_t(i / (W / 4)) * 4, v = vectors[i];
+      for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+          current[size_t(y + row) * W + size_t(x + col)] =
+              v < m ? previous[size_t((y + row) * W + x + col + dy[size_t(v)] * W + dx[size_t(v)])]
+                    : table[16 * size_t(v - m) + size_t(row * 4 + col)];
+    }
+  }
+
+  void show() {
+    auto* pixels = reinterpret_cast<uint16_t*>(out[which].data());
+    for (size_t i = 0; i < current.size(); ++i) pixels[i] = palette[current[i]];
+    if (keep) keep->push_back(out[which]);
+    which ^= 1;
+  }
+
+  void play(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    std::vector<uint8_t> file;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) file.insert(file.end(), buffer, buffer + n);
+    std::fclose(f);
+    for (size_t at = 0; at + 8 <= file.size();) {
+      const uint8_t* chunk = file.data() + at;
+      const uint32_t size = uint32_t(chunk[4] | chunk[5] << 8 | chunk[6] << 16) | uint32_t(chunk[7]) << 24;
+      if (size < 8 || size > file.size() - at) break;
+      const MOVIE_TAG tag = movie_tag(chunk);
+      if (tag.m_Kind == MOVIE_TAG_KIND::End) break;
+      if (tag.m_Kind == MOVIE_TAG_KIND::Video && (tag.m_FrameKind == 1 || tag.m_FrameKind == 2)) {
+        if (tag.m_FrameKind == 1)
+          key(chunk + 8, size - 8);
+        else
+          delta(chunk + 8);
+        show();
+      }
+      at += size;
+    }
+  }
+};
+
 BENCH_MOVIE& movie() {
   static BENCH_MOVIE m;
   return m;
@@ -139,22 +244,29 @@ void BM_PlayPaletteMovie640x480(benchmark::State& state) {
     state.SkipWithError("the movies did not decode every frame");
     return;
   }
-  std::vector<uint8_t> target(size_t(W) * H * 2);
+  // The plain player shows the same frames.
+  PLAIN_PLAYER plain;
+  std::vector<std::vector<uint8_t>> shown;
+  plain.keep = &shown;
+  for (int k = 0; k < MOVIES; ++k) plain.play(m.dir.file(BENCH_MOVIE::name(k)));
+  plain.keep = nullptr;
+  if (shown != m.decoded) {
+    state.SkipWithError("the plain player shows other frames");
+    return;
+  }
   double play_ns = 0;
   const double ratio = ves::bench::paired_ratio(
       state, [] {}, [&] { m.play(false); },
       [&] {
-        for (const auto& f : m.decoded) {
-          std::memcpy(target.data(), f.data(), f.size());
-          benchmark::DoNotOptimize(target.data());
-          benchmark::ClobberMemory();
-        }
+        for (int k = 0; k < MOVIES; ++k) plain.play(m.dir.file(BENCH_MOVIE::name(k)));
+        benchmark::DoNotOptimize(plain.out[0].data());
+        benchmark::ClobberMemory();
       },
       &play_ns);
   state.counters["play_ms"] = play_ns / 1e6;
   state.counters["x_realtime"] = LENGTH_NS / play_ns;
   ves::bench::print_goal(state, "x_realtime", 20);
-  state.counters["x_memcpy"] = ratio;
+  state.counters["x_plain"] = ratio;
   state.counters["key_frames"] = m.stats.m_KeyFrames;
   state.counters["delta_frames"] = m.stats.m_DeltaFrames;
 }
