@@ -286,14 +286,37 @@ struct RUN_PLACES {
 };
 constexpr RUN_PLACES RUN_PLACE;
 
-// yes when the flag is not 0, else no: a conditional move, never a branch.
+// Choices by a conditional move, never a branch (x86-64 compilers turn
+// some of them into branches otherwise): yes when the test on a holds, else
+// no.
 template <class T>
-inline T choose(bool flag, T yes, T no) {
+inline T choose_if_equal(uint32_t a, uint32_t b, T yes, T no) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  __asm__("test %2, %2\n\tcmovne %1, %0" : "+r"(no) : "r"(yes), "r"(uint32_t(flag)) : "cc");
+  __asm__("cmp %[b], %[a]\n\tcmove %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc");
   return no;
 #else
-  return flag ? yes : no;
+  return a == b ? yes : no;
+#endif
+}
+
+template <class T>
+inline T choose_if_above(uint32_t a, uint32_t b, T yes, T no) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  __asm__("cmp %[b], %[a]\n\tcmova %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc");
+  return no;
+#else
+  return a > b ? yes : no;
+#endif
+}
+
+// yes when a and b share a bit, else no.
+template <class T>
+inline T choose_if_any(uint32_t a, uint32_t b, T yes, T no) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  __asm__("test %[b], %[a]\n\tcmovne %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc");
+  return no;
+#else
+  return (a & b) != 0 ? yes : no;
 #endif
 }
 
@@ -302,11 +325,10 @@ inline T choose(bool flag, T yes, T no) {
 // (a short literal run's bytes may end the set), and its first pixel alone:
 // no branch on n.
 template <size_t W>
-[[gnu::always_inline]] inline void short_words(uint8_t* d, const uint8_t* source, size_t n, uint8_t* scratch) {
-  const bool fits = n >= W;
-  uint8_t* to = choose(fits, d, scratch);
-  const uint8_t* from = choose(fits, source, &REPEAT_SOURCE.m_Bytes[0][0]);
-  const size_t last = choose(fits, n - W, size_t(0));
+[[gnu::always_inline]] inline void short_words(uint8_t* d, const uint8_t* source, uint32_t n, uint8_t* scratch) {
+  uint8_t* to = choose_if_above(n, W - 1, d, scratch);
+  const uint8_t* from = choose_if_above(n, W - 1, source, &REPEAT_SOURCE.m_Bytes[0][0]);
+  const size_t last = choose_if_above(n, W - 1, size_t(n - W), size_t(0));
   std::memcpy(to, from, W);
   std::memcpy(to + last, from + last, W);
 }
@@ -315,25 +337,24 @@ void draw_rows_direct(uint8_t* dst, size_t stride, const uint8_t* src, int64_t r
   alignas(16) uint8_t scratch[RUN_WORDS_REACH];
   for (int64_t r = 0; r < rows; ++r, dst += stride) {
     uint8_t* d = dst;
-    for (uint8_t code; (code = src[0]) != SHAPE_END_ROW;) {
-      const uint8_t operand = src[1];
-      const size_t half = code >> 1;  // a run's length
-      const bool skip = code == SHAPE_SKIP;
+    for (uint32_t code; (code = src[0]) != SHAPE_END_ROW;) {
+      const uint32_t operand = src[1];
+      const uint32_t half = code >> 1;  // a run's length
       // Past the code: a literal run's pixels or one operand.
-      const uint8_t* next = choose(skip, src + 2, choose(bool(code & 1), src + 1 + half, src + 2));
-      const uint8_t* from = choose(bool(RUN_PLACE.m_FromCodes[code]), src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
-      uint8_t* to = choose(code >= FIRST_LONG_RUN_CODE, d, &scratch[0]);
+      const uint8_t* next = choose_if_equal(code, SHAPE_SKIP, src + 2, choose_if_any(code, 1, src + 1 + half, src + 2));
+      const uint8_t* from = choose_if_any(RUN_PLACE.m_FromCodes[code], 1, src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
+      uint8_t* to = choose_if_above(code, FIRST_LONG_RUN_CODE - 1, d, &scratch[0]);
       const uint8_t* at = RUN_PLACE.m_At[code];
 #pragma GCC unroll 8
       for (size_t k = 0; k < RUN_WORDS; ++k) std::memcpy(to + at[k], from + at[k], 16);
       if (uint8_t(code - 2) < FIRST_LONG_RUN_CODE - 2) [[unlikely]] {
-        const uint8_t* source = choose(bool(code & 1), src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
+        const uint8_t* source = choose_if_any(code, 1, src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
         short_words<8>(d, source, half, scratch);
         short_words<4>(d, source, half, scratch);
         short_words<2>(d, source, half, scratch);
         *d = *source;
       }
-      d += choose(skip, size_t(operand), half);
+      d += choose_if_equal(code, SHAPE_SKIP, size_t(operand), size_t(half));
       src = next;
     }
     ++src;
