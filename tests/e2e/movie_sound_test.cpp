@@ -4,6 +4,7 @@
 // within the codec's error, with silence while a lost focus pauses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -49,32 +50,45 @@ std::vector<int16_t> wav_frames(const fs::path& path) {
 
 // Relative error (rms of the difference over rms of the source) of the
 // output from frame `at` against source frames [from, to), each source
-// frame taking two output frames.
-double error_at(const std::vector<int16_t>& out, size_t at, const std::vector<int16_t>& src, size_t from, size_t to) {
-  double diff = 0, power = 0;
+// frame taking two output frames; `power` is the source's sum of squares
+// there. Once the error is sure to pass `limit`, the sum stops and a value
+// above the limit comes back.
+double error_at(const std::vector<int16_t>& out, size_t at, const std::vector<int16_t>& src, size_t from, size_t to,
+                double power, double limit) {
+  const double most = limit * limit * power;
+  double diff = 0;
   for (size_t k = from; k < to; ++k) {
     const size_t o = at + 2 * (k - from);
     if (2 * o + 1 >= out.size()) return 1e9;
     for (int c = 0; c < 2; ++c) {
       const double d = double(out[2 * o + size_t(c)]) - src[2 * k + size_t(c)];
       diff += d * d;
-      power += double(src[2 * k + size_t(c)]) * src[2 * k + size_t(c)];
     }
+    if (diff > most) return 2 * limit;
   }
-  return std::sqrt(diff / std::max(power, 1.0));
+  return std::sqrt(diff / power);
 }
 
 // Where source frames [from, to) lie in the output at or after `after`:
 // the output frame of `from` with the least error within `span` frames of
-// the first loud one, and that error.
+// the first loud one (the earliest of equals), and that error. The places
+// are tried best first by the error of the first frames, so that the rest
+// are mostly cut short by the bound.
 std::pair<size_t, double> find(const std::vector<int16_t>& out, size_t after, const std::vector<int16_t>& src,
                                size_t from, size_t to, size_t span = 2000) {
   size_t onset = after;
   while (2 * onset < out.size() && std::abs(out[2 * onset]) < 3000) ++onset;
+  double power = 1.0;
+  for (size_t k = 2 * from; k < 2 * to; ++k) power += double(src[k]) * src[k];
+  const size_t head = std::min(to, from + 256);
+  std::vector<std::pair<double, size_t>> order;
+  for (size_t at = onset > 2000 ? onset - 2000 : 0; at < onset + span; ++at)
+    order.push_back({error_at(out, at, src, from, head, power, 1e9), at});
+  std::sort(order.begin(), order.end());
   std::pair<size_t, double> best{0, 1e9};
-  for (size_t at = onset > 2000 ? onset - 2000 : 0; at < onset + span; ++at) {
-    const double e = error_at(out, at, src, from, to);
-    if (e < best.second) best = {at, e};
+  for (const auto& [guess, at] : order) {
+    const double e = error_at(out, at, src, from, to, power, best.second);
+    if (e < best.second || (e == best.second && at < best.first)) best = {at, e};
   }
   return best;
 }
