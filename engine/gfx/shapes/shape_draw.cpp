@@ -287,36 +287,26 @@ struct RUN_PLACES {
 constexpr RUN_PLACES RUN_PLACE;
 
 // Choices by a conditional move, never a branch (x86-64 compilers turn
-// some of them into branches otherwise): yes when the test on a holds, else
-// no.
-template <class T>
-inline T choose_if_equal(uint32_t a, uint32_t b, T yes, T no) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  __asm__("cmp %[b], %[a]\n\tcmove %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc");
-  return no;
-#else
-  return a == b ? yes : no;
-#endif
-}
+// some of them into branches otherwise): yes when the test of a against b
+// holds, else no.
+enum class WHEN { EQUAL, ABOVE, ANY_BIT };  // a == b; a > b; a & b not 0
 
-template <class T>
-inline T choose_if_above(uint32_t a, uint32_t b, T yes, T no) {
+template <WHEN WHICH, class T>
+inline T choose_if(uint32_t a, uint32_t b, T yes, T no) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  __asm__("cmp %[b], %[a]\n\tcmova %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc");
+#define VES_CMOV(compare, move) \
+  __asm__(compare " %[b], %[a]\n\t" move " %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc")
+  if constexpr (WHICH == WHEN::EQUAL)
+    VES_CMOV("cmp", "cmove");
+  else if constexpr (WHICH == WHEN::ABOVE)
+    VES_CMOV("cmp", "cmova");
+  else
+    VES_CMOV("test", "cmovne");
+#undef VES_CMOV
   return no;
 #else
-  return a > b ? yes : no;
-#endif
-}
-
-// yes when a and b share a bit, else no.
-template <class T>
-inline T choose_if_any(uint32_t a, uint32_t b, T yes, T no) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  __asm__("test %[b], %[a]\n\tcmovne %[y], %[n]" : [n] "+r"(no) : [a] "r"(a), [b] "ir"(b), [y] "r"(yes) : "cc");
-  return no;
-#else
-  return (a & b) != 0 ? yes : no;
+  const bool holds = WHICH == WHEN::EQUAL ? a == b : WHICH == WHEN::ABOVE ? a > b : (a & b) != 0;
+  return holds ? yes : no;
 #endif
 }
 
@@ -326,9 +316,9 @@ inline T choose_if_any(uint32_t a, uint32_t b, T yes, T no) {
 // no branch on n.
 template <size_t W>
 [[gnu::always_inline]] inline void short_words(uint8_t* d, const uint8_t* source, uint32_t n, uint8_t* scratch) {
-  uint8_t* to = choose_if_above(n, W - 1, d, scratch);
-  const uint8_t* from = choose_if_above(n, W - 1, source, &REPEAT_SOURCE.m_Bytes[0][0]);
-  const size_t last = choose_if_above(n, W - 1, size_t(n - W), size_t(0));
+  uint8_t* to = choose_if<WHEN::ABOVE>(n, W - 1, d, scratch);
+  const uint8_t* from = choose_if<WHEN::ABOVE>(n, W - 1, source, &REPEAT_SOURCE.m_Bytes[0][0]);
+  const size_t last = choose_if<WHEN::ABOVE>(n, W - 1, size_t(n - W), size_t(0));
   std::memcpy(to, from, W);
   std::memcpy(to + last, from + last, W);
 }
@@ -341,20 +331,22 @@ void draw_rows_direct(uint8_t* dst, size_t stride, const uint8_t* src, int64_t r
       const uint32_t operand = src[1];
       const uint32_t half = code >> 1;  // a run's length
       // Past the code: a literal run's pixels or one operand.
-      const uint8_t* next = choose_if_equal(code, SHAPE_SKIP, src + 2, choose_if_any(code, 1, src + 1 + half, src + 2));
-      const uint8_t* from = choose_if_any(RUN_PLACE.m_FromCodes[code], 1, src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
-      uint8_t* to = choose_if_above(code, FIRST_LONG_RUN_CODE - 1, d, &scratch[0]);
+      const uint8_t* next = choose_if<WHEN::ANY_BIT>(code, 1, src + 1 + half, src + 2);
+      next = choose_if<WHEN::EQUAL>(code, SHAPE_SKIP, src + 2, next);
+      const uint8_t* repeated = &REPEAT_SOURCE.m_Bytes[operand][0];
+      const uint8_t* from = choose_if<WHEN::ANY_BIT>(RUN_PLACE.m_FromCodes[code], 1, src + 1, repeated);
+      uint8_t* to = choose_if<WHEN::ABOVE>(code, FIRST_LONG_RUN_CODE - 1, d, &scratch[0]);
       const uint8_t* at = RUN_PLACE.m_At[code];
 #pragma GCC unroll 8
       for (size_t k = 0; k < RUN_WORDS; ++k) std::memcpy(to + at[k], from + at[k], 16);
       if (uint8_t(code - 2) < FIRST_LONG_RUN_CODE - 2) [[unlikely]] {
-        const uint8_t* source = choose_if_any(code, 1, src + 1, &REPEAT_SOURCE.m_Bytes[operand][0]);
+        const uint8_t* source = choose_if<WHEN::ANY_BIT>(code, 1, src + 1, repeated);
         short_words<8>(d, source, half, scratch);
         short_words<4>(d, source, half, scratch);
         short_words<2>(d, source, half, scratch);
         *d = *source;
       }
-      d += choose_if_equal(code, SHAPE_SKIP, size_t(operand), size_t(half));
+      d += choose_if<WHEN::EQUAL>(code, SHAPE_SKIP, size_t(operand), size_t(half));
       src = next;
     }
     ++src;
