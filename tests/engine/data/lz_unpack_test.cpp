@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "tests/engine/data/sample_data_support.h"
 #include "tools/writers/packing/lz_pack.h"
@@ -79,31 +81,44 @@ TEST(LzUnpack, LongHeaderPutsTheSizeAtByteFive) {
   EXPECT_FALSE(ves::lz_read_header(s.data(), 7, &h));
 }
 
-// One fixture per check the unpacker makes.
+// One fixture per check the unpacker makes. The checks of a failing command
+// hold wherever it stands: those marked padded are tried again with plenty of
+// stream after them, where the unpacker takes commands in its fast loop.
 TEST(LzUnpack, RefusesCorruptStreams) {
   struct Case {
     const char* name;
     Bytes stream;
     size_t capacity;
     LZ_STATUS want;
+    bool padded;
   };
+  Bytes long_run = stream(10, {0xE3});
+  for (uint8_t k = 0; k < 16; ++k) long_run.push_back(k);
   const Case cases[] = {
-      {"header cut", {'L', 'Z', 0, 0}, 0, LZ_STATUS::SHORT_HEADER},
-      {"command cut", stream(4, {0xC0, 0x00}), 4, LZ_STATUS::SHORT_INPUT},
-      {"literals cut", stream(8, {0xE1, 1, 2, 3}), 8, LZ_STATUS::SHORT_INPUT},
-      {"no end command", stream(4, {0xE0, 1, 2, 3, 4}), 4, LZ_STATUS::NO_END},
-      {"match before the output", stream(4, {0x01, 0x01, 'a'}), 4, LZ_STATUS::BAD_DISTANCE},
-      {"match past the size", stream(3, {0x01, 0x00, 'a', 0xFC}), 64, LZ_STATUS::TOO_LONG},
-      {"literals past the size", stream(2, {0xFF, 1, 2, 3}), 64, LZ_STATUS::TOO_LONG},
-      {"size past the capacity", stream(100, {0xFC}), 99, LZ_STATUS::TOO_LONG},
-      {"stream ends early", stream(5, {0xFE, 1, 2}), 5, LZ_STATUS::TOO_SHORT},
+      {"header cut", {'L', 'Z', 0, 0}, 0, LZ_STATUS::SHORT_HEADER, false},
+      {"command cut", stream(4, {0xC0, 0x00}), 4, LZ_STATUS::SHORT_INPUT, false},
+      {"literals cut", stream(8, {0xE1, 1, 2, 3}), 8, LZ_STATUS::SHORT_INPUT, false},
+      {"no end command", stream(4, {0xE0, 1, 2, 3, 4}), 4, LZ_STATUS::NO_END, false},
+      {"match before the output", stream(64, {0x01, 0x01, 'a'}), 64, LZ_STATUS::BAD_DISTANCE, true},
+      {"match one byte before the output", stream(64, {0xE0, 1, 2, 3, 4, 0x81, 0x00, 0x04}), 64,
+       LZ_STATUS::BAD_DISTANCE, true},
+      {"match past the size", stream(3, {0x01, 0x00, 'a', 0xFC}), 64, LZ_STATUS::TOO_LONG, true},
+      {"literals past the size", stream(2, {0xFF, 1, 2, 3}), 64, LZ_STATUS::TOO_LONG, true},
+      {"literal run past the size", long_run, 64, LZ_STATUS::TOO_LONG, true},
+      {"size past the capacity", stream(100, {0xFC}), 99, LZ_STATUS::TOO_LONG, true},
+      {"stream ends early", stream(5, {0xFE, 1, 2}), 5, LZ_STATUS::TOO_SHORT, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Bytes out(c.capacity + 16, 0xAB);
-    LZ_RESULT r = ves::lz_unpack(c.stream.data(), c.stream.size(), out.data(), c.capacity, 1);
-    EXPECT_EQ(r.m_Status, c.want) << ves::lz_status_text(r.m_Status);
-    for (size_t k = c.capacity; k < out.size(); ++k) ASSERT_EQ(out[k], 0xAB) << "wrote past capacity";
+    for (bool pad : {false, true}) {
+      if (pad && !c.padded) continue;
+      SCOPED_TRACE(std::string(c.name) + (pad ? " (padded)" : ""));
+      Bytes s = c.stream;
+      if (pad) s.insert(s.end(), 40, 0xE0);
+      Bytes out(c.capacity + 16, 0xAB);
+      LZ_RESULT r = ves::lz_unpack(s.data(), s.size(), out.data(), c.capacity, 1);
+      EXPECT_EQ(r.m_Status, c.want) << ves::lz_status_text(r.m_Status);
+      for (size_t k = c.capacity; k < out.size(); ++k) ASSERT_EQ(out[k], 0xAB) << "wrote past capacity";
+    }
   }
 }
 
@@ -175,6 +190,12 @@ TEST(LzUnpack, BlockCopiesGiveTheBytesOfAByteByByteCopy) {
         literals(n * 4);
       }
     }
+    // A tail of short literal runs: much stream for little output, so the
+    // last matches stand close to the end of the output with stream left.
+    for (uint32_t k = next(5); k > 0; --k) {
+      commands.push_back(0xE0);
+      literals(4);
+    }
     const size_t end = next(4);
     commands.push_back(uint8_t(0xFC | end));
     literals(end);
@@ -182,8 +203,12 @@ TEST(LzUnpack, BlockCopiesGiveTheBytesOfAByteByByteCopy) {
     Bytes packed = s;
     packed.insert(packed.end(), commands.begin(), commands.end());
 
+    // The stream in a block of exactly its size, so that the address
+    // sanitizer sees any read past its end.
+    const auto exact = std::make_unique<uint8_t[]>(packed.size());
+    std::copy(packed.begin(), packed.end(), exact.get());
     Bytes out(want.size() + 32, 0xAB);
-    LZ_RESULT r = ves::lz_unpack(packed.data(), packed.size(), out.data(), want.size(), 1);
+    LZ_RESULT r = ves::lz_unpack(exact.get(), packed.size(), out.data(), want.size(), 1);
     ASSERT_EQ(r.m_Status, LZ_STATUS::OK) << ves::lz_status_text(r.m_Status);
     ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin()));
     for (size_t k = want.size(); k < out.size(); ++k) ASSERT_EQ(out[k], 0xAB) << "wrote past the unpacked size";
