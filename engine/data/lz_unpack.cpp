@@ -188,7 +188,7 @@ constexpr size_t FAST_INPUT = 4 + 16;
 // The commands well inside the output and the stream (and, in place, behind
 // the unread input) take one check each and are copied without a test of
 // their lengths: a match command's literals (at most 3) as one 4-byte word,
-// its match's first 16 bytes as one block, a literal run in blocks. The 2-
+// its match's first 16 bytes as two words of 8, a literal run in blocks. The 2-
 // and 3-byte match commands, most of a picture's stream, are told apart
 // without a branch, so that their mix costs no mispredictions. Every other
 // command, and one that fails the check, is taken carefully, so the results
@@ -206,9 +206,11 @@ LZ_STATUS run(const uint8_t* in, size_t length, size_t& i, uint8_t* out, size_t 
         // The 2- and 3-byte commands, chosen without a branch.
         const uint32_t two = 0u - uint32_t(b0 < 0x80), three = ~two;
         command = 3 + two;
-        literals = (w & 3 & two) | ((w >> 14) & 3 & three);
+        literals = (w >> (14 & three)) & 3;
         match = ((((w >> 2) & 7) + 3) & two) | (((w & 0x3F) + 4) & three);
-        distance = ((((w & 0x60) << 3) | ((w >> 8) & 0xFF)) & two) | (((w & 0x3F00) | ((w >> 16) & 0xFF)) & three);
+        const uint32_t distance2 = ((w & 0x60) << 3) | ((w >> 8) & 0xFF);
+        const uint32_t distance3 = (w & 0x3F00) | ((w >> 16) & 0xFF);
+        distance = ((distance2 & two) | (distance3 & three)) + 1;
       } else if (b0 >= 0xE0) {
         // A run of 4-112 literals, copied in blocks; the end command is
         // taken carefully.
@@ -224,11 +226,11 @@ LZ_STATUS run(const uint8_t* in, size_t length, size_t& i, uint8_t* out, size_t 
         command = 4;
         literals = w & 3;
         match = (((w & 0x0C) << 6) | (w >> 24)) + 5;
-        distance = ((w & 0x10) << 12) | (w & 0xFF00) | ((w >> 16) & 0xFF);
+        distance = (((w & 0x10) << 12) | (w & 0xFF00) | ((w >> 16) & 0xFF)) + 1;
       }
       const size_t next_i = i + command + literals;
       const size_t end = o + literals + match;
-      bool refuse = end + 16 > limit || distance + 1 > o + literals;
+      bool refuse = end + 16 > limit || distance > o + literals;
       if constexpr (in_place) refuse = refuse || end + 16 > input_offset + next_i;
       if (refuse) [[unlikely]] break;
       {
@@ -239,15 +241,18 @@ LZ_STATUS run(const uint8_t* in, size_t length, size_t& i, uint8_t* out, size_t 
       o += literals;
       i = next_i;
       uint8_t* dst = out + o;
-      const uint8_t* src = dst - distance - 1;
-      if (distance >= 15) [[likely]] {
-        copy_blocks16(dst, src, 16);
-        if (match > 16) [[unlikely]]
-          copy_blocks16(dst + 16, src + 16, match - 16);
-      } else if (distance >= 7) {
-        copy_blocks8(dst, src, match);
+      const uint8_t* src = dst - distance;
+      if (distance >= 8) [[likely]] {
+        // Two words of 8, right for any distance of 8 or more.
+        copy_blocks8(dst, src, 16);
+        if (match > 16) [[unlikely]] {
+          if (distance >= 16)
+            copy_blocks16(dst + 16, src + 16, match - 16);
+          else
+            copy_blocks8(dst + 16, src + 16, match - 16);
+        }
       } else {
-        repeat_pattern(dst, src, distance + 1, match);
+        repeat_pattern(dst, src, distance, match);
       }
       o = end;
     }
