@@ -66,31 +66,62 @@ void unlock_primary(ves::dd::Surface* surface, uint32_t presents = 1) {
 }
 
 // Converts n pixels of a row into screen pixels through COLOUR_TABLE (whose
-// high halves are 0), two a store as the whole-frame present does, eight a
-// turn. Each pair is stored before the next is looked up, which keeps the
-// compiler from packing the pairs through vector registers, a slower way
-// here.
+// high halves are 0), two a store as the whole-frame present does. Each pair
+// is stored before the next is looked up, which keeps the compiler from
+// packing the pairs through vector registers, a slower way here.
+inline void convert_pair(const uint32_t* t, const uint8_t* src, uint8_t* out) {
+  const uint32_t p = (t[src[1]] << 16) | t[src[0]];
+  std::memcpy(out, &p, 4);
+}
+
 void convert_row(const uint8_t* src, uint8_t* out, int32_t n) {
   const uint32_t* t = COLOUR_TABLE;
-  auto pair = [t, src, out](int32_t i) {
-    const uint32_t p = (t[src[i + 1]] << 16) | t[src[i]];
-    std::memcpy(out + 2 * i, &p, 4);
-  };
   int32_t i = 0;
-  for (; i + 8 <= n; i += 8) pair(i), pair(i + 2), pair(i + 4), pair(i + 6);
-  for (; i + 2 <= n; i += 2) pair(i);
+  for (; i + 2 <= n; i += 2) convert_pair(t, src + i, out + 2 * i);
   if (i < n) {
     const uint16_t v = static_cast<uint16_t>(t[src[i]]);
     std::memcpy(out + 2 * i, &v, 2);
   }
 }
 
+// Converts rows of n pixels; a width of whole 8-pixel groups (a changed-cell
+// run's always is) eight pixels a turn with no remainder to look for.
+void convert_rows(const uint8_t* src, size_t stride, uint8_t* out, size_t pitch, int32_t n, int32_t rows) {
+  if (n % 8) {
+    for (int32_t y = 0; y < rows; ++y, src += stride, out += pitch) convert_row(src, out, n);
+    return;
+  }
+  const uint32_t* t = COLOUR_TABLE;
+  if (rows == 8) {
+    for (int32_t i = 0; i < n; i += 8) {
+      const uint8_t* s = src + i;
+      uint8_t* o = out + 2 * i;
+#pragma GCC unroll 8
+      for (int32_t y = 0; y < 8; ++y, s += stride, o += pitch) {
+        convert_pair(t, s, o);
+        convert_pair(t, s + 2, o + 4);
+        convert_pair(t, s + 4, o + 8);
+        convert_pair(t, s + 6, o + 12);
+      }
+    }
+    return;
+  }
+  for (int32_t y = 0; y < rows; ++y, src += stride, out += pitch)
+    for (int32_t i = 0; i < n; i += 8) {
+      convert_pair(t, src + i, out + 2 * i);
+      convert_pair(t, src + i + 2, out + 2 * i + 4);
+      convert_pair(t, src + i + 4, out + 2 * i + 8);
+      convert_pair(t, src + i + 6, out + 2 * i + 12);
+    }
+}
+
 // The lock held over a run of rectangle presents.
 struct RECT_PRESENTS {
   bool m_fOpen = false;                   // between begin and end
   ves::dd::Surface* m_pSurface = nullptr;  // locked: the first present came
-  ves::dd::SURFACE_DESC m_Desc;
-  uint32_t m_nPresents = 0;  // rectangles converted under the lock
+  uint8_t* m_pPixels = nullptr;            // the locked surface's pixels
+  int32_t m_Pitch = 0;                     // and its row stride, even
+  uint32_t m_nPresents = 0;                // rectangles converted under the lock
 };
 thread_local RECT_PRESENTS rect_presents;
 
@@ -177,6 +208,22 @@ void present_frame(const GFX_BITMAP* bitmap, int32_t, int32_t, int32_t, int32_t)
   unlock_primary(surface);
 }
 
+namespace {
+
+// Locks the primary surface for present_rect: its pixels and even row
+// stride go into held. False when there is no surface.
+[[gnu::noinline]] bool lock_for_rects(RECT_PRESENTS& held) {
+  ves::dd::Surface* surface;
+  ves::dd::SURFACE_DESC desc;
+  if (!lock_primary(surface, desc)) return false;
+  held.m_pSurface = surface;
+  held.m_pPixels = static_cast<uint8_t*>(desc.m_pPixels);
+  held.m_Pitch = desc.m_Pitch & ~1;
+  return true;
+}
+
+}  // namespace
+
 void present_rect(const CANVAS* canvas) {
   RECT_PRESENTS& held = rect_presents;
   if (!held.m_pSurface) ves::os::gate_point();  // never while the lock is held
@@ -189,24 +236,20 @@ void present_rect(const CANVAS* canvas) {
   const int32_t top = std::max(canvas->m_Top, 0);
   const int32_t bottom = std::min({canvas->m_Bottom, SCREEN_HEIGHT, bitmap->m_LastY + 1});
   if (left > right || top >= bottom) return;
-  ves::dd::Surface* surface = held.m_pSurface;
-  ves::dd::SURFACE_DESC desc = held.m_Desc;
-  if (!surface) {
-    if (!lock_primary(surface, desc)) return;
-    if (held.m_fOpen) held.m_pSurface = surface, held.m_Desc = desc;
-  }
-  const int32_t pitch = desc.m_Pitch & ~1;
-  const int32_t width = right - left + 1;
+  if (!held.m_pSurface && !lock_for_rects(held)) return;
+  const size_t pitch = size_t(held.m_Pitch);
   const uint8_t* src = bitmap->m_pPixels + static_cast<size_t>(top) * stride + left;
-  uint8_t* dst = static_cast<uint8_t*>(desc.m_pPixels) + static_cast<size_t>(top) * pitch + size_t(left) * 2;
-  for (int32_t y = top; y < bottom; ++y, src += stride, dst += pitch) convert_row(src, dst, width);
-  if (held.m_fOpen)
+  uint8_t* dst = held.m_pPixels + static_cast<size_t>(top) * pitch + size_t(left) * 2;
+  convert_rows(src, size_t(stride), dst, pitch, right - left + 1, bottom - top);
+  if (held.m_fOpen) {
     ++held.m_nPresents;
-  else
-    unlock_primary(surface);
+  } else {
+    unlock_primary(held.m_pSurface);
+    held.m_pSurface = nullptr;
+  }
 }
 
-void begin_rect_presents() { rect_presents = RECT_PRESENTS{true, nullptr, {}, 0}; }
+void begin_rect_presents() { rect_presents = RECT_PRESENTS{true}; }
 
 void end_rect_presents() {
   RECT_PRESENTS& held = rect_presents;

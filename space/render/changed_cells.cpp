@@ -107,6 +107,24 @@ void for_each_run(const uint8_t* grid, RUN run) {
   }
 }
 
+// A run of marked cells: its row and first and last columns.
+struct CELL_RUN {
+  int32_t m_Row, m_First, m_Last;
+};
+// A row holds at most 40 runs (every other cell).
+constexpr int32_t MAX_RUNS = CELL_ROWS * (CELL_COLUMNS / 2);
+// How many runs ahead present_screen_cells fetches source rows.
+constexpr int32_t RUNS_AHEAD = 3;
+
+// Fills the clip rectangle of the depth canvas with 0xFFFF: all ones in both
+// bytes, so each row is one fill.
+void fill_depth_clip() {
+  const size_t stride = size_t(depth_bitmap.m_LastX + 1) * 2;
+  const size_t bytes = size_t(depth_canvas.m_Right - depth_canvas.m_Left + 1) * 2;
+  uint8_t* row = depth_bitmap.m_pPixels + size_t(depth_canvas.m_Top) * stride + size_t(depth_canvas.m_Left) * 2;
+  for (int32_t y = depth_canvas.m_Top; y <= depth_canvas.m_Bottom; ++y, row += stride) std::memset(row, 0xFF, bytes);
+}
+
 // merged = grid + previous, cell by cell, in one pass over three separate
 // grids (which lets the compiler add many cells at once).
 void merge_into(uint8_t* __restrict merged, const uint8_t* __restrict grid, const uint8_t* __restrict previous) {
@@ -154,7 +172,7 @@ void clear_depth_cells() {
     depth_canvas.m_Top = row * CELL_SIZE;
     depth_canvas.m_Right = (last + 1) * CELL_SIZE - 1;
     depth_canvas.m_Bottom = row * CELL_SIZE + CELL_SIZE - 1;
-    fill_canvas16(&depth_canvas, 0xFFFF);
+    fill_depth_clip();
   });
 }
 
@@ -173,15 +191,27 @@ void mark_screen_cells() {
 
 void present_screen_cells() {
   merge_into(merged_cells, screen_cells, prev_screen_cells);
-  // The runs share one lock of the screen (a flight's frame has a few
-  // hundred of them).
+  // The runs are listed first, so that the rows of a run a few ahead can be
+  // fetched while this one is converted (the runs of a flight's frame are
+  // mostly single cells far apart, which the processor does not foresee).
+  static CELL_RUN runs[MAX_RUNS];
+  int32_t count = 0;
+  for_each_run(merged_cells, [&count](int32_t row, int32_t first, int32_t last) { runs[count++] = {row, first, last}; });
+  // The runs share one lock of the screen.
   begin_rect_presents();
-  for_each_run(merged_cells, [](int32_t row, int32_t first, int32_t last) {
+  const uint8_t* pixels = screen_bitmap.m_pPixels;
+  for (int32_t i = 0; i < count; ++i) {
+    if (pixels && i + RUNS_AHEAD < count) {
+      const CELL_RUN& ahead = runs[i + RUNS_AHEAD];
+      const uint8_t* p = pixels + size_t(ahead.m_Row) * CELL_SIZE * SCREEN_WIDTH + size_t(ahead.m_First) * CELL_SIZE;
+      for (int32_t y = 0; y < CELL_SIZE; ++y) __builtin_prefetch(p + size_t(y) * SCREEN_WIDTH);
+    }
     // The bottom of present_rect is exclusive, its right inclusive.
-    const CANVAS run{&screen_bitmap, first * CELL_SIZE, row * CELL_SIZE, (last + 1) * CELL_SIZE - 1,
-                     row * CELL_SIZE + CELL_SIZE};
+    const CELL_RUN& r = runs[i];
+    const CANVAS run{&screen_bitmap, r.m_First * CELL_SIZE, r.m_Row * CELL_SIZE, (r.m_Last + 1) * CELL_SIZE - 1,
+                     r.m_Row * CELL_SIZE + CELL_SIZE};
     present_rect(&run);
-  });
+  }
   end_rect_presents();
 }
 
@@ -209,17 +239,28 @@ void reset_dirty_lists() {
 }
 
 void clear_cell_run(uint8_t* pixel, int32_t n) {
-  // A short run block by block, a word a row, since a call of memset per row
-  // does not pay for a few cells; a long one row by row.
+  // A run of a few cells by 16-byte stores a row, the last one ending at the
+  // run's end (overlapping the one before); a single cell a word a row; a
+  // long run row by row.
   static_assert(CELL_SIZE == sizeof(uint64_t));
-  constexpr int32_t SHORT_RUN = 4;
+  constexpr int32_t SHORT_RUN = 8;
+  if (n < 1) return;
+  const size_t bytes = size_t(n) * CELL_SIZE;
   if (n > SHORT_RUN) {
-    for (int32_t y = 0; y < CELL_SIZE; ++y) std::memset(pixel + size_t(y) * SCREEN_WIDTH, 0, size_t(n) * CELL_SIZE);
+    for (int32_t y = 0; y < CELL_SIZE; ++y) std::memset(pixel + size_t(y) * SCREEN_WIDTH, 0, bytes);
     return;
   }
-  constexpr uint64_t ZERO = 0;
-  for (int32_t k = 0; k < n; ++k, pixel += CELL_SIZE)
+  if (n == 1) {
+    constexpr uint64_t ZERO = 0;
     for (int32_t y = 0; y < CELL_SIZE; ++y) std::memcpy(pixel + size_t(y) * SCREEN_WIDTH, &ZERO, sizeof ZERO);
+    return;
+  }
+  constexpr uint8_t ZERO[16] = {};
+  for (int32_t y = 0; y < CELL_SIZE; ++y) {
+    uint8_t* row = pixel + size_t(y) * SCREEN_WIDTH;
+    for (size_t i = 0; i + 16 < bytes; i += 16) std::memcpy(row + i, ZERO, 16);
+    std::memcpy(row + bytes - 16, ZERO, 16);
+  }
 }
 
 void merge_cell_grid(uint8_t* grid, const uint8_t* other) {

@@ -135,6 +135,29 @@ TEST_F(DisplayTest, RectanglePresentConvertsExactlyItsColumns) {
   }
 }
 
+// Rectangles of whole 8-pixel groups take a path of their own, eight rows
+// (a row of cells) another: every pixel lands where it belongs, and none
+// beside the rectangle.
+TEST_F(DisplayTest, RectanglesOfWholePixelGroupsConvertEveryPixelInPlace) {
+  start(FORMAT_565);
+  for (int i = 0; i < 256; ++i) set(i, static_cast<uint8_t>(i & 63), static_cast<uint8_t>(i >> 2), static_cast<uint8_t>(i % 7));
+  // {left, top, width, height}
+  const int rects[][4] = {{8, 24, 8, 8}, {16, 40, 24, 8}, {632, 472, 8, 8}, {0, 0, 640, 8}, {40, 100, 16, 5}, {64, 200, 32, 17}};
+  for (const auto& r : rects) {
+    for (int i = 0; i < FRAME_PIXELS; ++i) FRAME_BUFFER[i] = 0;
+    present_frame(&screen_bitmap, 0, 0, 639, 479);
+    for (int i = 0; i < FRAME_PIXELS; ++i) FRAME_BUFFER[i] = static_cast<uint8_t>(1 + (i * 13 + i / 640) % 255);
+    const CANVAS c{&screen_bitmap, r[0], r[1], r[0] + r[2] - 1, r[1] + r[3]};
+    present_rect(&c);
+    const std::vector<uint16_t> s = screen();
+    for (int i = 0; i < FRAME_PIXELS; ++i) {
+      const int x = i % 640, y = i / 640;
+      const bool inside = x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3];
+      ASSERT_EQ(s[i], inside ? COLOUR_TABLE[FRAME_BUFFER[i]] : COLOUR_TABLE[0]) << r[0] << "," << r[1] << " at " << x << "," << y;
+    }
+  }
+}
+
 // Rectangles presented under one lock: the screen shows each, the presents
 // count one each when the lock is given back, and the surface is free
 // again afterwards (the snapshot below takes its lock).

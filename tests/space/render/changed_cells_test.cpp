@@ -205,11 +205,13 @@ TEST_F(CellsTest, FramesOfMovingDrawingShowWhatAWholePresentShows) {
 }
 
 // Runs are found a word of cells at a time: rows whose runs start, end or
-// cross at columns 0, 7-8, 63-64 and 79 clear exactly their marked cells.
+// cross at columns 0, 7-8, 63-64 and 79, and runs of every length up to the
+// longest cleared by words, clear exactly their marked cells.
 TEST_F(CellsTest, ClearingZeroesExactlyTheMarkedCells) {
-  // Rows 0-7 hold one run each, first to last column; row 8 none; the
-  // others random cells.
-  const int32_t runs[][2] = {{0, 0}, {79, 79}, {63, 64}, {62, 63}, {64, 65}, {7, 8}, {0, 8}, {56, 79}};
+  // The first rows hold one run each, first to last column; the row after
+  // them none; the others random cells.
+  const int32_t runs[][2] = {{0, 0},   {79, 79}, {63, 64}, {62, 63}, {64, 65}, {7, 8},   {0, 8},
+                             {56, 79}, {11, 13}, {20, 23}, {31, 35}, {40, 45}, {69, 75}, {1, 8}};
   const int32_t listed = int32_t(std::size(runs));
   srand15(3);
   for (int32_t row = 0; row < CELL_ROWS; ++row) {
