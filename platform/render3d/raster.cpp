@@ -14,6 +14,7 @@ constexpr double FIXED = 65536.0;
 constexpr double TEXEL_LIMIT = 1099511627776.0;  // 2^40: beyond it a coordinate is noise
 constexpr int32_t SEGMENT = 8;                    // pixels between exact texture divides
 constexpr double SEGMENT_ERROR = 0.2;             // texels allowed between them
+constexpr int32_t BATCH = 256;                    // textured pixels gathered before their depth test
 
 double clamp(double v, double lo, double hi) {
   if (!(v >= lo)) return lo;  // also NaN
@@ -89,10 +90,13 @@ int32_t wrap(int64_t t, int32_t n) {
   return int32_t(r < 0 ? r + n : r);
 }
 
-// The flat, untextured, unblended run: the commonest, sixteen pixels at a
-// time where the processor allows. Indices are relative to the run.
-void flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, int32_t& first,
-              int32_t& last) {
+// Writes the pixels of an unblended run that pass the depth test, sixteen
+// at a time where the processor allows: in colour c, or each in its own
+// from[k] when FROM is set. Indices are relative to the run; first and last
+// (-1 on entry) get the first and last pixel written.
+template <bool FROM>
+void depth_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, const uint8_t* from,
+               int32_t& first, int32_t& last) {
   int32_t k = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
@@ -105,7 +109,7 @@ void flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, u
     __m128i z_1 = _mm_add_epi32(z_0, dz4), z_2 = _mm_add_epi32(z_1, dz4), z_3 = _mm_add_epi32(z_2, dz4);
     const __m128i step = _mm_set1_epi32(int32_t(16 * dz));
     const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
-    const __m128i cv = _mm_set1_epi8(char(c));
+    const __m128i c16 = _mm_set1_epi8(char(c));
     int32_t first_k = -1, last_k = -1, first_bits = 0, last_bits = 0;
     for (; k + 16 <= n; k += 16) {
       const __m128i d0 = _mm_packs_epi32(_mm_srai_epi32(z_0, 16), _mm_srai_epi32(z_1, 16));
@@ -116,6 +120,7 @@ void flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, u
       const __m128i p1 = _mm_cmplt_epi16(d1, _mm_xor_si128(old1, sign));
       const __m128i p8 = _mm_packs_epi16(p0, p1);
       const int bits = _mm_movemask_epi8(p8);  // a bit a pixel
+      const __m128i cv = FROM ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)) : c16;
       if (bits == 0xFFFF) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k), _mm_xor_si128(d0, sign));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k + 8), _mm_xor_si128(d1, sign));
@@ -153,7 +158,7 @@ void flat_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, u
     const uint16_t d = uint16_t(zz >> 16);
     if (d < depth[k]) {
       depth[k] = d;
-      colour[k] = c;
+      colour[k] = FROM ? from[k] : c;
       if (first < 0) first = k;
       last = k;
     }
@@ -186,10 +191,46 @@ void untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, con
   }
 }
 
+#if defined(__SSE2__)
+// Eight pixels' texel offsets (ty x stride + tx) in a power-of-two texture
+// from uv (u in the low half, v in the high one, 16.16) stepped by duv, and
+// their shade table row offsets from lv stepped by dlv. mask holds the
+// width and height masks; strides the pairs (1, texture stride) and
+// (shade stride, 0) as 16-bit lanes, so tx, ty, the texture stride, the
+// row and the shade stride must stay under 32768.
+inline void offsets8(uint64_t uv, uint64_t duv, uint32_t lv, uint32_t dlv, __m128i mask, __m128i tstride,
+                     __m128i sstride, int32_t* texel, int32_t* row) {
+  const __m128i d = _mm_set1_epi64x(int64_t(duv)), d2 = _mm_add_epi64(d, d);
+  const __m128i a = _mm_set_epi64x(int64_t(uv + duv), int64_t(uv));
+  const __m128i b = _mm_add_epi64(a, d2), c = _mm_add_epi64(b, d2), e = _mm_add_epi64(c, d2);
+  auto txy = [&](__m128i r) { return _mm_and_si128(_mm_srli_epi32(r, 16), mask); };  // tx, ty a pixel
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(texel), _mm_madd_epi16(_mm_packs_epi32(txy(a), txy(b)), tstride));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(texel + 4), _mm_madd_epi16(_mm_packs_epi32(txy(c), txy(e)), tstride));
+  const __m128i l0 = _mm_add_epi32(_mm_set1_epi32(int32_t(lv)),
+                                   _mm_set_epi32(int32_t(3 * dlv), int32_t(2 * dlv), int32_t(dlv), 0));
+  const __m128i l1 = _mm_add_epi32(l0, _mm_set1_epi32(int32_t(4 * dlv)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_madd_epi16(_mm_srli_epi32(l0, 16), sstride));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4), _mm_madd_epi16(_mm_srli_epi32(l1, 16), sstride));
+}
+
+// The colours of m pixels at the texel offsets given, shaded by the rows.
+template <bool SMOOTH, bool SHADED>
+inline void texels_at(const uint8_t* texture, const uint8_t* shade, const int32_t* texel, const int32_t* row,
+                      int32_t m, uint8_t* out) {
+  for (int32_t k = 0; k < m; ++k) {
+    const uint8_t t = texture[texel[k]];
+    out[k] = SHADED ? shade[(SMOOTH ? row[k] : 0) + t] : t;
+  }
+}
+#endif
+
 // Textured runs: u and v are exact every SEGMENT pixels or fewer and
 // stepped in 16.16 fixed point between. A segment is halved until the
 // straight line between its exact ends stays within SEGMENT_ERROR of the
 // true curve, whose largest departure is |du| |dq| / (4 min q) (q = 1 / w).
+// The ends of up to PLAN segments are divided together, ahead of their
+// pixels; the texels (shaded) are gathered into a batch of up to BATCH
+// pixels, then depth-tested and written together.
 template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
 void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
                   uint16_t* depth, int32_t& first_written, int32_t& last_written) {
@@ -203,11 +244,107 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   const size_t sstride = size_t(s.m_ShadeStride);
   // Row base (+ flat level) of the shade table; smooth runs add their level.
   const uint8_t* shade = SHADED ? s.m_pShade + size_t(s.m_Base + (SMOOTH ? 0 : s.m_FlatLevel)) * sstride : nullptr;
-  // Depth (high half) and level (low half) in one register: both stay
-  // within their ends, so the low half never carries into the high one.
-  uint64_t zl = (uint64_t(z.m_Start) << 32) + uint64_t(level.m_Start);
-  const uint64_t dzl = (uint64_t(z.m_Step) << 32) + uint64_t(level.m_Step);
+  // The level within its ends, so 32 bits hold it (modulo 2^32 steps).
+  uint32_t lv = uint32_t(level.m_Start);
+  const uint32_t dlv = SMOOTH ? uint32_t(level.m_Step) : 0;
   int32_t first = first_written, last = last_written;
+
+  // The batch: pixels done .. done + filled - 1 of the run.
+  uint8_t batch[BATCH];
+  int32_t done = 0, filled = 0;
+  auto flush = [&] {
+    int32_t f = -1, l = -1;
+    if (BLENDED) {
+      int64_t zz = z.m_Start + int64_t(done) * z.m_Step;
+      for (int32_t k = 0; k < filled; ++k, zz += z.m_Step)
+        put<true>(s, colour + done, depth + done, k, uint16_t(zz >> 16), batch[k], f, l);
+    } else {
+      FIXED_RUN part;
+      part.m_Start = z.m_Start + int64_t(done) * z.m_Step;
+      part.m_Step = z.m_Step;
+      depth_run<true>(colour + done, depth + done, filled, part, 0, batch, f, l);
+    }
+    if (f >= 0) {
+      if (first < 0) first = done + f;
+      last = done + l;
+    }
+    done += filled;
+    filled = 0;
+  };
+  // The texel's colour; the levels were kept within the table's rows
+  // (raster_triangle).
+  auto texel_out = [&](uint8_t out) {
+    if (SHADED) out = shade[(SMOOTH ? size_t(lv >> 16) * sstride : 0) + out];
+    lv += dlv;
+    return out;
+  };
+  // Gathers count pixels into the batch, the texel coordinates of each
+  // stepped by step (u, v, or both in one register) from the last.
+  auto gather = [&](int32_t count, auto texel, auto step) {
+    while (count > 0) {
+      if (filled == BATCH) flush();
+      const int32_t m = count < BATCH - filled ? count : BATCH - filled;
+      uint8_t* out = batch + filled;
+      for (int32_t k = 0; k < m; ++k) {
+        out[k] = texel_out(texel());
+        step();
+      }
+      filled += m;
+      count -= m;
+    }
+  };
+  // Gathers count pixels of a power-of-two texture from uv stepped by duv
+  // (u and v modulo 65536 texels, a whole number of turns of the texture,
+  // in one register; a wrap of u moves v by 1/65536 of a texel).
+  const uint32_t wmask = uint32_t(tw - 1), hmask = uint32_t(th - 1);
+#if defined(__SSE2__)
+  const bool eights = POW2 && tw <= 32768 && th <= 32768 && tstride < 32768 && (!SMOOTH || sstride < 32768) &&
+                      (!SMOOTH || s.m_ShadeLast < 32768);
+  const __m128i mask8 = _mm_set_epi32(int32_t(hmask), int32_t(wmask), int32_t(hmask), int32_t(wmask));
+  const __m128i tstride8 = _mm_set1_epi32(int32_t((tstride << 16) | 1));
+  const __m128i sstride8 = _mm_set1_epi32(int32_t(sstride & 0x7FFF));
+#endif
+  auto gather_pow2 = [&](int32_t count, uint64_t uv, uint64_t duv) __attribute__((always_inline)) {
+#if defined(__SSE2__)
+    if (eights) {
+      alignas(16) int32_t texel[SEGMENT], rows[SEGMENT];
+      while (count > 0) {
+        if (filled > BATCH - SEGMENT) flush();
+        const int32_t m = count < SEGMENT ? count : SEGMENT;
+        offsets8(uv, duv, lv, dlv, mask8, tstride8, sstride8, texel, rows);
+        if (m == SEGMENT)
+          texels_at<SMOOTH, SHADED>(texture, shade, texel, rows, SEGMENT, batch + filled);
+        else
+          texels_at<SMOOTH, SHADED>(texture, shade, texel, rows, m, batch + filled);
+        uv += duv * uint64_t(m);
+        lv += dlv * uint32_t(m);
+        filled += m;
+        count -= m;
+      }
+      return;
+    }
+#endif
+    gather(
+        count,
+        [&] {
+          const uint32_t tx = (uint32_t(uv) >> 16) & wmask, ty = (uint32_t(uv >> 32) >> 16) & hmask;
+          return texture[size_t(ty) * tstride + tx];
+        },
+        [&] { uv += duv; });
+  };
+  // Gathers a segment of len pixels from (u, v) stepped by (du, dv).
+  auto segment = [&](int32_t len, int64_t u, int64_t v, int64_t du, int64_t dv) __attribute__((always_inline)) {
+    if constexpr (POW2) {
+      gather_pow2(len, (uint64_t(v) << 32) + uint64_t(uint32_t(u)), (uint64_t(dv) << 32) + uint64_t(du));
+    } else {
+      gather(
+          len, [&] { return texture[size_t(wrap(v >> 16, th)) * tstride + size_t(wrap(u >> 16, tw))]; },
+          [&] {
+            u += du;
+            v += dv;
+          });
+    }
+  };
 
   const double w_row = c.m_W.at(0, row), uw_row = c.m_Uw.at(0, row), vw_row = c.m_Vw.at(0, row);
   const double w_dx = c.m_W.m_Dx, uw_dx = c.m_Uw.m_Dx, vw_dx = c.m_Vw.m_Dx;
@@ -219,92 +356,61 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
     eu = clamp((uw_row + uw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
     ev = clamp((vw_row + vw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
   };
-  double su, sv, sq = 0;
   if (c.m_fAffine) {
-    su = clamp(c.m_U.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
-    sv = clamp(c.m_V.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
-  } else {
-    exact(lo, su, sv, sq);
+    const double su = clamp(c.m_U.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
+    const double sv = clamp(c.m_V.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
+    // The whole run, stepped.
+    segment(n, int64_t(su * FIXED), int64_t(sv * FIXED), c.m_UStep, c.m_VStep);
+    flush();
+    first_written = first;
+    last_written = last;
+    return;
   }
+  double su, sv, sq;
+  exact(lo, su, sv, sq);
   // Texel coordinates are within TEXEL_LIMIT: 16.16 fixed point fits 64 bits.
   int64_t u = int64_t(su * FIXED), v = int64_t(sv * FIXED);
 
-  auto texel_out = [&](uint8_t out) {
-    // The levels were kept within the table's rows (raster_triangle).
-    if (SHADED) out = shade[(SMOOTH ? size_t(uint32_t(zl) >> 16) * sstride : 0) + out];
-    return out;
-  };
-  auto write = [&](int32_t k, uint8_t out) {
-    put<BLENDED>(s, colour, depth, k, uint16_t(zl >> 48), out, first, last);
-    zl += dzl;
-  };
-
-  // Segment by segment; the last pixel, hi, gets its exact values. The end
-  // of the next full segment is divided before this one's pixels are
-  // drawn, so that the divide runs beside them.
+  // Segment by segment, each SEGMENT pixels long (the last shorter) unless
+  // halved; the last pixel, hi, gets its exact values.
   int32_t x = lo;
-  int32_t ahead = hi - lo < SEGMENT ? hi : lo + SEGMENT;
-  double au = su, av = sv, aq = sq;
-  if (!c.m_fAffine && lo < hi) exact(ahead, au, av, aq);
-  for (;;) {
-    int32_t len = 1;
-    int64_t du = 0, dv = 0, ue = u, ve = v;
-    double eu = su, ev = sv, eq = sq;
-    if (c.m_fAffine) {
-      len = n;  // the whole run, stepped
-      du = c.m_UStep;
-      dv = c.m_VStep;
-    } else if (x < hi) {
-      len = ahead - x;
-      eu = au;
-      ev = av;
-      eq = aq;
+  while (x < hi) {
+    // The ends of the next segments, divided together.
+    constexpr int32_t PLAN = 16;
+    int32_t ends[PLAN];
+    double pu[PLAN], pv[PLAN], pq[PLAN];
+    int32_t planned = 0;
+    for (int32_t e = x; planned < PLAN && e < hi; ++planned) {
+      e = hi - e < SEGMENT ? hi : e + SEGMENT;
+      ends[planned] = e;
+    }
+    for (int32_t j = 0; j < planned; ++j) exact(ends[j], pu[j], pv[j], pq[j]);
+    for (int32_t j = 0; j < planned; ++j) {
+      int32_t len = ends[j] - x;
+      double eu = pu[j], ev = pv[j], eq = pq[j];
+      bool halved = false;
       for (;;) {
         const double spread_u = eu > su ? eu - su : su - eu, spread_v = ev > sv ? ev - sv : sv - ev;
         const double spread = spread_u > spread_v ? spread_u : spread_v;
         const double dq = eq > sq ? eq - sq : sq - eq, qmin = eq < sq ? eq : sq;
         if (len == 1 || !(spread * dq > 4.0 * SEGMENT_ERROR * qmin)) break;
         len /= 2;
+        halved = true;
         exact(x + len, eu, ev, eq);
       }
-      ue = int64_t(eu * FIXED);
-      ve = int64_t(ev * FIXED);
-      du = int64_t(double(ue - u) * INVERSE[len]);
-      dv = int64_t(double(ve - v) * INVERSE[len]);
-      const int32_t next = x + len;
-      if (next < hi) {
-        ahead = hi - next < SEGMENT ? hi : next + SEGMENT;
-        exact(ahead, au, av, aq);
-      }
+      const int64_t ue = int64_t(eu * FIXED), ve = int64_t(ev * FIXED);
+      segment(len, u, v, int64_t(double(ue - u) * INVERSE[len]), int64_t(double(ve - v) * INVERSE[len]));
+      u = ue;  // exact again at the segment's end
+      v = ve;
+      su = eu;
+      sv = ev;
+      sq = eq;
+      x += len;
+      if (halved) break;  // the later segments start from here
     }
-    const int32_t k_end = x - lo + len;
-    if constexpr (POW2) {
-      // u and v modulo 65536 texels (a whole number of turns of any
-      // power-of-two texture) in one register; a wrap of u moves v by
-      // 1/65536 of a texel.
-      const uint32_t wmask = uint32_t(tw - 1), hmask = uint32_t(th - 1);
-      uint64_t uv = (uint64_t(v) << 32) + uint64_t(uint32_t(u));
-      const uint64_t duv = (uint64_t(dv) << 32) + uint64_t(du);
-      for (int32_t k = x - lo; k < k_end; ++k) {
-        const uint32_t tx = (uint32_t(uv) >> 16) & wmask, ty = (uint32_t(uv >> 32) >> 16) & hmask;
-        write(k, texel_out(texture[size_t(ty) * tstride + tx]));
-        uv += duv;
-      }
-    } else {
-      for (int32_t k = x - lo; k < k_end; ++k) {
-        write(k, texel_out(texture[size_t(wrap(v >> 16, th)) * tstride + size_t(wrap(u >> 16, tw))]));
-        u += du;
-        v += dv;
-      }
-    }
-    if (c.m_fAffine || x >= hi) break;
-    u = ue;  // exact again at the segment's end
-    v = ve;
-    su = eu;
-    sv = ev;
-    sq = eq;
-    x += len;
   }
+  segment(1, u, v, 0, 0);
+  flush();
   first_written = first;
   last_written = last;
 }
@@ -408,7 +514,7 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
     uint16_t* depth = target.m_pDepth + size_t(row) * size_t(target.m_DepthStride) + size_t(lo);
     int32_t first = -1, last = -1;
     if (flat)
-      flat_run(colour, depth, n, z, flat_colour, first, last);
+      depth_run<false>(colour, depth, n, z, flat_colour, nullptr, first, last);
     else
       run(c, row, lo, n, z, colour, depth, first, last);
     if (first >= 0) widen_bounds(bounds, row, lo + first, lo + last);
