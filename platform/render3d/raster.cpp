@@ -372,41 +372,106 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   int64_t u = int64_t(su * FIXED), v = int64_t(sv * FIXED);
 
   // Segment by segment, each SEGMENT pixels long (the last shorter) unless
-  // halved; the last pixel, hi, gets its exact values.
+  // halved; the last pixel, hi, gets its exact values. Up to PLAN segments
+  // are planned at once, each step over all of them before the next, so
+  // that their divides and conversions overlap.
   int32_t x = lo;
   while (x < hi) {
-    // The ends of the next segments, divided together.
     constexpr int32_t PLAN = 16;
-    int32_t ends[PLAN];
-    double pu[PLAN], pv[PLAN], pq[PLAN];
+    alignas(16) int32_t ends[PLAN + 1];
+    alignas(16) double pu[PLAN], pv[PLAN], pq[PLAN];
     int32_t planned = 0;
     for (int32_t e = x; planned < PLAN && e < hi; ++planned) {
       e = hi - e < SEGMENT ? hi : e + SEGMENT;
       ends[planned] = e;
     }
+#if defined(__SSE2__)
+    // Two ends at a time, each lane as exact() computes it.
+    if (planned & 1) ends[planned] = ends[planned - 1];
+    for (int32_t j = 0; j < planned; j += 2) {
+      const __m128d fx = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ends + j)));
+      __m128d q = _mm_add_pd(_mm_set1_pd(w_row), _mm_mul_pd(_mm_set1_pd(w_dx), fx));
+      const __m128d positive = _mm_cmpgt_pd(q, _mm_setzero_pd());  // false for NaN
+      q = _mm_or_pd(_mm_and_pd(positive, q), _mm_andnot_pd(positive, _mm_set1_pd(1e-30)));
+      const __m128d r = _mm_div_pd(_mm_set1_pd(1.0), q);
+      const __m128d lo_limit = _mm_set1_pd(-TEXEL_LIMIT), hi_limit = _mm_set1_pd(TEXEL_LIMIT);
+      // max(v, lo) gives lo for NaN, as clamp does.
+      const __m128d eu = _mm_mul_pd(_mm_add_pd(_mm_set1_pd(uw_row), _mm_mul_pd(_mm_set1_pd(uw_dx), fx)), r);
+      const __m128d ev = _mm_mul_pd(_mm_add_pd(_mm_set1_pd(vw_row), _mm_mul_pd(_mm_set1_pd(vw_dx), fx)), r);
+      _mm_store_pd(pu + j, _mm_min_pd(_mm_max_pd(eu, lo_limit), hi_limit));
+      _mm_store_pd(pv + j, _mm_min_pd(_mm_max_pd(ev, lo_limit), hi_limit));
+      _mm_store_pd(pq + j, q);
+    }
+#else
     for (int32_t j = 0; j < planned; ++j) exact(ends[j], pu[j], pv[j], pq[j]);
-    for (int32_t j = 0; j < planned; ++j) {
-      int32_t len = ends[j] - x;
-      double eu = pu[j], ev = pv[j], eq = pq[j];
-      bool halved = false;
-      for (;;) {
-        const double spread_u = eu > su ? eu - su : su - eu, spread_v = ev > sv ? ev - sv : sv - ev;
-        const double spread = spread_u > spread_v ? spread_u : spread_v;
-        const double dq = eq > sq ? eq - sq : sq - eq, qmin = eq < sq ? eq : sq;
-        if (len == 1 || !(spread * dq > 4.0 * SEGMENT_ERROR * qmin)) break;
+#endif
+    // Whether a segment must be halved, from the exact values at its ends.
+    auto must_halve = [](int32_t len, double su, double sv, double sq, double eu, double ev, double eq) {
+      const double spread_u = eu > su ? eu - su : su - eu, spread_v = ev > sv ? ev - sv : sv - ev;
+      const double spread = spread_u > spread_v ? spread_u : spread_v;
+      const double dq = eq > sq ? eq - sq : sq - eq, qmin = eq < sq ? eq : sq;
+      return len != 1 && spread * dq > 4.0 * SEGMENT_ERROR * qmin;
+    };
+    // The segments before the first to be halved, drawn as planned.
+    int32_t plain = 0;
+    while (plain < planned &&
+           !(plain == 0 ? must_halve(ends[0] - x, su, sv, sq, pu[0], pv[0], pq[0])
+                        : must_halve(ends[plain] - ends[plain - 1], pu[plain - 1], pv[plain - 1], pq[plain - 1],
+                                     pu[plain], pv[plain], pq[plain])))
+      ++plain;
+    if (plain > 0) {
+      int64_t eu[PLAN + 1], ev[PLAN + 1], du[PLAN], dv[PLAN];
+      eu[0] = u;
+      ev[0] = v;
+      for (int32_t j = 0; j < plain; ++j) {
+        eu[j + 1] = int64_t(pu[j] * FIXED);
+        ev[j + 1] = int64_t(pv[j] * FIXED);
+      }
+      for (int32_t j = 0; j < plain; ++j) {
+        const double inverse = INVERSE[ends[j] - (j ? ends[j - 1] : x)];
+        du[j] = int64_t(double(eu[j + 1] - eu[j]) * inverse);
+        dv[j] = int64_t(double(ev[j + 1] - ev[j]) * inverse);
+      }
+      const int32_t count = ends[plain - 1] - x;  // every segment but the last is SEGMENT long
+#if defined(__SSE2__)
+      if (eights) {
+        if (filled > BATCH - PLAN * SEGMENT) flush();
+        alignas(16) int32_t texel[PLAN * SEGMENT], rows[PLAN * SEGMENT];
+        for (int32_t j = 0; j < plain; ++j)
+          offsets8((uint64_t(ev[j]) << 32) + uint64_t(uint32_t(eu[j])), (uint64_t(dv[j]) << 32) + uint64_t(du[j]),
+                   lv + uint32_t(j * SEGMENT) * dlv, dlv, mask8, tstride8, sstride8, texel + j * SEGMENT,
+                   rows + j * SEGMENT);
+        texels_at<SMOOTH, SHADED>(texture, shade, texel, rows, count, batch + filled);
+        filled += count;
+        lv += dlv * uint32_t(count);
+      } else
+#endif
+      {
+        for (int32_t j = 0; j < plain; ++j) segment(ends[j] - (j ? ends[j - 1] : x), eu[j], ev[j], du[j], dv[j]);
+      }
+      u = eu[plain];  // exact again at the segment's end
+      v = ev[plain];
+      su = pu[plain - 1];
+      sv = pv[plain - 1];
+      sq = pq[plain - 1];
+      x = ends[plain - 1];
+    }
+    if (plain < planned) {
+      // Halved until straight enough; the later segments start from its end.
+      int32_t len = ends[plain] - x;
+      double eu = pu[plain], ev = pv[plain], eq = pq[plain];
+      while (must_halve(len, su, sv, sq, eu, ev, eq)) {
         len /= 2;
-        halved = true;
         exact(x + len, eu, ev, eq);
       }
       const int64_t ue = int64_t(eu * FIXED), ve = int64_t(ev * FIXED);
       segment(len, u, v, int64_t(double(ue - u) * INVERSE[len]), int64_t(double(ve - v) * INVERSE[len]));
-      u = ue;  // exact again at the segment's end
+      u = ue;
       v = ve;
       su = eu;
       sv = ev;
       sq = eq;
       x += len;
-      if (halved) break;  // the later segments start from here
     }
   }
   segment(1, u, v, 0, 0);
