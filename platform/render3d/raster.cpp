@@ -193,33 +193,32 @@ void untextured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, con
 
 #if defined(__SSE2__)
 // Eight pixels' texel offsets (ty x stride + tx) in a power-of-two texture
-// from uv (u in the low half, v in the high one, 16.16) stepped by duv, and
-// their shade table row offsets from lv stepped by dlv. mask holds the
-// width and height masks; strides the pairs (1, texture stride) and
-// (shade stride, 0) as 16-bit lanes, so tx, ty, the texture stride, the
-// row and the shade stride must stay under 32768.
-inline void offsets8(uint64_t uv, uint64_t duv, uint32_t lv, uint32_t dlv, __m128i mask, __m128i tstride,
-                     __m128i sstride, int32_t* texel, int32_t* row) {
+// from uv (u in the low half, v in the high one, 16.16) stepped by duv.
+// mask holds the width and height masks; tstride the pairs (1, texture
+// stride) as 16-bit lanes, so tx, ty and the stride must stay under 32768.
+inline void offsets8(uint64_t uv, uint64_t duv, __m128i mask, __m128i tstride, int32_t* texel) {
   const __m128i d = _mm_set1_epi64x(int64_t(duv)), d2 = _mm_add_epi64(d, d);
   const __m128i a = _mm_set_epi64x(int64_t(uv + duv), int64_t(uv));
   const __m128i b = _mm_add_epi64(a, d2), c = _mm_add_epi64(b, d2), e = _mm_add_epi64(c, d2);
   auto txy = [&](__m128i r) { return _mm_and_si128(_mm_srli_epi32(r, 16), mask); };  // tx, ty a pixel
   _mm_storeu_si128(reinterpret_cast<__m128i*>(texel), _mm_madd_epi16(_mm_packs_epi32(txy(a), txy(b)), tstride));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(texel + 4), _mm_madd_epi16(_mm_packs_epi32(txy(c), txy(e)), tstride));
-  const __m128i l0 = _mm_add_epi32(_mm_set1_epi32(int32_t(lv)),
-                                   _mm_set_epi32(int32_t(3 * dlv), int32_t(2 * dlv), int32_t(dlv), 0));
-  const __m128i l1 = _mm_add_epi32(l0, _mm_set1_epi32(int32_t(4 * dlv)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_madd_epi16(_mm_srli_epi32(l0, 16), sstride));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4), _mm_madd_epi16(_mm_srli_epi32(l1, 16), sstride));
 }
 
-// The colours of m pixels at the texel offsets given, shaded by the rows.
+// The colours of m pixels at the texel offsets given, shaded at the level
+// lv stepped by dlv (16.16) when SMOOTH.
 template <bool SMOOTH, bool SHADED>
-inline void texels_at(const uint8_t* texture, const uint8_t* shade, const int32_t* texel, const int32_t* row,
-                      int32_t m, uint8_t* out) {
+inline void texels_at(const uint8_t* texture, const uint8_t* shade, size_t sstride, const int32_t* texel,
+                      uint32_t lv, uint32_t dlv, int32_t m, uint8_t* out) {
+  if (SHADED && SMOOTH && (lv >> 16) != ((lv + uint32_t(m - 1) * dlv) >> 16)) {
+    for (int32_t k = 0; k < m; ++k, lv += dlv) out[k] = shade[size_t(lv >> 16) * sstride + texture[texel[k]]];
+    return;
+  }
+  // The level only grows or shrinks along a run: one row when the ends share it.
+  const uint8_t* const row = SHADED && SMOOTH ? shade + size_t(lv >> 16) * sstride : shade;
   for (int32_t k = 0; k < m; ++k) {
     const uint8_t t = texture[texel[k]];
-    out[k] = SHADED ? shade[(SMOOTH ? row[k] : 0) + t] : t;
+    out[k] = SHADED ? row[t] : t;
   }
 }
 #endif
@@ -298,24 +297,19 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   // in one register; a wrap of u moves v by 1/65536 of a texel).
   const uint32_t wmask = uint32_t(tw - 1), hmask = uint32_t(th - 1);
 #if defined(__SSE2__)
-  const bool eights = POW2 && tw <= 32768 && th <= 32768 && tstride < 32768 && (!SMOOTH || sstride < 32768) &&
-                      (!SMOOTH || s.m_ShadeLast < 32768);
+  const bool eights = POW2 && tw <= 32768 && th <= 32768 && tstride < 32768;
   const __m128i mask8 = _mm_set_epi32(int32_t(hmask), int32_t(wmask), int32_t(hmask), int32_t(wmask));
   const __m128i tstride8 = _mm_set1_epi32(int32_t((tstride << 16) | 1));
-  const __m128i sstride8 = _mm_set1_epi32(int32_t(sstride & 0x7FFF));
 #endif
   auto gather_pow2 = [&](int32_t count, uint64_t uv, uint64_t duv) __attribute__((always_inline)) {
 #if defined(__SSE2__)
     if (eights) {
-      alignas(16) int32_t texel[SEGMENT], rows[SEGMENT];
+      alignas(16) int32_t texel[SEGMENT];
       while (count > 0) {
         if (filled > BATCH - SEGMENT) flush();
         const int32_t m = count < SEGMENT ? count : SEGMENT;
-        offsets8(uv, duv, lv, dlv, mask8, tstride8, sstride8, texel, rows);
-        if (m == SEGMENT)
-          texels_at<SMOOTH, SHADED>(texture, shade, texel, rows, SEGMENT, batch + filled);
-        else
-          texels_at<SMOOTH, SHADED>(texture, shade, texel, rows, m, batch + filled);
+        offsets8(uv, duv, mask8, tstride8, texel);
+        texels_at<SMOOTH, SHADED>(texture, shade, sstride, texel, lv, dlv, m, batch + filled);
         uv += duv * uint64_t(m);
         lv += dlv * uint32_t(m);
         filled += m;
@@ -436,12 +430,11 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
 #if defined(__SSE2__)
       if (eights) {
         if (filled > BATCH - PLAN * SEGMENT) flush();
-        alignas(16) int32_t texel[PLAN * SEGMENT], rows[PLAN * SEGMENT];
+        alignas(16) int32_t texel[PLAN * SEGMENT];
         for (int32_t j = 0; j < plain; ++j)
           offsets8((uint64_t(ev[j]) << 32) + uint64_t(uint32_t(eu[j])), (uint64_t(dv[j]) << 32) + uint64_t(du[j]),
-                   lv + uint32_t(j * SEGMENT) * dlv, dlv, mask8, tstride8, sstride8, texel + j * SEGMENT,
-                   rows + j * SEGMENT);
-        texels_at<SMOOTH, SHADED>(texture, shade, texel, rows, count, batch + filled);
+                   mask8, tstride8, texel + j * SEGMENT);
+        texels_at<SMOOTH, SHADED>(texture, shade, sstride, texel, lv, dlv, count, batch + filled);
         filled += count;
         lv += dlv * uint32_t(count);
       } else
