@@ -373,7 +373,12 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   while (x < hi) {
     constexpr int32_t PLAN = 16;
     alignas(16) int32_t ends[PLAN + 1];
-    alignas(16) double pu[PLAN], pv[PLAN], pq[PLAN];
+    // The exact values at each end, after those at the start (index -1).
+    double all_u[PLAN + 2], all_v[PLAN + 2], all_q[PLAN + 2];
+    double *const pu = all_u + 1, *const pv = all_v + 1, *const pq = all_q + 1;
+    pu[-1] = su;
+    pv[-1] = sv;
+    pq[-1] = sq;
     int32_t planned = 0;
     for (int32_t e = x; planned < PLAN && e < hi; ++planned) {
       e = hi - e < SEGMENT ? hi : e + SEGMENT;
@@ -392,9 +397,9 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
       // max(v, lo) gives lo for NaN, as clamp does.
       const __m128d eu = _mm_mul_pd(_mm_add_pd(_mm_set1_pd(uw_row), _mm_mul_pd(_mm_set1_pd(uw_dx), fx)), r);
       const __m128d ev = _mm_mul_pd(_mm_add_pd(_mm_set1_pd(vw_row), _mm_mul_pd(_mm_set1_pd(vw_dx), fx)), r);
-      _mm_store_pd(pu + j, _mm_min_pd(_mm_max_pd(eu, lo_limit), hi_limit));
-      _mm_store_pd(pv + j, _mm_min_pd(_mm_max_pd(ev, lo_limit), hi_limit));
-      _mm_store_pd(pq + j, q);
+      _mm_storeu_pd(pu + j, _mm_min_pd(_mm_max_pd(eu, lo_limit), hi_limit));
+      _mm_storeu_pd(pv + j, _mm_min_pd(_mm_max_pd(ev, lo_limit), hi_limit));
+      _mm_storeu_pd(pq + j, q);
     }
 #else
     for (int32_t j = 0; j < planned; ++j) exact(ends[j], pu[j], pv[j], pq[j]);
@@ -408,11 +413,31 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
     };
     // The segments before the first to be halved, drawn as planned.
     int32_t plain = 0;
-    while (plain < planned &&
-           !(plain == 0 ? must_halve(ends[0] - x, su, sv, sq, pu[0], pv[0], pq[0])
-                        : must_halve(ends[plain] - ends[plain - 1], pu[plain - 1], pv[plain - 1], pq[plain - 1],
-                                     pu[plain], pv[plain], pq[plain])))
+#if defined(__SSE2__)
+    {
+      // Two segments at a time, each lane as must_halve decides it (no
+      // value is NaN; a difference and its negation are both exact).
+      const __m128d sign = _mm_set1_pd(-0.0);
+      uint32_t halve = 0;
+      for (int32_t j = 0; j < planned; j += 2) {
+        const __m128d du = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(pu + j), _mm_loadu_pd(pu + j - 1)));
+        const __m128d dv = _mm_andnot_pd(sign, _mm_sub_pd(_mm_loadu_pd(pv + j), _mm_loadu_pd(pv + j - 1)));
+        const __m128d eq = _mm_loadu_pd(pq + j), sq2 = _mm_loadu_pd(pq + j - 1);
+        const __m128d dq = _mm_andnot_pd(sign, _mm_sub_pd(eq, sq2)), qmin = _mm_min_pd(eq, sq2);
+        const __m128d spread = _mm_max_pd(du, dv);
+        const __m128d bad =
+            _mm_cmpgt_pd(_mm_mul_pd(spread, dq), _mm_mul_pd(_mm_set1_pd(4.0 * SEGMENT_ERROR), qmin));
+        halve |= uint32_t(_mm_movemask_pd(bad)) << j;
+      }
+      halve &= (1u << planned) - 1;
+      if (ends[planned - 1] - (planned > 1 ? ends[planned - 2] : x) == 1) halve &= ~(1u << (planned - 1));
+      plain = halve ? __builtin_ctz(halve) : planned;
+    }
+#else
+    while (plain < planned && !must_halve(ends[plain] - (plain ? ends[plain - 1] : x), pu[plain - 1], pv[plain - 1],
+                                          pq[plain - 1], pu[plain], pv[plain], pq[plain]))
       ++plain;
+#endif
     if (plain > 0) {
       int64_t eu[PLAN + 1], ev[PLAN + 1], du[PLAN], dv[PLAN];
       eu[0] = u;
