@@ -253,10 +253,10 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   int32_t done = 0, filled = 0;
   auto flush = [&] {
     int32_t f = -1, l = -1;
-    if (BLENDED) {
+    if (BLENDED || filled < 16) {
       int64_t zz = z.m_Start + int64_t(done) * z.m_Step;
       for (int32_t k = 0; k < filled; ++k, zz += z.m_Step)
-        put<true>(s, colour + done, depth + done, k, uint16_t(zz >> 16), batch[k], f, l);
+        put<BLENDED>(s, colour + done, depth + done, k, uint16_t(zz >> 16), batch[k], f, l);
     } else {
       FIXED_RUN part;
       part.m_Start = z.m_Start + int64_t(done) * z.m_Step;
@@ -303,7 +303,7 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
 #endif
   auto gather_pow2 = [&](int32_t count, uint64_t uv, uint64_t duv) __attribute__((always_inline)) {
 #if defined(__SSE2__)
-    if (eights) {
+    if (eights && count >= 4) {
       alignas(16) int32_t texel[SEGMENT];
       while (count > 0) {
         if (filled > BATCH - SEGMENT) flush();
@@ -498,12 +498,146 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   last_written = last;
 }
 
+// Short textured runs (under SHORT_RUN pixels), pixel by pixel: the same
+// segments and values as textured_run, without its batches and plans,
+// which only pay on longer runs.
+template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
+void textured_run_short(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
+                  uint16_t* depth, int32_t& first_written, int32_t& last_written) {
+  const RASTER_SHADING& s = *c.m_pShading;
+  const int32_t hi = lo + n - 1;
+  FIXED_RUN level;
+  if (SMOOTH) level = FIXED_RUN(c.m_Level, row, lo, n, c.m_LevelStep, 0.0, c.m_LevelTop);
+  const int32_t tw = s.m_TextureWidth, th = s.m_TextureHeight;
+  const uint8_t* texture = s.m_pTexture;
+  const size_t tstride = size_t(s.m_TextureStride);
+  const size_t sstride = size_t(s.m_ShadeStride);
+  // Row base (+ flat level) of the shade table; smooth runs add their level.
+  const uint8_t* shade = SHADED ? s.m_pShade + size_t(s.m_Base + (SMOOTH ? 0 : s.m_FlatLevel)) * sstride : nullptr;
+  // Depth (high half) and level (low half) in one register: both stay
+  // within their ends, so the low half never carries into the high one.
+  uint64_t zl = (uint64_t(z.m_Start) << 32) + uint64_t(level.m_Start);
+  const uint64_t dzl = (uint64_t(z.m_Step) << 32) + uint64_t(level.m_Step);
+  int32_t first = first_written, last = last_written;
+
+  const double w_row = c.m_W.at(0, row), uw_row = c.m_Uw.at(0, row), vw_row = c.m_Vw.at(0, row);
+  const double w_dx = c.m_W.m_Dx, uw_dx = c.m_Uw.m_Dx, vw_dx = c.m_Vw.m_Dx;
+  auto exact = [=](int32_t x, double& eu, double& ev, double& eq) {
+    const double fx = x;
+    eq = w_row + w_dx * fx;
+    if (!(eq > 0.0)) eq = 1e-30;
+    const double r = 1.0 / eq;
+    eu = clamp((uw_row + uw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
+    ev = clamp((vw_row + vw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
+  };
+  double su, sv, sq = 0;
+  if (c.m_fAffine) {
+    su = clamp(c.m_U.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
+    sv = clamp(c.m_V.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
+  } else {
+    exact(lo, su, sv, sq);
+  }
+  // Texel coordinates are within TEXEL_LIMIT: 16.16 fixed point fits 64 bits.
+  int64_t u = int64_t(su * FIXED), v = int64_t(sv * FIXED);
+
+  auto texel_out = [&](uint8_t out) {
+    // The levels were kept within the table's rows (raster_triangle).
+    if (SHADED) out = shade[(SMOOTH ? size_t(uint32_t(zl) >> 16) * sstride : 0) + out];
+    return out;
+  };
+  auto write = [&](int32_t k, uint8_t out) {
+    put<BLENDED>(s, colour, depth, k, uint16_t(zl >> 48), out, first, last);
+    zl += dzl;
+  };
+
+  // Segment by segment; the last pixel, hi, gets its exact values. The end
+  // of the next full segment is divided before this one's pixels are
+  // drawn, so that the divide runs beside them.
+  int32_t x = lo;
+  int32_t ahead = hi - lo < SEGMENT ? hi : lo + SEGMENT;
+  double au = su, av = sv, aq = sq;
+  if (!c.m_fAffine && lo < hi) exact(ahead, au, av, aq);
+  for (;;) {
+    int32_t len = 1;
+    int64_t du = 0, dv = 0, ue = u, ve = v;
+    double eu = su, ev = sv, eq = sq;
+    if (c.m_fAffine) {
+      len = n;  // the whole run, stepped
+      du = c.m_UStep;
+      dv = c.m_VStep;
+    } else if (x < hi) {
+      len = ahead - x;
+      eu = au;
+      ev = av;
+      eq = aq;
+      for (;;) {
+        const double spread_u = eu > su ? eu - su : su - eu, spread_v = ev > sv ? ev - sv : sv - ev;
+        const double spread = spread_u > spread_v ? spread_u : spread_v;
+        const double dq = eq > sq ? eq - sq : sq - eq, qmin = eq < sq ? eq : sq;
+        if (len == 1 || !(spread * dq > 4.0 * SEGMENT_ERROR * qmin)) break;
+        len /= 2;
+        exact(x + len, eu, ev, eq);
+      }
+      ue = int64_t(eu * FIXED);
+      ve = int64_t(ev * FIXED);
+      du = int64_t(double(ue - u) * INVERSE[len]);
+      dv = int64_t(double(ve - v) * INVERSE[len]);
+      const int32_t next = x + len;
+      if (next < hi) {
+        ahead = hi - next < SEGMENT ? hi : next + SEGMENT;
+        exact(ahead, au, av, aq);
+      }
+    }
+    const int32_t k_end = x - lo + len;
+    if constexpr (POW2) {
+      // u and v modulo 65536 texels (a whole number of turns of any
+      // power-of-two texture) in one register; a wrap of u moves v by
+      // 1/65536 of a texel.
+      const uint32_t wmask = uint32_t(tw - 1), hmask = uint32_t(th - 1);
+      uint64_t uv = (uint64_t(v) << 32) + uint64_t(uint32_t(u));
+      const uint64_t duv = (uint64_t(dv) << 32) + uint64_t(du);
+      for (int32_t k = x - lo; k < k_end; ++k) {
+        const uint32_t tx = (uint32_t(uv) >> 16) & wmask, ty = (uint32_t(uv >> 32) >> 16) & hmask;
+        write(k, texel_out(texture[size_t(ty) * tstride + tx]));
+        uv += duv;
+      }
+    } else {
+      for (int32_t k = x - lo; k < k_end; ++k) {
+        write(k, texel_out(texture[size_t(wrap(v >> 16, th)) * tstride + size_t(wrap(u >> 16, tw))]));
+        u += du;
+        v += dv;
+      }
+    }
+    if (c.m_fAffine || x >= hi) break;
+    u = ue;  // exact again at the segment's end
+    v = ve;
+    su = eu;
+    sv = ev;
+    sq = eq;
+    x += len;
+  }
+  first_written = first;
+  last_written = last;
+}
+
 using RUN_FN = void (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*, int32_t&,
                         int32_t&);
 
+// Runs of fewer pixels go pixel by pixel.
+constexpr int32_t SHORT_RUN = 24;
+
+template <bool S, bool H, bool B, bool P>
+void textured(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
+              uint16_t* depth, int32_t& first, int32_t& last) {
+  if (n < SHORT_RUN)
+    textured_run_short<S, H, B, P>(c, row, lo, n, z, colour, depth, first, last);
+  else
+    textured_run<S, H, B, P>(c, row, lo, n, z, colour, depth, first, last);
+}
+
 template <bool S, bool H, bool B>
 RUN_FN pick_textured(bool pow2) {
-  return pow2 ? textured_run<S, H, B, true> : textured_run<S, H, B, false>;
+  return pow2 ? textured<S, H, B, true> : textured<S, H, B, false>;
 }
 template <bool S, bool H>
 RUN_FN pick_textured(bool b, bool pow2) {
