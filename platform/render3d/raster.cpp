@@ -1,6 +1,7 @@
 #include "platform/render3d/raster.h"
 
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -216,10 +217,18 @@ inline void texels_at(const uint8_t* texture, const uint8_t* shade, size_t sstri
   }
   // The level only grows or shrinks along a run: one row when the ends share it.
   const uint8_t* const row = SHADED && SMOOTH ? shade + size_t(lv >> 16) * sstride : shade;
-  for (int32_t k = 0; k < m; ++k) {
-    const uint8_t t = texture[texel[k]];
-    out[k] = SHADED ? row[t] : t;
+  auto colour_of = [&](uint32_t offset) {
+    const uint8_t t = texture[offset];
+    return SHADED ? row[t] : t;
+  };
+  int32_t k = 0;
+  for (; k + 2 <= m; k += 2) {  // two offsets a load
+    uint64_t pair;
+    std::memcpy(&pair, texel + k, sizeof pair);
+    out[k] = colour_of(uint32_t(pair));
+    out[k + 1] = colour_of(uint32_t(pair >> 32));
   }
+  if (k < m) out[k] = colour_of(uint32_t(texel[k]));
 }
 #endif
 
