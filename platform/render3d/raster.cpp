@@ -380,7 +380,8 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
   // that their divides and conversions overlap.
   int32_t x = lo;
   while (x < hi) {
-    constexpr int32_t PLAN = 16;
+    constexpr int32_t PLAN = 16;  // under 32: a bit each in a mask
+    static_assert(PLAN < 32);
     alignas(16) int32_t ends[PLAN + 1];
     // The exact values at each end, after those at the start (index -1).
     double all_u[PLAN + 2], all_v[PLAN + 2], all_q[PLAN + 2];
@@ -438,8 +439,8 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
             _mm_cmpgt_pd(_mm_mul_pd(spread, dq), _mm_mul_pd(_mm_set1_pd(4.0 * SEGMENT_ERROR), qmin));
         halve |= uint32_t(_mm_movemask_pd(bad)) << j;
       }
+      // (A last segment of one pixel marked here is drawn unhalved below.)
       halve &= (1u << planned) - 1;
-      if (ends[planned - 1] - (planned > 1 ? ends[planned - 2] : x) == 1) halve &= ~(1u << (planned - 1));
       plain = halve ? __builtin_ctz(halve) : planned;
     }
 #else
