@@ -512,8 +512,8 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
 // segments and values as textured_run, without its batches and plans,
 // which only pay on longer runs.
 template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
-void textured_run_short(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
-                  uint16_t* depth, int32_t& first_written, int32_t& last_written) {
+void textured_run_short(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z,
+                        uint8_t* colour, uint16_t* depth, int32_t& first_written, int32_t& last_written) {
   const RASTER_SHADING& s = *c.m_pShading;
   const int32_t hi = lo + n - 1;
   FIXED_RUN level;
