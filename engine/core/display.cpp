@@ -85,14 +85,17 @@ void convert_row(const uint8_t* src, uint8_t* out, int32_t n) {
 }
 
 // Converts rows of n pixels; a width of whole 8-pixel groups (a changed-cell
-// run's always is) eight pixels a turn with no remainder to look for.
+// run's always is) eight pixels a turn with no remainder to look for. A short
+// run of cells (eight rows, at most 32 pixels wide) goes group by group down
+// its rows, which meets fewer loop ends; wider rectangles go row by row,
+// which the processor streams.
 void convert_rows(const uint8_t* src, size_t stride, uint8_t* out, size_t pitch, int32_t n, int32_t rows) {
   if (n % 8) {
     for (int32_t y = 0; y < rows; ++y, src += stride, out += pitch) convert_row(src, out, n);
     return;
   }
   const uint32_t* t = COLOUR_TABLE;
-  if (rows == 8) {
+  if (rows == 8 && n <= 32) {
     for (int32_t i = 0; i < n; i += 8) {
       const uint8_t* s = src + i;
       uint8_t* o = out + 2 * i;
