@@ -121,7 +121,10 @@ void full_screen(benchmark::State& state, std::vector<uint8_t> (*make)(uint32_t,
   if (!same) state.SkipWithError("a drawn shape differs from its picture");
 }
 
-void BM_FullScreenPictureShapes(benchmark::State& state) { full_screen(state, painted); }
+void BM_FullScreenPictureShapes(benchmark::State& state) {
+  full_screen(state, painted);
+  ves::bench::print_goal(state, "x_memcpy", 3);
+}
 BENCHMARK(BM_FullScreenPictureShapes);
 
 std::vector<uint8_t> scene(uint32_t seed, int w, int h) { return ves::bench::scene_with_holes(seed, w, h); }
