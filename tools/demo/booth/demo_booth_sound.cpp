@@ -3,7 +3,7 @@
 // 11025 Hz).
 #include <cmath>
 
-#include "tools/demo/demo_booth.h"
+#include "tools/demo/booth/demo_booth.h"
 #include "tools/writers/sound/sound_bank_writer.h"
 
 namespace ves::demo {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/common/file_bytes.h"
-#include "tools/demo/demo_booth.h"
+#include "tools/demo/booth/demo_booth.h"
 #include "tools/demo/demo_data.h"
 #include "tools/writers/game/booth_writer.h"
 #include "tools/writers/gfx/font_writer.h"

@@ -6,7 +6,7 @@
 
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
-#include "tools/demo/demo_scenes.h"
+#include "tools/demo/scenes/demo_scenes.h"
 #include "tools/writers/containers/bigf_writer.h"
 #include "tools/writers/scenes/scene_writer.h"
 #include "tools/writers/game/text_table_writer.h"

@@ -3,8 +3,8 @@
 // surface. All share one palette layout, so that one shape set serves them.
 #include <cmath>
 
-#include "tools/demo/demo_scene_paint.h"
-#include "tools/demo/demo_scenes.h"
+#include "tools/demo/scenes/demo_scene_paint.h"
+#include "tools/demo/scenes/demo_scenes.h"
 #include "tools/writers/gfx/font_writer.h"
 #include "tools/writers/scenes/scene_writer.h"
 #include "tools/writers/gfx/shape_writer.h"

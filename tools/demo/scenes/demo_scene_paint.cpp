@@ -1,4 +1,4 @@
-#include "tools/demo/demo_scene_paint.h"
+#include "tools/demo/scenes/demo_scene_paint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,9 +14,9 @@
 #include <cmath>
 #include <functional>
 
-#include "tools/demo/demo_booth.h"
+#include "tools/demo/booth/demo_booth.h"
 #include "tools/demo/demo_paint.h"
-#include "tools/demo/demo_scene_paint.h"
+#include "tools/demo/scenes/demo_scene_paint.h"
 #include "tools/writers/gfx/shape_writer.h"
 
 namespace ves::demo {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/demo/demo_scenes.h"
+#include "tools/demo/scenes/demo_scenes.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/writers/sound/sound_bank_writer.h"
 
