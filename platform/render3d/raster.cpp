@@ -232,6 +232,24 @@ inline void texels_at(const uint8_t* texture, const uint8_t* shade, size_t sstri
 }
 #endif
 
+// The exact texel coordinates of a perspective run's row at a column: u w
+// and v w divided by w (kept above 0), each within TEXEL_LIMIT, and w.
+struct EXACT_TEXELS {
+  double m_WRow, m_UwRow, m_VwRow;  // at column 0 of the row
+  double m_WDx, m_UwDx, m_VwDx;     // a column's step
+  EXACT_TEXELS(const SPAN_SETUP& c, int32_t row)
+      : m_WRow(c.m_W.at(0, row)), m_UwRow(c.m_Uw.at(0, row)), m_VwRow(c.m_Vw.at(0, row)), m_WDx(c.m_W.m_Dx),
+        m_UwDx(c.m_Uw.m_Dx), m_VwDx(c.m_Vw.m_Dx) {}
+  void operator()(int32_t x, double& eu, double& ev, double& eq) const {
+    const double fx = x;
+    eq = m_WRow + m_WDx * fx;
+    if (!(eq > 0.0)) eq = 1e-30;
+    const double r = 1.0 / eq;
+    eu = clamp((m_UwRow + m_UwDx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
+    ev = clamp((m_VwRow + m_VwDx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
+  }
+};
+
 // Textured runs: u and v are exact every SEGMENT pixels or fewer and
 // stepped in 16.16 fixed point between. A segment is halved until the
 // straight line between its exact ends stays within SEGMENT_ERROR of the
@@ -349,16 +367,7 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
     }
   };
 
-  const double w_row = c.m_W.at(0, row), uw_row = c.m_Uw.at(0, row), vw_row = c.m_Vw.at(0, row);
-  const double w_dx = c.m_W.m_Dx, uw_dx = c.m_Uw.m_Dx, vw_dx = c.m_Vw.m_Dx;
-  auto exact = [=](int32_t x, double& eu, double& ev, double& eq) {
-    const double fx = x;
-    eq = w_row + w_dx * fx;
-    if (!(eq > 0.0)) eq = 1e-30;
-    const double r = 1.0 / eq;
-    eu = clamp((uw_row + uw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
-    ev = clamp((vw_row + vw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
-  };
+  const EXACT_TEXELS exact(c, row);
   if (c.m_fAffine) {
     const double su = clamp(c.m_U.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
     const double sv = clamp(c.m_V.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
@@ -399,14 +408,16 @@ void textured_run(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const
     if (planned & 1) ends[planned] = ends[planned - 1];
     for (int32_t j = 0; j < planned; j += 2) {
       const __m128d fx = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ends + j)));
-      __m128d q = _mm_add_pd(_mm_set1_pd(w_row), _mm_mul_pd(_mm_set1_pd(w_dx), fx));
+      __m128d q = _mm_add_pd(_mm_set1_pd(exact.m_WRow), _mm_mul_pd(_mm_set1_pd(exact.m_WDx), fx));
       const __m128d positive = _mm_cmpgt_pd(q, _mm_setzero_pd());  // false for NaN
       q = _mm_or_pd(_mm_and_pd(positive, q), _mm_andnot_pd(positive, _mm_set1_pd(1e-30)));
       const __m128d r = _mm_div_pd(_mm_set1_pd(1.0), q);
       const __m128d lo_limit = _mm_set1_pd(-TEXEL_LIMIT), hi_limit = _mm_set1_pd(TEXEL_LIMIT);
       // max(v, lo) gives lo for NaN, as clamp does.
-      const __m128d eu = _mm_mul_pd(_mm_add_pd(_mm_set1_pd(uw_row), _mm_mul_pd(_mm_set1_pd(uw_dx), fx)), r);
-      const __m128d ev = _mm_mul_pd(_mm_add_pd(_mm_set1_pd(vw_row), _mm_mul_pd(_mm_set1_pd(vw_dx), fx)), r);
+      const __m128d eu =
+          _mm_mul_pd(_mm_add_pd(_mm_set1_pd(exact.m_UwRow), _mm_mul_pd(_mm_set1_pd(exact.m_UwDx), fx)), r);
+      const __m128d ev =
+          _mm_mul_pd(_mm_add_pd(_mm_set1_pd(exact.m_VwRow), _mm_mul_pd(_mm_set1_pd(exact.m_VwDx), fx)), r);
       _mm_storeu_pd(pu + j, _mm_min_pd(_mm_max_pd(eu, lo_limit), hi_limit));
       _mm_storeu_pd(pv + j, _mm_min_pd(_mm_max_pd(ev, lo_limit), hi_limit));
       _mm_storeu_pd(pq + j, q);
@@ -530,16 +541,7 @@ void textured_run_short(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n,
   const uint64_t dzl = (uint64_t(z.m_Step) << 32) + uint64_t(level.m_Step);
   int32_t first = first_written, last = last_written;
 
-  const double w_row = c.m_W.at(0, row), uw_row = c.m_Uw.at(0, row), vw_row = c.m_Vw.at(0, row);
-  const double w_dx = c.m_W.m_Dx, uw_dx = c.m_Uw.m_Dx, vw_dx = c.m_Vw.m_Dx;
-  auto exact = [=](int32_t x, double& eu, double& ev, double& eq) {
-    const double fx = x;
-    eq = w_row + w_dx * fx;
-    if (!(eq > 0.0)) eq = 1e-30;
-    const double r = 1.0 / eq;
-    eu = clamp((uw_row + uw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
-    ev = clamp((vw_row + vw_dx * fx) * r, -TEXEL_LIMIT, TEXEL_LIMIT);
-  };
+  const EXACT_TEXELS exact(c, row);
   double su, sv, sq = 0;
   if (c.m_fAffine) {
     su = clamp(c.m_U.at(lo, row), -TEXEL_LIMIT, TEXEL_LIMIT);
