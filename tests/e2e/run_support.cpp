@@ -61,8 +61,13 @@ TempDir::~TempDir() {
 
 void copy_demo_install(const fs::path& dir, bool with_saves) {
   fs::create_directories(dir);
+  // The slots as the demo builds them, not as a player may have left them
+  // in its install.
+  const fs::path saves = fs::path(VES_DEMO_DIR) / "saves";
   for (const auto& entry : fs::directory_iterator(fs::path(VES_DEMO_DIR) / "install"))
-    if (entry.path().filename() != "GLOM.FIX") fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+    if (entry.path().filename() != "GLOM.FIX" && !fs::exists(saves / entry.path().filename()))
+      fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(saves)) fs::copy_file(entry.path(), dir / entry.path().filename());
   // The demo's last slot is an empty one.
   if (!with_saves)
     for (const char* slot : {"GAME00.IFF", "GAME01.IFF"})

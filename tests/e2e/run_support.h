@@ -28,9 +28,10 @@ class TempDir {
   fs::path m_Path;
 };
 
-// Copies the demo data's install files (all but GLOM.FIX) into dir. Without
-// the demo's saved games every slot is empty, as on a first run, so that the
-// game passes the title screen by and starts a new game.
+// Copies the demo data's install files (all but GLOM.FIX, and the demo's
+// own saved-game slots) into dir. Without the demo's saved games every slot
+// is empty, as on a first run, so that the game passes the title screen by
+// and starts a new game.
 void copy_demo_install(const fs::path& dir, bool with_saves = false);
 // Copies the demo's disc n (1-3) into dir; its movies only when asked (a
 // movie that is not there ends at once, so the game's flow goes on).

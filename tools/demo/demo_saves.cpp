@@ -6,7 +6,10 @@
 // stands in the ending's film scene (KRONOS.IFF, location 35, scene 1), so
 // that the credits can be reached. Slots 0 and 1 hold the start location's
 // market as an arrival rolls it from the demo's univ.iff (seed 1), so that
-// the loaded game has goods to trade.
+// the loaded game has goods to trade. The slots go into the demo's saves
+// directory each time, and into the install only where none is: a player's
+// games there outlive a rebuild.
+#include <array>
 #include <cstdio>
 
 #include "engine/core/random.h"
@@ -40,9 +43,8 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   reset_timed_events();
   GAME_CLOCK.set(0, 0);
   const ves::tools::SaveState start = ves::tools::capture_save_state();
-  const ves::tools::Bytes empty = ves::tools::write_save_file(start, "EMPTY");
-  for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
-    ves::tools::write_file(paths.install + "/" + save_file_name(slot), empty);
+  std::array<ves::tools::Bytes, SAVE_SLOT_COUNT> slots;
+  slots.fill(ves::tools::write_save_file(start, "EMPTY"));
 
   // The two games under way trade at the start location's market.
   srand15(1);
@@ -55,14 +57,20 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   under_way.gamevars[GAMEVAR_SCENE] = under_way.player.m_Scene = UNDER_WAY_SCENE;
   under_way.clock = PLAY_TIME{0, PLAYED_MINUTES};
   under_way.timed = PLAYED_EVENTS;
-  ves::tools::write_file(paths.install + "/" + save_file_name(0), write_save_file(under_way, "Demo: a game under way"));
+  slots[0] = write_save_file(under_way, "Demo: a game under way");
 
   ves::tools::SaveState ending = traded;
   ending.gamevars[GAMEVAR_LOCATION] = ending.player.m_Location = ENDING_LOCATION;
   ending.gamevars[GAMEVAR_SCENE] = ending.player.m_Scene = ENDING_SCENE;
   ending.clock = PLAY_TIME{0, PLAYED_MINUTES};
   ending.timed = PLAYED_EVENTS;
-  ves::tools::write_file(paths.install + "/" + save_file_name(1), write_save_file(ending, "Demo: the ending"));
+  slots[1] = write_save_file(ending, "Demo: the ending");
+
+  for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot) {
+    const std::string name = save_file_name(slot);
+    ves::tools::write_file(paths.saves + "/" + name, slots[size_t(slot)]);
+    ves::demo::write_player_file(paths.install + "/" + name, slots[size_t(slot)]);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The demo install's GLOM.FIX: disc 1 in the drive, all sound and
-// transitions on.
+// transitions on. Written only where none is: the player's options stay.
 #include "engine/core/settings.h"
 #include "space/joystick_calibration.h"
 #include "tools/demo/demo_data.h"
@@ -16,7 +16,8 @@ void write_demo_settings(const ves::demo::Paths& paths) {
   s.m_SpaceSfx = s.m_BoothSfx = s.m_CompSpeech = s.m_EngineNoise = 1;
   s.m_GraphicDetail = 1;
   JOYSTICK_CALIBRATION c;
-  ves::tools::write_file(paths.install + "/GLOM.FIX", format_settings(s, c));
+  const std::string text = format_settings(s, c);
+  ves::demo::write_player_file(paths.install + "/GLOM.FIX", ves::tools::Bytes(text.begin(), text.end()));
 }
 
 }  // namespace

@@ -304,6 +304,8 @@ TEST(SaveFile, DemoSlotHoldsTheDemoStart) {
   ves::tools::apply_save_state(SaveState{});
   ves::test::new_game();
   const std::vector<uint8_t> start = ves::test::records_image();
+  // The slots as the demo builds them (its install keeps a player's).
+  game_settings.install_path = std::string(VES_DEMO_DIR) + "/saves";
   char names[SAVE_SLOT_COUNT][SAVE_NAME_SIZE];
   read_save_names(names);
   EXPECT_STREQ(names[0], "Demo: a game under way");
