@@ -9,6 +9,9 @@
 #include "tools/writers/sound/music_script.h"
 #include "tools/writers/sound/music_writer.h"
 #include "tools/common/scratch_dir.h"
+#include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/packing/deflate_writer.h"
+#include "tools/writers/packing/lz_pack.h"
 #include "tools/writers/sound/sound_bank_writer.h"
 
 using namespace ves::tools;
@@ -55,6 +58,38 @@ TEST(VdataSounds, ListsEntriesAndDecodesOne) {
   EXPECT_EQ(Bytes(b.begin() + 44, b.begin() + 47), (Bytes{128, 0, 127}));
   EXPECT_EQ(run_vdata("sounds " + path + " 2 " + dir.file("c.wav")).code, 1);
   EXPECT_EQ(run_vdata("sounds " + path + " 3 " + dir.file("c.wav")).code, 2);
+}
+
+// A bank chunk stored LZ-packed (as the booth's is) or deflated lists and
+// decodes as the plain bank does. (The packed bytes used to be read as a
+// bank: thousands of entries of garbage.)
+TEST(VdataSounds, PackedBankChunksAreUnpackedFirst) {
+  ScratchDir dir(false);
+  std::vector<int16_t> tone(3000);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t((i % 40) * 500 - 10000);
+  const Bytes bank = write_sound_bank({pcm16_sound(tone, true, 1, 20), pcm8_sound({1, 2, 3, 4}, false, false, 0, 9)});
+  IffWriter iff;
+  iff.begin_form("TEST");
+  std::vector<size_t> offsets;
+  for (const Bytes& data : {bank, lz_pack(bank), deflate_chunk(bank)}) {
+    offsets.push_back(iff.size());
+    iff.chunk("SMP1", data);
+  }
+  iff.end_form();
+  const std::string path = dir.write("packed.iff", iff.finish());
+  auto name = [&](size_t k) { return path + "@" + std::to_string(offsets[k]); };
+  const auto plain = run_vdata("sounds " + name(0));
+  ASSERT_EQ(plain.code, 0) << plain.out;
+  EXPECT_EQ(plain.out.substr(0, 2), "0 ");
+  ASSERT_EQ(run_vdata("sounds " + name(0) + " 0 " + dir.file("plain.wav")).code, 0);
+  for (size_t k : {1, 2}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(run_vdata("sounds " + name(k)).out, plain.out);
+    EXPECT_NE(run_vdata("sounds --json " + name(k)).out.find("\"size\": " + std::to_string(bank.size()) + ","),
+              std::string::npos);
+    ASSERT_EQ(run_vdata("sounds " + name(k) + " 0 " + dir.file("packed.wav")).code, 0);
+    EXPECT_EQ(read_file(dir.file("packed.wav")), read_file(dir.file("plain.wav")));
+  }
 }
 
 TEST(VdataMusic, ListsScriptsAndTracks) {

@@ -1,4 +1,5 @@
-// vdata sounds [--json] NAME: the entries of a sound bank.
+// vdata sounds [--json] NAME: the entries of a sound bank (plain, "Def!" or
+// LZ-packed, as the booth's is).
 // vdata sounds NAME N FILE.wav: entry N decoded to a WAV file.
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "tools/vdata/data_names.h"
 #include "tools/common/file_bytes.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/packed_data.h"
 #include "tools/vdata/vdata_command.h"
 #include "tools/writers/sound/wav_writer.h"
 
@@ -32,6 +34,17 @@ const char* refusal(const SOUND_BANK& bank, int n, const SOUND_ENTRY& e) {
   if (!read_sound_entry(bank, n, ok)) return "data outside the bank";
   if (e.adpcm() && (e.m_16Bit != 1 || e.m_Signed != 1)) return "ADPCM that is not 16-bit signed";
   return nullptr;
+}
+
+// A bank with entries whose records and data all lie inside it.
+bool whole_bank(const Bytes& bytes) {
+  const SOUND_BANK bank{bytes.data(), uint32_t(bytes.size())};
+  const int count = sound_entry_count(bank);
+  for (int n = 0; n < count; ++n) {
+    const SOUND_ENTRY e = raw_entry(bank, n);
+    if (uint64_t(e.m_Offset) + e.data_bytes() > bank.m_Size) return false;
+  }
+  return count > 0;
 }
 
 int list(const char* name, const SOUND_BANK& bank, bool json) {
@@ -130,12 +143,13 @@ int run(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  const std::optional<Bytes> bytes = ves::tools::load_data(args[0], &error);
-  if (!bytes) {
+  std::optional<Bytes> loaded = ves::tools::load_data(args[0], &error);
+  if (!loaded) {
     std::fprintf(stderr, "vdata sounds: %s: %s\n", args[0], error.c_str());
     return 2;
   }
-  const SOUND_BANK bank{bytes->data(), uint32_t(bytes->size())};
+  const Bytes bytes = ves::tools::unpacked_data(std::move(*loaded), whole_bank);
+  const SOUND_BANK bank{bytes.data(), uint32_t(bytes.size())};
   return args.size() == 1 ? list(args[0], bank, json) : extract(bank, args[1], args[2]);
 }
 

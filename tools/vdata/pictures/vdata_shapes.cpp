@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "engine/data/byte_order.h"
-#include "engine/data/inflate_chunk.h"
-#include "engine/data/lz_unpack.h"
 #include "engine/gfx/shapes/shapes.h"
 #include "tools/common/file_bytes.h"
 #include "tools/vdata/json_text.h"
 #include "tools/vdata/data_names.h"
+#include "tools/vdata/packed_data.h"
 #include "tools/common/png_image.h"
 #include "tools/vdata/vdata_command.h"
 
@@ -32,33 +31,9 @@ const char USAGE[] = "NAME DIR [--raw] [--json] [--palette FILE|N]";
 // The set's bytes: inflated behind "Def!", LZ-unpacked when that gives a
 // set, else as they are (and then checked as a set).
 Bytes unpacked(Bytes bytes) {
-  ves::DEFLATE_HEADER header;
-  if (ves::parse_deflate_header(bytes.data(), bytes.size(), &header)) {
-    const size_t packed = std::min<size_t>(header.m_PackedSize, bytes.size() - ves::DEFLATE_HEADER_SIZE);
-    Bytes out(header.m_UnpackedSize);
-    std::vector<uint8_t> window(ves::INFLATE_WINDOW);
-    size_t at = ves::DEFLATE_HEADER_SIZE;
-    const size_t end = ves::DEFLATE_HEADER_SIZE + packed;
-    const auto read = [&](uint8_t* buffer, size_t n) {
-      n = std::min(n, end - at);
-      std::memcpy(buffer, bytes.data() + at, n);
-      at += n;
-      return n;
-    };
-    const ves::INFLATE_RESULT result =
-        ves::inflate_stream(read, header.m_PackedSize, out.data(), header.m_UnpackedSize, window.data());
-    if (result.m_Code != 0 || result.m_InitFailed || result.m_Truncated) ves::inflate_exit(result);
-    return out;
-  }
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), SHAPE_MAGIC, 4) == 0) return bytes;
-  ves::LZ_HEADER lz;
-  if (ves::lz_read_header(bytes.data(), bytes.size(), &lz)) {
-    Bytes out(lz.m_UnpackedSize);
-    const ves::LZ_RESULT result = ves::lz_unpack(bytes.data(), bytes.size(), out.data(), out.size(), 1);
-    if (result.m_Status == ves::LZ_STATUS::OK && out.size() >= 4 && std::memcmp(out.data(), SHAPE_MAGIC, 4) == 0)
-      return out;
-  }
-  return bytes;
+  return ves::tools::unpacked_data(std::move(bytes), [](const Bytes& b) {
+    return b.size() >= 4 && std::memcmp(b.data(), SHAPE_MAGIC, 4) == 0;
+  });
 }
 
 // The box of a shape as the drawers read it.
