@@ -1,5 +1,5 @@
 // The demo's click scripts as a player meets them: a door to the bar, the
-// light switch that makes the lamp present, the bartender's choice scene
+// light switch that makes the lamp present and absent, the bartender's choice scene
 // answered with Down and Enter, and the way to the landing field and the
 // moon shuttle.
 #include <gtest/gtest.h>
@@ -42,17 +42,19 @@ TEST(Scripts, DoorsSwitchChoiceAndShuttle) {
                                     "12100 key 28 down\n"
                                     "12150 key 28 up\n"
                                     "13500 shot answer\n" +
-                                    click_at(13600, 590, 250) +  // the way out to the plaza
-                                    click_at(15000, 470, 183) +  // the port's sign: the landing field
-                                    "16500 shot field\n" +
-                                    click_at(16600, 540, 425) +  // the moon shuttle
-                                    "18000 shot moon\n"
-                                    "18100 close\n",
+                                    click_at(13600, 542, 239) +  // the light switch again
+                                    "14400 shot lamp_off\n" +
+                                    click_at(14500, 590, 250) +  // the way out to the plaza
+                                    click_at(15900, 470, 183) +  // the port's sign: the landing field
+                                    "17400 shot field\n" +
+                                    click_at(17500, 540, 425) +  // the moon shuttle
+                                    "18900 shot moon\n"
+                                    "19000 close\n",
                                 {},
                                 {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* shot : {"bar", "lamp", "choice", "second", "answer", "field", "moon"})
+  for (const char* shot : {"bar", "lamp", "choice", "second", "answer", "lamp_off", "field", "moon"})
     ASSERT_TRUE(r.has_shot(shot)) << shot;
   // The bar, no lamp lit and nothing on the counter; then the lamp.
   EXPECT_EQ(check_golden_picture("script_bar.png", r.shots / "bar.png", bar_moving(320, 200)), "");
@@ -64,6 +66,16 @@ TEST(Scripts, DoorsSwitchChoiceAndShuttle) {
   const size_t lamp_centre = (size_t(39) * 640 + 331) * 3;
   EXPECT_NE(std::vector<uint8_t>(bar.begin() + long(lamp_centre), bar.begin() + long(lamp_centre) + 3),
             std::vector<uint8_t>(lamp.begin() + long(lamp_centre), lamp.begin() + long(lamp_centre) + 3));
+  // Switched off, the lamp is gone at once, its place as in the bar before.
+  // (It used to stay drawn, frozen, until the scene was left.)
+  std::vector<uint8_t> off;
+  ASSERT_TRUE(read_png(r.shots / "lamp_off.png", off, w, h));
+  for (int y = 30; y < 48; ++y) {
+    const size_t row = (size_t(y) * 640 + 322) * 3;
+    EXPECT_EQ(std::vector<uint8_t>(off.begin() + long(row), off.begin() + long(row) + 18 * 3),
+              std::vector<uint8_t>(bar.begin() + long(row), bar.begin() + long(row) + 18 * 3))
+        << "row " << y;
+  }
   // The question's two answers in their widened bands, the first selected;
   // then the second.
   EXPECT_EQ(check_golden_picture("script_choice.png", r.shots / "choice.png", {{0, 66, 640, 334}}), "");

@@ -5,6 +5,7 @@
 
 #include "engine/core/display.h"
 #include "engine/core/placeholder_log.h"
+#include "engine/core/settings.h"
 #include "engine/gfx/remap.h"
 #include "engine/gfx/text/text.h"
 #include "engine/input/input.h"
@@ -57,6 +58,27 @@ scene 2
   for (const Case& c : cases) {
     check_hot_spots(c.x, c.y, 0);
     EXPECT_EQ(hover_label, c.label < 0 ? nullptr : label_text(c.label)) << c.x << "," << c.y;
+  }
+}
+
+// The demo's vendor droid (plaza) and bartender (bar) answer over their
+// whole 70 x 90 box. (Without a hit box they answered only over their
+// frame's width from the object's corner: 30 pixels, the left half.)
+TEST_F(HotSpots, DemoDroidAndBartenderAnswerOverTheirWholeBox) {
+  game_settings.cd_path = std::string(VES_DEMO_DIR) + "/disc1";
+  struct Case {
+    int32_t scene;
+    int16_t x, y;
+    int label;  // -1 none
+  };
+  const Case cases[] = {
+      {2, 251, 385, 4}, {2, 300, 385, 4}, {2, 319, 341, 4}, {2, 320, 385, -1}, {2, 300, 430, -1},
+      {3, 301, 210, 11}, {3, 360, 210, 11}, {3, 369, 255, 11}, {3, 370, 210, -1}, {3, 340, 166, -1},
+  };
+  for (const Case& c : cases) {
+    load_scene("HERMES.IFF", c.scene);
+    check_hot_spots(c.x, c.y, 0);
+    EXPECT_EQ(hover_label, c.label < 0 ? nullptr : label_text(c.label)) << c.scene << ": " << c.x << "," << c.y;
   }
 }
 

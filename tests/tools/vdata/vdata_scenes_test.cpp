@@ -42,7 +42,7 @@ TEST(VdataScenes, DemoMembersRoundTripByteForByte) {
   auto r = run_vdata("scenes " + DISC + "/SETS.IFF:HERMES.IFF");
   EXPECT_NE(r.out.find("  # 6 entries\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  # 640x480\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  # 38 shapes\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  # 39 shapes\n"), std::string::npos) << r.out;
 }
 
 TEST(VdataScenes, JsonListing) {

@@ -233,6 +233,7 @@ IndexedImage moon_surface() {
 //   23-26    a lamp head pulsing     27-30  the droid idling
 //   31-33    the droid's arm out     34-35  a courier's lights
 //   36       a glass of red wine     37     a jug of water
+//   38       a lamp head unlit
 tools::Bytes hermes_shapes() {
   tools::ShapeSetWriter set;
   auto add = [&](const IndexedImage& img) { set.add_shape(img, 0, 0, 0); };
@@ -331,6 +332,11 @@ tools::Bytes hermes_shapes() {
   fill_rect(jug, 2, 2, 10, 6, GLASS + 12);  // the spout
   frame_rect(jug, 22, 12, 28, 30, GLASS + 13);  // the handle
   add(jug);
+
+  IndexedImage unlit = blank(18, 18);
+  fill_disc(unlit, 9, 9, 9, 9, METAL + 3);
+  fill_disc(unlit, 9, 9, 5, 5, METAL + 6);
+  add(unlit);
   return set.finish();
 }
 
