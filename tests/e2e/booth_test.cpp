@@ -103,15 +103,15 @@ TEST(Booth, TheHallsDoorOpensTheMenuAndTheExchangeWhereThePlayerTrades) {
       .at(7300, "shot hold_taken")
       .click(7400, "mouse move -130 -95")  // (100, 365): the second good
       // One unit bought by a click, then more by holding the button.
-      .click(7650, "mouse move 330 95")  // (430, 460): "Buy"
+      .click(7650, "mouse move 300 -75")  // (400, 290): "Buy"
       .at(8000, "shot bought_click")
       .at(8100, "mouse down 0")
       .at(9600, "mouse up 0")
       .at(9800, "shot bought_held")
-      .click(9900, "mouse move 120 0")  // (550, 460): "Sell"
+      .click(9900, "mouse move 90 0")  // (490, 290): "Sell"
       .at(10300, "shot sold")
       // Returning the hold sells the rest at today's price.
-      .click(10400, "mouse move -320 0")  // (230, 460): "Hold"
+      .click(10400, "mouse move -260 170")  // (230, 460): "Hold"
       .at(11300, "shot hold_returned")
       .click(11400, "mouse move -140 0")  // (90, 460): "Leave"
       .at(12040, "shot menu_marked")      // page 12 appearing, the marker on the exchange

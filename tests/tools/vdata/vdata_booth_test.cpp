@@ -200,13 +200,14 @@ TEST(VdataBooth, RendersAMenuPageAsTheMenuShowsIt) {
   EXPECT_EQ(a->image.at(200, 120), a->image.at(440, 120));
   EXPECT_EQ(a->image.at(200, 120), a->image.at(320, 400));
   EXPECT_NE(a->image.at(200, 120), a->image.at(260, 120));
-  // Page 14 shows the planet of the location at (144, 20), and only then:
-  // the pictures differ there and nowhere else.
+  // Page 14 shows the planet of the location drawn at (144, 20), and only
+  // then: the pictures differ there, below the page's title, and nowhere
+  // else. (The demo's planet used to cover the title.)
   int differ = 0, far_differ = 0;
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) {
       const bool d = b->image.at(x, y) != c->image.at(x, y);
-      (x >= 144 && x < 300 && y >= 20 && y < 180 ? differ : far_differ) += d;
+      (x >= 144 && x < 264 && y >= 64 && y < 200 ? differ : far_differ) += d;
     }
   EXPECT_GT(differ, 1000);
   EXPECT_EQ(far_differ, 0);

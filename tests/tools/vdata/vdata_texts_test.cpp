@@ -61,9 +61,9 @@ TEST(VdataTexts, ListsTheDemoGameTexts) {
   EXPECT_NE(r.out.find("\n425: Halden\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n455: Hollow Annex\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n171: Kestrel\n"), std::string::npos) << r.out;
-  // The exchange's column heading is the first text listed; the title
-  // screen's texts.
-  EXPECT_EQ(r.out.rfind("6: Price\n", 0), 0u) << r.out;
+  // The buy buttons' caption is the first text listed; the title screen's
+  // texts.
+  EXPECT_EQ(r.out.rfind("6: Buy\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("\n12: - empty -\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n424: Toxins\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n627: New game\n"), std::string::npos) << r.out;

@@ -258,12 +258,17 @@ Bytes standard_set() {
 
 // --- COMM: the commodity exchange's panel -----------------------------------
 
-// Button bezels (the captions are labels on the panel, inside them).
-constexpr int32_t BIG_W = 100, BIG_H = 26;    // leave, hold, buy, sell
+// Button bezels (the captions are labels on the panel, inside them; buy and
+// sell have theirs from the exchange, centred on x 400 and 490 over rows 280
+// and 295).
+constexpr int32_t BIG_W = 100, BIG_H = 26;    // leave, hold
 constexpr int32_t SMALL_W = 76, SMALL_H = 24;  // the seven categories
+constexpr int32_t TRADE_W = 80, TRADE_H = 42;  // buy, sell
 constexpr int32_t CATEGORY_X = 44, CATEGORY_STEP = 80, CATEGORY_Y = 54;
 constexpr int32_t BOTTOM_Y = 448;
-constexpr int32_t BOTTOM_X[4] = {40, 180, 380, 500};
+constexpr int32_t BOTTOM_X[2] = {40, 180};
+constexpr int32_t TRADE_Y = 270;
+constexpr int32_t TRADE_X[2] = {360, 450};
 
 // Frame n of 5 (0 at rest, 2 hovered, 4 clicked): a ring 3 pixels wide,
 // the same pixels in every frame so that each frame covers the last.
@@ -292,15 +297,16 @@ IndexedImage comm_picture() {
   frame_rect(img, 20, 12, 619, 46, ramp(AMBER, 6));
   inset(img, 40, 82, 600, 442);
   inset(img, 52, 105, 236, 280);
-  frame_rect(img, 245, 95, 595, 210, ramp(TEAL, 5));
-  inset(img, 245, 215, 595, 257);
-  fill_rect(img, 245, 268, 595, 310, UI_DARK_TEAL);
+  frame_rect(img, 245, 95, 595, 217, ramp(TEAL, 5));  // below the rent's line
+  inset(img, 245, 218, 595, 257);                      // the hold slots from row 220
+  fill_rect(img, 245, 266, 595, 314, UI_DARK_TEAL);
   inset(img, 45, 335, 598, 438);
   for (int32_t row = 0; row < 5; row += 2) fill_rect(img, 47, 340 + 20 * row, 596, 359 + 20 * row, OWN + 2);
   for (int32_t k = 0; k < 7; ++k)
     fill_rect(img, CATEGORY_X + CATEGORY_STEP * k + 3, CATEGORY_Y + 3, CATEGORY_X + CATEGORY_STEP * k + SMALL_W - 4,
               CATEGORY_Y + SMALL_H - 4, OWN + 3);
   for (int32_t x : BOTTOM_X) fill_rect(img, x + 3, BOTTOM_Y + 3, x + BIG_W - 4, BOTTOM_Y + BIG_H - 4, OWN + 3);
+  for (int32_t x : TRADE_X) fill_rect(img, x + 3, TRADE_Y + 3, x + TRADE_W - 4, TRADE_Y + TRADE_H - 4, OWN + 3);
   return img;
 }
 
@@ -352,6 +358,7 @@ Bytes comm_set() {
   for (int i = 0; i < 9; ++i) set.add_shape(comm_sprite(i), CLEAR, 0, 0);
   for (int n = 0; n < 5; ++n) set.add_shape(bezel(BIG_W, BIG_H, n), CLEAR, 0, 0);
   for (int n = 0; n < 5; ++n) set.add_shape(bezel(SMALL_W, SMALL_H, n), CLEAR, 0, 0);
+  for (int n = 0; n < 5; ++n) set.add_shape(bezel(TRADE_W, TRADE_H, n), CLEAR, 0, 0);
   add_exchange_shapes(set);
   return set.finish();
 }
@@ -444,9 +451,15 @@ IndexedImage menu_flourish(int f) {
   return img;
 }
 
+// The records page draws it at (144, 20): the planet sits below the page's
+// title, which the labels draw from row 24.
+constexpr int32_t PLANET_DROP = 60;
+
 IndexedImage planet_picture(int location) {
   const int hue = RED + location;
-  return image_of(120, 120, [&](int32_t x, int32_t y) -> uint8_t {
+  return image_of(120, 120 + PLANET_DROP, [&](int32_t x, int32_t y) -> uint8_t {
+    y -= PLANET_DROP;
+    if (y < 0) return CLEAR;
     const double r = std::hypot(x - 59.5, y - 59.5);
     if (r > 56) return CLEAR;
     const double light = std::clamp(1 - std::hypot(x - 40.0, y - 40.0) / 100, 0.0, 1.0);
