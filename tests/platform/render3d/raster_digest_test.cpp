@@ -39,8 +39,10 @@ struct Hash {
   }
 };
 
-// The hash of 60 random triangles drawn with one kind of shading.
-uint64_t draw_kind(int kind) {
+// The hash of random triangles drawn with one kind of shading: 60 mostly
+// large ones, or 1500 small ones (a pixel to a few dozen across, some
+// across the target's sides).
+uint64_t draw_kind(int kind, bool small = false) {
   const bool textured = kind & 1, smooth = kind & 2, shaded = kind & 4, blended = kind & 8, pow2 = kind & 16;
   // Textures with rows longer than they are wide; a shade table of 16 rows
   // and a blend table.
@@ -71,16 +73,18 @@ uint64_t draw_kind(int kind) {
   constexpr int32_t RANGE = 12;
   Random r{uint32_t(1000 + kind)};
   Hash hash;
-  for (int t = 0; t < 60; ++t) {
+  constexpr int32_t SMALL_REACH[6] = {1, 2, 3, 6, 12, 30};
+  for (int t = 0; t < (small ? 1500 : 60); ++t) {
     RASTER_VERTEX v[3];
     // Mostly large faces (corners beyond the target), some small ones; the
     // distance along -Z from near to far across a face, so that some runs
     // divide more often than every 8 pixels and small faces go affine.
-    const int32_t reach = t % 4 == 3 ? 40 : 900;
-    const int32_t cx = r.next(0, W), cy = r.next(0, H);
+    const int32_t reach = small ? SMALL_REACH[t % 6] : t % 4 == 3 ? 40 : 900;
+    const int32_t cx = small ? r.next(-8, W + 8) : r.next(0, W), cy = small ? r.next(-8, H + 8) : r.next(0, H);
     for (RASTER_VERTEX& q : v) {
+      const int32_t dy = small ? reach : reach / 4;
       q.m_P = {(cx + r.next(-reach, reach)) * SUBPIXEL + r.next(0, SUBPIXEL - 1),
-               (cy + r.next(-reach / 4, reach / 4)) * SUBPIXEL + r.next(0, SUBPIXEL - 1)};
+               (cy + r.next(-dy, dy)) * SUBPIXEL + r.next(0, SUBPIXEL - 1)};
       q.m_Depth = r.real(0, 65534);
       q.m_Level = r.real(0, RANGE - 0.001);
       q.m_W = t % 3 == 0 ? r.real(0.5, 1.0) : r.real(0.01, 1.0);
@@ -113,6 +117,23 @@ TEST(RasterDigest, EveryKindOfRunDrawsAsBefore) {
   };
   for (int kind = 0; kind < 32; ++kind) {
     const uint64_t got = draw_kind(kind);
+    EXPECT_EQ(got, expected[kind]) << "kind " << kind;
+  }
+}
+
+TEST(RasterDigest, SmallFacesDrawAsBefore) {
+  const uint64_t expected[32] = {
+      0x89835bfcb4ade315ull, 0x536da1587625f77full, 0x1489c38832d16379ull, 0xb036aff30a569f6aull,
+      0xca05b9717f2b27bcull, 0x17e58ee5801cbfcaull, 0xc61b6390ec22f877ull, 0x7d5000fa7ea987b0ull,
+      0xf96f5a7bb8e0925cull, 0x36a083bb4d4b2e6full, 0x6e9a1be393eec4c7ull, 0x297f251c1221778aull,
+      0x9705945b216ba616ull, 0x94d223fc1302bd81ull, 0x98f768695ebc33e3ull, 0x55c5c26c2d8ed50eull,
+      0x1af75d04a1a04e14ull, 0x6a55115b5bf3cdc7ull, 0xfe645e6486d9280cull, 0x82614fcc687104d9ull,
+      0xf7f0d166ebe12939ull, 0xd9dba641eb64d1a1ull, 0x5e3c3262f3eb76cdull, 0xae2a9091a814ec72ull,
+      0x03e4ad2897b03f91ull, 0x46d109b4fcb14be7ull, 0x21aa89e550c48225ull, 0x63a97af0c18f76afull,
+      0xe8ca8456d2719e88ull, 0x89ffa2ab6a2d82f3ull, 0x1f476fdcf62e1b1dull, 0xe92e46b4fa726e3dull,
+  };
+  for (int kind = 0; kind < 32; ++kind) {
+    const uint64_t got = draw_kind(kind, true);
     EXPECT_EQ(got, expected[kind]) << "kind " << kind;
   }
 }

@@ -115,4 +115,44 @@ TEST(RenderGolden, EdgesStyle) {
   EXPECT_EQ(kit_test::check_golden("edges_style", s), "");
 }
 
+TEST(RenderGolden, ManySmallFaces) {
+  Scene s;
+  key_light(s);
+  KIT_ACTOR* lamp = kit_actor_add(s.root, kit_actor_allocate(KIT_ACTOR_LIGHT));
+  kit_actor_light(lamp)->m_Type = KIT_LIGHT_POINT;
+  kit_actor_light(lamp)->m_Linear = 0.05f;
+  lamp->m_Matrix.m[3][2] = -6.0f;
+  kit_light_enable(lamp);
+  // Faces of one to a few dozen pixels in every kind of material.
+  const uint32_t lit_textured = KIT_MATERIAL_LIT | KIT_MATERIAL_TEXTURED;
+  KIT_MATERIAL* kinds[6] = {
+      kit_test::make_material("smooth plates", lit_textured | KIT_MATERIAL_SMOOTH, 0),
+      kit_test::make_material("flat plates", lit_textured, 0),
+      kit_test::make_material("smooth", KIT_MATERIAL_LIT | KIT_MATERIAL_SMOOTH, 2),
+      kit_test::make_material("flat", KIT_MATERIAL_LIT, 3),
+      kit_test::make_material("sheet", KIT_MATERIAL_TEXTURED | KIT_MATERIAL_TWO_SIDED, 0),
+      kit_test::make_material("bright", 0, 5),
+  };
+  KIT_PIXELMAP* texture = checker("checker.pix");
+  KIT_PIXELMAP* shade = shade_table("shade.tab");
+  for (KIT_MATERIAL* m : kinds) {
+    m->m_IndexRange = m->m_Flags & KIT_MATERIAL_TEXTURED ? 32 : 16;
+    m->m_pColourMap = texture;
+    m->m_pShadeTable = m->m_Flags & KIT_MATERIAL_LIT ? shade : nullptr;
+  }
+  for (int j = 0; j < 9; ++j)
+    for (int i = 0; i < 12; ++i) {
+      const int k = i + 12 * j;
+      KIT_MATERIAL* m = kinds[k % 6];
+      const float z = -10.0f - 4.0f * float(k % 7);
+      const float x = (-5.5f + float(i)) * -z / 15.0f, y = (-4.0f + float(j)) * -z / 15.0f;
+      KIT_MODEL* model = k % 2 ? kit_test::make_cube("cube", 0.2f * -z / 15.0f, m)
+                               : kit_test::make_grid("grid", 0.3f * -z / 15.0f, 2 + k % 5, m, 2.0f);
+      place(s.add_model(model, x, y, z),
+            euler(KIT_ANGLE(k * 5300), KIT_ANGLE(k * 7700), KIT_ANGLE(k * 2900)));
+    }
+  ASSERT_EQ(s.render(), 0);
+  EXPECT_EQ(kit_test::check_golden("many_small_faces", s), "");
+}
+
 }  // namespace
