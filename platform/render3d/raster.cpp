@@ -632,33 +632,236 @@ void textured_run_short(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n,
   last_written = last;
 }
 
-using RUN_FN = void (*)(const SPAN_SETUP&, int32_t, int32_t, int32_t, const FIXED_RUN&, uint8_t*, uint16_t*, int32_t&,
-                        int32_t&);
-
 // Runs of fewer pixels go pixel by pixel.
 constexpr int32_t SHORT_RUN = 24;
 
-template <bool S, bool H, bool B, bool P>
-void textured(const SPAN_SETUP& c, int32_t row, int32_t lo, int32_t n, const FIXED_RUN& z, uint8_t* colour,
-              uint16_t* depth, int32_t& first, int32_t& last) {
-  if (n < SHORT_RUN)
-    textured_run_short<S, H, B, P>(c, row, lo, n, z, colour, depth, first, last);
-  else
-    textured_run<S, H, B, P>(c, row, lo, n, z, colour, depth, first, last);
+// FIXED_RUN's step for a run whose start is known: the plane's own step
+// when the last pixel then stays within [lo_fixed, hi_fixed] (lo and hi in
+// fixed point), else the slope between the clamped ends.
+inline int64_t run_step(const PLANE& p, int32_t row, int32_t first, int32_t n, int64_t start, int64_t step,
+                        int64_t lo_fixed, int64_t hi_fixed, double lo, double hi) {
+  if (n <= 1) return 0;
+  const int64_t reach = start + step * (n - 1);
+  if (reach >= lo_fixed && reach <= hi_fixed) return step;
+  const int64_t end = int64_t(clamp(p.at(first + n - 1, row), lo, hi) * FIXED);
+  return (end - start) / (n - 1);
 }
 
+// Two planes side by side (lane 0 and lane 1), and their values at a
+// pixel as PLANE::at, clamp and the fixed-point conversion give them.
+struct PLANE_PAIR {
+#if defined(__SSE2__)
+  __m128d m_A, m_Dx, m_Dy, m_Lo, m_Hi;
+  void at_fixed(int32_t i, int32_t j, int64_t& first, int64_t& second) const {
+    __m128d v = _mm_add_pd(_mm_add_pd(m_A, _mm_mul_pd(m_Dx, _mm_set1_pd(i))), _mm_mul_pd(m_Dy, _mm_set1_pd(j)));
+    // max(v, lo) is lo for NaN, as clamp gives.
+    v = _mm_mul_pd(_mm_min_pd(_mm_max_pd(v, m_Lo), m_Hi), _mm_set1_pd(FIXED));
+    first = _mm_cvttsd_si64(v);
+    second = _mm_cvttsd_si64(_mm_unpackhi_pd(v, v));
+  }
+  void set(const PLANE& a, const PLANE& b, double lo_a, double hi_a, double lo_b, double hi_b) {
+    m_A = _mm_set_pd(b.m_A, a.m_A);
+    m_Dx = _mm_set_pd(b.m_Dx, a.m_Dx);
+    m_Dy = _mm_set_pd(b.m_Dy, a.m_Dy);
+    m_Lo = _mm_set_pd(lo_b, lo_a);
+    m_Hi = _mm_set_pd(hi_b, hi_a);
+  }
+#else
+  PLANE m_P[2];
+  double m_Lo[2], m_Hi[2];
+  void at_fixed(int32_t i, int32_t j, int64_t& first, int64_t& second) const {
+    first = int64_t(clamp(m_P[0].at(i, j), m_Lo[0], m_Hi[0]) * FIXED);
+    second = int64_t(clamp(m_P[1].at(i, j), m_Lo[1], m_Hi[1]) * FIXED);
+  }
+  void set(const PLANE& a, const PLANE& b, double lo_a, double hi_a, double lo_b, double hi_b) {
+    m_P[0] = a;
+    m_P[1] = b;
+    m_Lo[0] = lo_a;
+    m_Hi[0] = hi_a;
+    m_Lo[1] = lo_b;
+    m_Hi[1] = hi_b;
+  }
+#endif
+};
+
+// What the runs of one triangle share beyond SPAN_SETUP: depth and level,
+// and u and v of an affine texture, as pairs; the fixed-point bounds.
+struct PAIRS {
+  PLANE_PAIR m_DepthLevel, m_UV;
+  int64_t m_LevelTopFixed;
+};
+
+constexpr int64_t DEPTH_FAR_FIXED = int64_t(DEPTH_FAR) * 65536;
+
+// A short run of an affine texture (n below SHORT_RUN): the same values as
+// textured_run_short, from one evaluation of the four planes.
+template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
+inline void affine_short(const SPAN_SETUP& c, const PAIRS& pairs, int32_t row, int32_t lo, int32_t n,
+                         uint8_t* colour, uint16_t* depth, int32_t& first, int32_t& last) {
+  const RASTER_SHADING& s = *c.m_pShading;
+  int64_t z0, l0, u, v;
+  pairs.m_DepthLevel.at_fixed(lo, row, z0, l0);
+  pairs.m_UV.at_fixed(lo, row, u, v);
+  const int64_t dz = run_step(c.m_Depth, row, lo, n, z0, c.m_DepthStep, 0, DEPTH_FAR_FIXED, 0.0, double(DEPTH_FAR));
+  int64_t dl = 0;
+  if (SMOOTH)
+    dl = run_step(c.m_Level, row, lo, n, l0, c.m_LevelStep, 0, pairs.m_LevelTopFixed, 0.0, c.m_LevelTop);
+  else
+    l0 = 0;
+  const size_t tstride = size_t(s.m_TextureStride);
+  const size_t sstride = size_t(s.m_ShadeStride);
+  const uint8_t* texture = s.m_pTexture;
+  const uint8_t* shade = SHADED ? s.m_pShade + size_t(s.m_Base + (SMOOTH ? 0 : s.m_FlatLevel)) * sstride : nullptr;
+  // Depth (high half) and level (low half) in one register, as in
+  // textured_run_short.
+  uint64_t zl = (uint64_t(z0) << 32) + uint64_t(l0);
+  const uint64_t dzl = (uint64_t(dz) << 32) + uint64_t(dl);
+  const int64_t du = c.m_UStep, dv = c.m_VStep;
+  const int32_t tw = s.m_TextureWidth, th = s.m_TextureHeight;
+  uint64_t uv = (uint64_t(v) << 32) + uint64_t(uint32_t(u));
+  const uint64_t duv = (uint64_t(dv) << 32) + uint64_t(du);
+  const uint32_t wmask = uint32_t(tw - 1), hmask = uint32_t(th - 1);
+  for (int32_t k = 0; k < n; ++k) {
+    uint8_t out;
+    if constexpr (POW2) {
+      const uint32_t tx = (uint32_t(uv) >> 16) & wmask, ty = (uint32_t(uv >> 32) >> 16) & hmask;
+      out = texture[size_t(ty) * tstride + tx];
+      uv += duv;
+    } else {
+      out = texture[size_t(wrap(v >> 16, th)) * tstride + size_t(wrap(u >> 16, tw))];
+      u += du;
+      v += dv;
+    }
+    if (SHADED) out = shade[(SMOOTH ? size_t(uint32_t(zl) >> 16) * sstride : 0) + out];
+    put<BLENDED>(s, colour, depth, k, uint16_t(zl >> 48), out, first, last);
+    zl += dzl;
+  }
+}
+
+// The planes of a triangle, made at its first run (many small faces cover
+// no pixel).
+template <bool TEXTURED, bool SMOOTH>
+void prepare_planes(const RASTER_VERTEX* const v[3], int32_t level_top, SPAN_SETUP& c, PAIRS& pairs) {
+  const PLANE_SETUP setup(v);
+  c.m_Depth = setup.plane(v[0]->m_Depth, v[1]->m_Depth, v[2]->m_Depth);
+  c.m_DepthStep = fixed_step(c.m_Depth);
+  c.m_LevelTop = double(level_top) / FIXED;
+  pairs.m_LevelTopFixed = int64_t(c.m_LevelTop * FIXED);
+  if (SMOOTH) {
+    c.m_Level = setup.plane(v[0]->m_Level, v[1]->m_Level, v[2]->m_Level);
+    c.m_LevelStep = fixed_step(c.m_Level);
+  } else {
+    c.m_Level = {0, 0, 0};
+    c.m_LevelStep = 0;
+  }
+  pairs.m_DepthLevel.set(c.m_Depth, c.m_Level, 0.0, double(DEPTH_FAR), 0.0, c.m_LevelTop);
+  if (!TEXTURED) return;
+  // Affine texturing departs from the true one by at most spread x
+  // (qmax - qmin) / (2 qmin) texels (q = 1 / w); where that is small
+  // enough no run needs a divide.
+  double tu[3], tv[3], qmin = v[0]->m_W, qmax = v[0]->m_W;
+  for (int k = 0; k < 3; ++k) {
+    qmin = v[k]->m_W < qmin ? v[k]->m_W : qmin;
+    qmax = v[k]->m_W > qmax ? v[k]->m_W : qmax;
+  }
+#if defined(__SSE2__)
+  // Both lanes as the scalar divisions and comparisons give them.
+  __m128d t[3];
+  for (int k = 0; k < 3; ++k) {
+    t[k] = _mm_div_pd(_mm_set_pd(v[k]->m_Vw, v[k]->m_Uw), _mm_set1_pd(v[k]->m_W));
+    _mm_storel_pd(tu + k, t[k]);
+    _mm_storeh_pd(tv + k, t[k]);
+  }
+  const __m128d mn = _mm_min_pd(t[2], _mm_min_pd(t[1], t[0])), mx = _mm_max_pd(t[2], _mm_max_pd(t[1], t[0]));
+  double range[2];
+  _mm_storeu_pd(range, _mm_sub_pd(mx, mn));
+  const double spread = range[0] > range[1] ? range[0] : range[1];
+#else
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  for (int k = 0; k < 3; ++k) {
+    tu[k] = v[k]->m_Uw / v[k]->m_W;
+    tv[k] = v[k]->m_Vw / v[k]->m_W;
+    umin = k == 0 || tu[k] < umin ? tu[k] : umin;
+    umax = k == 0 || tu[k] > umax ? tu[k] : umax;
+    vmin = k == 0 || tv[k] < vmin ? tv[k] : vmin;
+    vmax = k == 0 || tv[k] > vmax ? tv[k] : vmax;
+  }
+  const double spread = umax - umin > vmax - vmin ? umax - umin : vmax - vmin;
+#endif
+  c.m_fAffine = qmin > 0.0 && spread < 1048576.0 && spread * (qmax - qmin) <= 2.0 * SEGMENT_ERROR * qmin;
+  if (c.m_fAffine) {
+    c.m_U = setup.plane(tu[0], tu[1], tu[2]);
+    c.m_V = setup.plane(tv[0], tv[1], tv[2]);
+    c.m_UStep = fixed_step(c.m_U);
+    c.m_VStep = fixed_step(c.m_V);
+    pairs.m_UV.set(c.m_U, c.m_V, -TEXEL_LIMIT, TEXEL_LIMIT, -TEXEL_LIMIT, TEXEL_LIMIT);
+    c.m_Uw = c.m_Vw = c.m_W = {0, 0, 0};  // not used
+  } else {
+    c.m_Uw = setup.plane(v[0]->m_Uw, v[1]->m_Uw, v[2]->m_Uw);
+    c.m_Vw = setup.plane(v[0]->m_Vw, v[1]->m_Vw, v[2]->m_Vw);
+    c.m_W = setup.plane(v[0]->m_W, v[1]->m_W, v[2]->m_W);
+  }
+}
+
+// The runs of one triangle of one kind of shading: coverage, the planes at
+// the first run, then each run drawn by the kind's loop.
+template <bool TEXTURED, bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
+int64_t draw_runs(const RASTER_TARGET& target, const RASTER_SHADING& sh, const RASTER_VERTEX* const v[3],
+                  int32_t level_top, KIT_BOUNDS* bounds) {
+  constexpr bool FLAT = !TEXTURED && !SMOOTH && !BLENDED;
+  const uint8_t flat_colour = uint8_t(sh.m_Base + sh.m_FlatLevel);
+  SPAN_SETUP c;
+  c.m_pTarget = &target;
+  c.m_pShading = &sh;
+  c.m_fTexturePow2 = POW2;
+  PAIRS pairs;
+  bool ready = false;
+  int64_t covered = 0;
+  const RASTER_POINT p[3] = {v[0]->m_P, v[1]->m_P, v[2]->m_P};
+  raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) {
+    if (!ready) {
+      prepare_planes<TEXTURED, SMOOTH>(v, level_top, c, pairs);
+      ready = true;
+    }
+    const int32_t n = hi - lo + 1;
+    uint8_t* colour = target.m_pColour + size_t(row) * size_t(target.m_ColourStride) + size_t(lo);
+    uint16_t* depth = target.m_pDepth + size_t(row) * size_t(target.m_DepthStride) + size_t(lo);
+    int32_t first = -1, last = -1;
+    if (TEXTURED && n < SHORT_RUN && c.m_fAffine) {
+      affine_short<SMOOTH, SHADED, BLENDED, POW2>(c, pairs, row, lo, n, colour, depth, first, last);
+    } else {
+      const FIXED_RUN z(c.m_Depth, row, lo, n, c.m_DepthStep, 0.0, double(DEPTH_FAR));
+      if constexpr (FLAT)
+        depth_run<false>(colour, depth, n, z, flat_colour, nullptr, first, last);
+      else if constexpr (!TEXTURED)
+        untextured_run<SMOOTH, BLENDED>(c, row, lo, n, z, colour, depth, first, last);
+      else if (n < SHORT_RUN)
+        textured_run_short<SMOOTH, SHADED, BLENDED, POW2>(c, row, lo, n, z, colour, depth, first, last);
+      else
+        textured_run<SMOOTH, SHADED, BLENDED, POW2>(c, row, lo, n, z, colour, depth, first, last);
+    }
+    if (first >= 0) widen_bounds(bounds, row, lo + first, lo + last);
+    covered += n;
+  });
+  return covered;
+}
+
+using DRAW_FN = int64_t (*)(const RASTER_TARGET&, const RASTER_SHADING&, const RASTER_VERTEX* const[3], int32_t,
+                            KIT_BOUNDS*);
+
 template <bool S, bool H, bool B>
-RUN_FN pick_textured(bool pow2) {
-  return pow2 ? textured<S, H, B, true> : textured<S, H, B, false>;
+DRAW_FN pick_textured(bool pow2) {
+  return pow2 ? draw_runs<true, S, H, B, true> : draw_runs<true, S, H, B, false>;
 }
 template <bool S, bool H>
-RUN_FN pick_textured(bool b, bool pow2) {
+DRAW_FN pick_textured(bool b, bool pow2) {
   return b ? pick_textured<S, H, true>(pow2) : pick_textured<S, H, false>(pow2);
 }
-RUN_FN pick_run(const RASTER_SHADING& s, bool pow2) {
+DRAW_FN pick_draw(const RASTER_SHADING& s, bool pow2) {
   if (!s.m_fTextured) {
-    if (s.m_fSmooth) return s.m_fBlended ? untextured_run<true, true> : untextured_run<true, false>;
-    return s.m_fBlended ? untextured_run<false, true> : untextured_run<false, false>;
+    if (s.m_fSmooth)
+      return s.m_fBlended ? draw_runs<false, true, false, true, false> : draw_runs<false, true, false, false, false>;
+    return s.m_fBlended ? draw_runs<false, false, false, true, false> : draw_runs<false, false, false, false, false>;
   }
   if (s.m_fSmooth)
     return s.m_fShaded ? pick_textured<true, true>(s.m_fBlended, pow2) : pick_textured<true, false>(s.m_fBlended, pow2);
@@ -683,73 +886,9 @@ int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shadi
       if (level_top > room * 65536 + 65535) level_top = room * 65536 + 65535;
     }
   }
-  const bool flat = !sh.m_fTextured && !sh.m_fSmooth && !sh.m_fBlended;
-  const uint8_t flat_colour = uint8_t(sh.m_Base + sh.m_FlatLevel);
-  SPAN_SETUP c{};
-  RUN_FN run = nullptr;
-  bool ready = false;
-  // The planes, made at the first run: many small faces cover no pixel.
-  auto prepare = [&] {
-    const PLANE_SETUP setup(v);
-    c.m_pTarget = &target;
-    c.m_pShading = &sh;
-    c.m_Depth = setup.plane(v[0]->m_Depth, v[1]->m_Depth, v[2]->m_Depth);
-    c.m_DepthStep = fixed_step(c.m_Depth);
-    c.m_LevelTop = double(level_top) / FIXED;
-    if (sh.m_fSmooth) {
-      c.m_Level = setup.plane(v[0]->m_Level, v[1]->m_Level, v[2]->m_Level);
-      c.m_LevelStep = fixed_step(c.m_Level);
-    }
-    if (sh.m_fTextured) {
-      c.m_Uw = setup.plane(v[0]->m_Uw, v[1]->m_Uw, v[2]->m_Uw);
-      c.m_Vw = setup.plane(v[0]->m_Vw, v[1]->m_Vw, v[2]->m_Vw);
-      c.m_W = setup.plane(v[0]->m_W, v[1]->m_W, v[2]->m_W);
-      // Affine texturing departs from the true one by at most spread x
-      // (qmax - qmin) / (2 qmin) texels (q = 1 / w); where that is small
-      // enough no run needs a divide.
-      double tu[3], tv[3], qmin = v[0]->m_W, qmax = v[0]->m_W;
-      double umin = 0, umax = 0, vmin = 0, vmax = 0;
-      for (int k = 0; k < 3; ++k) {
-        qmin = v[k]->m_W < qmin ? v[k]->m_W : qmin;
-        qmax = v[k]->m_W > qmax ? v[k]->m_W : qmax;
-        tu[k] = v[k]->m_Uw / v[k]->m_W;
-        tv[k] = v[k]->m_Vw / v[k]->m_W;
-        umin = k == 0 || tu[k] < umin ? tu[k] : umin;
-        umax = k == 0 || tu[k] > umax ? tu[k] : umax;
-        vmin = k == 0 || tv[k] < vmin ? tv[k] : vmin;
-        vmax = k == 0 || tv[k] > vmax ? tv[k] : vmax;
-      }
-      const double spread = umax - umin > vmax - vmin ? umax - umin : vmax - vmin;
-      c.m_fAffine = qmin > 0.0 && spread < 1048576.0 && spread * (qmax - qmin) <= 2.0 * SEGMENT_ERROR * qmin;
-      if (c.m_fAffine) {
-        c.m_U = setup.plane(tu[0], tu[1], tu[2]);
-        c.m_V = setup.plane(tv[0], tv[1], tv[2]);
-        c.m_UStep = fixed_step(c.m_U);
-        c.m_VStep = fixed_step(c.m_V);
-      }
-      const int32_t w = sh.m_TextureWidth, h = sh.m_TextureHeight;
-      c.m_fTexturePow2 = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
-    }
-    run = pick_run(sh, c.m_fTexturePow2);
-    ready = true;
-  };
-  int64_t covered = 0;
-  const RASTER_POINT p[3] = {v[0]->m_P, v[1]->m_P, v[2]->m_P};
-  raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) {
-    if (!ready) prepare();
-    const int32_t n = hi - lo + 1;
-    const FIXED_RUN z(c.m_Depth, row, lo, n, c.m_DepthStep, 0.0, double(DEPTH_FAR));
-    uint8_t* colour = target.m_pColour + size_t(row) * size_t(target.m_ColourStride) + size_t(lo);
-    uint16_t* depth = target.m_pDepth + size_t(row) * size_t(target.m_DepthStride) + size_t(lo);
-    int32_t first = -1, last = -1;
-    if (flat)
-      depth_run<false>(colour, depth, n, z, flat_colour, nullptr, first, last);
-    else
-      run(c, row, lo, n, z, colour, depth, first, last);
-    if (first >= 0) widen_bounds(bounds, row, lo + first, lo + last);
-    covered += n;
-  });
-  return covered;
+  const int32_t w = sh.m_TextureWidth, h = sh.m_TextureHeight;
+  const bool pow2 = sh.m_fTextured && (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+  return pick_draw(sh, pow2)(target, sh, v, level_top, bounds);
 }
 
 int64_t raster_line(const RASTER_TARGET& target, double x0, double y0, double d0, double x1, double y1, double d1,

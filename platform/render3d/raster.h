@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render3d/kit_render.h"
 
 namespace ves::kit {
@@ -76,6 +80,41 @@ struct EDGE_WALK {
   }
 };
 
+#if defined(__SSE2__)
+// Coverage of a triangle whose pixels lie within eight columns from
+// column c0: the three edge functions at the pixel centres of each row,
+// eight at a time, in 32-bit lanes (the caller has bounded them there).
+// The same pixels as the walk below: those where every edge function is
+// at least 0.
+template <typename SPAN>
+void narrow_coverage(const EDGE (&edges)[3], int64_t c0, int32_t columns, int64_t first, int64_t last,
+                     SPAN&& span) {
+  __m128i lo[3], hi[3], step[3];
+  for (int k = 0; k < 3; ++k) {
+    const EDGE& e = edges[k];
+    const int32_t a = int32_t(e.m_A * SUBPIXEL);
+    const int32_t at = int32_t(e.m_K0 + first * e.m_StepK + c0 * e.m_A * SUBPIXEL);
+    lo[k] = _mm_add_epi32(_mm_set1_epi32(at), _mm_set_epi32(3 * a, 2 * a, a, 0));
+    hi[k] = _mm_add_epi32(lo[k], _mm_set1_epi32(4 * a));
+    step[k] = _mm_set1_epi32(int32_t(e.m_StepK));
+  }
+  const uint32_t inside = (1u << columns) - 1;
+  for (int64_t row = first; row <= last; ++row) {
+    // A lane is outside when any edge function is negative: its sign bit.
+    const __m128i o_lo = _mm_or_si128(_mm_or_si128(lo[0], lo[1]), lo[2]);
+    const __m128i o_hi = _mm_or_si128(_mm_or_si128(hi[0], hi[1]), hi[2]);
+    const __m128i o16 = _mm_packs_epi32(o_lo, o_hi);
+    const uint32_t covered = ~uint32_t(_mm_movemask_epi8(_mm_packs_epi16(o16, o16))) & inside;
+    if (covered)
+      span(int32_t(row), int32_t(c0 + __builtin_ctz(covered)), int32_t(c0 + 31 - __builtin_clz(covered)));
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = _mm_add_epi32(lo[k], step[k]);
+      hi[k] = _mm_add_epi32(hi[k], step[k]);
+    }
+  }
+}
+#endif
+
 }  // namespace detail
 
 // Calls span(row, first, last) for every row of the target (width x height)
@@ -93,6 +132,36 @@ void raster_coverage(const RASTER_POINT p[3], int32_t width, int32_t height, SPA
   int64_t last = (int64_t(ymax) - SUBPIXEL / 2) >> SUBPIXEL_BITS;
   if (first < 0) first = 0;
   if (last > height - 1) last = height - 1;
+  if (first > last) return;
+  detail::EDGE edges[3] = {{p[0], p[1]}, {p[1], p[2]}, {p[2], p[0]}};
+#if defined(__SSE2__)
+  {
+    // Narrow triangles: columns whose centre lies within [xmin, xmax].
+    int32_t xmin = p[0].x, xmax = p[0].x;
+    for (int i = 1; i < 3; ++i) {
+      xmin = p[i].x < xmin ? p[i].x : xmin;
+      xmax = p[i].x > xmax ? p[i].x : xmax;
+    }
+    int64_t c0 = -((SUBPIXEL / 2 - int64_t(xmin)) >> SUBPIXEL_BITS);
+    int64_t c1 = (int64_t(xmax) - SUBPIXEL / 2) >> SUBPIXEL_BITS;
+    if (c0 < 0) c0 = 0;
+    if (c1 > width - 1) c1 = width - 1;
+    if (c1 - c0 < 8) {
+      if (c1 < c0) return;
+      // Every edge function over the eight columns and the rows fits 32 bits.
+      int64_t reach = 0;
+      for (const detail::EDGE& e : edges) {
+        const int64_t at = e.m_K0 + first * e.m_StepK + c0 * e.m_A * SUBPIXEL;
+        reach |= (at < 0 ? -at : at) + 8 * SUBPIXEL * (e.m_A < 0 ? -e.m_A : e.m_A) +
+                 (last - first + 1) * (e.m_StepK < 0 ? -e.m_StepK : e.m_StepK);
+      }
+      if (reach < (int64_t(1) << 29)) {
+        detail::narrow_coverage(edges, c0, int32_t(c1 - c0 + 1), first, last, span);
+        return;
+      }
+    }
+  }
+#endif
   // Sloping edges bound the run from the left or the right (one or two
   // each); a level edge bounds the rows instead.
   const int64_t FAR = int64_t(1) << 40;
@@ -102,7 +171,6 @@ void raster_coverage(const RASTER_POINT p[3], int32_t width, int32_t height, SPA
   right[0].never(FAR);
   right[1].never(FAR);
   int nl = 0, nr = 0;
-  detail::EDGE edges[3] = {{p[0], p[1]}, {p[1], p[2]}, {p[2], p[0]}};
   for (const detail::EDGE& e : edges) {
     if (e.m_A == 0) {
       // K0 + StepK j >= 0.

@@ -80,6 +80,29 @@ TEST(Raster, RandomTrianglesMatchTheReference) {
   }
 }
 
+TEST(Raster, NarrowTrianglesMatchTheReference) {
+  // At most eight columns wide (the rasteriser's narrow path), short or
+  // tall, some across the target's sides and some on whole pixels.
+  Random r{777};
+  for (int t = 0; t < 2000; ++t) {
+    const int32_t cx = r.next(-6, W + 6) * SUBPIXEL, cy = r.next(-6, H + 6) * SUBPIXEL;
+    const int32_t wide = (1 + t % 8) * SUBPIXEL / 2, tall = (t % 3 == 0 ? 60 : 1 + t % 9) * SUBPIXEL / 2;
+    RASTER_POINT p[3];
+    for (RASTER_POINT& q : p) {
+      q = {cx + r.next(-wide, wide), cy + r.next(-tall, tall)};
+      if (t % 4 == 0) q = {(q.x / SUBPIXEL) * SUBPIXEL + (t & 8 ? SUBPIXEL / 2 : 0), (q.y / SUBPIXEL) * SUBPIXEL};
+    }
+    if (t % 5 == 0) p[1].y = p[0].y;
+    if (t % 7 == 0) p[2].x = p[1].x;
+    std::vector<int> counts(W * H, 0);
+    cover(counts, p[0], p[1], p[2]);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        ASSERT_EQ(counts[size_t(y) * W + size_t(x)], reference_covers(p[0], p[1], p[2], x, y) ? 1 : 0)
+            << "triangle " << t << " pixel " << x << "," << y;
+  }
+}
+
 TEST(Raster, FanCoversEachPixelOnce) {
   // Twelve triangles around an off-grid centre.
   const RASTER_POINT centre{80 * SUBPIXEL + 37, 60 * SUBPIXEL + 101};
