@@ -5,16 +5,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/program.h"
 #include "tools/common/file_bytes.h"
+#include "tools/common/run_command.h"
 #include "tools/common/scratch_dir.h"
 
 namespace {
@@ -24,22 +22,8 @@ using ves::tools::Bytes;
 using ves::tools::read_file;
 using ves::tools::write_file;
 
-struct RUN {
-  int code = -1;    // -1 when it did not exit
-  std::string out;  // standard output and error together
-};
-
-RUN run(const std::string& command) {
-  RUN r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using RUN = ves::tools::COMMAND_RUN;
+using ves::tools::run_command;
 
 std::string text_of(const std::string& path) {
   const auto bytes = read_file(path);
@@ -53,7 +37,7 @@ TEST(DemoInstall, ARebuildKeepsThePlayersSavedGamesAndSettings) {
   ves::tools::ScratchDir dir(false);
   const std::string make = std::string(VES_OUT_DIR) + "/make_demo " + dir.path() + " gameflow saves settings";
   const std::string install = dir.file("install/"), saves = dir.file("saves/");
-  RUN r = run(make);
+  RUN r = run_command(make);
   ASSERT_EQ(r.code, 0) << r.out;
   const auto demo_slot = read_file(saves + "GAME02.IFF");
   ASSERT_TRUE(demo_slot);
@@ -69,14 +53,14 @@ TEST(DemoInstall, ARebuildKeepsThePlayersSavedGamesAndSettings) {
   ASSERT_TRUE(write_file(install + "GLOM.FIX", settings));
   fs::remove(install + "GAME03.IFF");
 
-  r = run(make);
+  r = run_command(make);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(read_file(install + "GAME02.IFF"), played);
   EXPECT_EQ(text_of(install + "GLOM.FIX"), settings);
   EXPECT_EQ(read_file(install + "GAME03.IFF"), read_file(saves + "GAME03.IFF"));
   // The demo's own slots, which tests copy, are the demo's still.
   EXPECT_EQ(read_file(saves + "GAME02.IFF"), demo_slot);
-  EXPECT_EQ(run(std::string(VES_OUT_DIR) + "/make_demo " + dir.path() + " nothing").code, 2);
+  EXPECT_EQ(run_command(std::string(VES_OUT_DIR) + "/make_demo " + dir.path() + " nothing").code, 2);
 }
 
 // scripts/run, copied into a tree whose setup, build and game only say that
@@ -96,7 +80,7 @@ TEST(DemoInstall, RunBuildsNothingWhileAGameHoldsTheInstanceLock) {
   const std::string lock = dir.file(std::string(INSTANCE_NAME) + ".lock");
   const std::string command = "VESSARION_LOCKDIR=" + dir.path() + " " + dir.file("scripts/run");
 
-  RUN r = run(command);
+  RUN r = run_command(command);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(text_of(log), "scripts/setup\nscripts/build\nbuild/bin/vessarion\n");
   fs::remove(log);
@@ -104,7 +88,7 @@ TEST(DemoInstall, RunBuildsNothingWhileAGameHoldsTheInstanceLock) {
   const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  r = run(command);
+  r = run_command(command);
   close(fd);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "run: a game is running (it holds " + lock +

@@ -2,15 +2,12 @@
 // the movie library decodes back to the pictures.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
+#include "tools/common/run_command.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/vdata/media/movie_decode.h"
 #include "tools/writers/sound/wav_writer.h"
@@ -19,22 +16,9 @@ namespace {
 
 using namespace ves::tools;
 
-struct RUN {
-  int code = -1;
-  std::string out;
-};
+using RUN = COMMAND_RUN;
 
-RUN run_encoder(const std::string& args) {
-  RUN r;
-  FILE* p = popen((std::string(VES_OUT_DIR) + "/movie_encoder " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+RUN run_encoder(const std::string& args) { return run_command(std::string(VES_OUT_DIR) + "/movie_encoder " + args); }
 
 // Each frame of a movie in the current directory as 5-6-5 pixels, decoded
 // as the player decodes them.

@@ -4,12 +4,11 @@
 
 #include <string>
 
+#include "tools/common/run_command.h"
+
 namespace ves::test {
 
-struct VDATA_RUN {
-  int code;         // exit code, -1 when it did not exit
-  std::string out;  // standard output and standard error together
-};
+using VDATA_RUN = ves::tools::COMMAND_RUN;
 
 VDATA_RUN run_vdata(const std::string& args);
 
