@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/fatal_error.h"
 #include "engine/core/program.h"
@@ -84,8 +87,29 @@ void convert_row(const uint8_t* src, uint8_t* out, int32_t n) {
   }
 }
 
+// Converts a group of eight pixels into one 16-byte store: each screen pixel
+// looked up and put into its place of a vector register.
+inline void convert_group(const uint32_t* t, const uint8_t* src, uint8_t* out) {
+#if defined(__SSE2__)
+  __m128i v = _mm_cvtsi32_si128(int(t[src[0]]));
+  v = _mm_insert_epi16(v, int(t[src[1]]), 1);
+  v = _mm_insert_epi16(v, int(t[src[2]]), 2);
+  v = _mm_insert_epi16(v, int(t[src[3]]), 3);
+  v = _mm_insert_epi16(v, int(t[src[4]]), 4);
+  v = _mm_insert_epi16(v, int(t[src[5]]), 5);
+  v = _mm_insert_epi16(v, int(t[src[6]]), 6);
+  v = _mm_insert_epi16(v, int(t[src[7]]), 7);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+#else
+  convert_pair(t, src, out);
+  convert_pair(t, src + 2, out + 4);
+  convert_pair(t, src + 4, out + 8);
+  convert_pair(t, src + 6, out + 12);
+#endif
+}
+
 // Converts rows of n pixels; a width of whole 8-pixel groups (a changed-cell
-// run's always is) eight pixels a turn with no remainder to look for. A short
+// run's always is) a group at a time with no remainder to look for. A short
 // run of cells (eight rows, at most 32 pixels wide) goes group by group down
 // its rows, which meets fewer loop ends; wider rectangles go row by row,
 // which the processor streams.
@@ -100,22 +124,12 @@ void convert_rows(const uint8_t* src, size_t stride, uint8_t* out, size_t pitch,
       const uint8_t* s = src + i;
       uint8_t* o = out + 2 * i;
 #pragma GCC unroll 8
-      for (int32_t y = 0; y < 8; ++y, s += stride, o += pitch) {
-        convert_pair(t, s, o);
-        convert_pair(t, s + 2, o + 4);
-        convert_pair(t, s + 4, o + 8);
-        convert_pair(t, s + 6, o + 12);
-      }
+      for (int32_t y = 0; y < 8; ++y, s += stride, o += pitch) convert_group(t, s, o);
     }
     return;
   }
   for (int32_t y = 0; y < rows; ++y, src += stride, out += pitch)
-    for (int32_t i = 0; i < n; i += 8) {
-      convert_pair(t, src + i, out + 2 * i);
-      convert_pair(t, src + i + 2, out + 2 * i + 4);
-      convert_pair(t, src + i + 4, out + 2 * i + 8);
-      convert_pair(t, src + i + 6, out + 2 * i + 12);
-    }
+    for (int32_t i = 0; i < n; i += 8) convert_group(t, src + i, out + 2 * i);
 }
 
 // The lock held over a run of rectangle presents.
