@@ -23,6 +23,17 @@ constexpr int32_t PACING_FRAMES = 5;
 
 int32_t low_state(const MOVIE_CONTROL* c) { return c->m_State.load() & 0xFF; }
 
+// Whether the frame after the one at the read index copies macroblocks from
+// the picture before it (kind 4 without its no-copy bit). A frame not queued
+// yet may, unless the stream has ended.
+bool next_frame_copies(const MOVIE_STREAM* s) {
+  if (s->m_VideoCount.load() < 2) return s->m_LastCode != MOVIE_CHUNK_END;
+  const MOVIE_QUEUE_ENTRY& next = s->m_VideoQueue[(s->m_VideoReadIndex + 1) % MOVIE_QUEUE_SLOTS];
+  const uint8_t* data = next.m_pData.load();
+  if (!data || next.m_Kind != 4) return false;
+  return next.m_Size < MOVIE_DCT_HEADER_BYTES || !(movie_read_dct_header(data).m_Flags & MOVIE_DCT_NO_COPY);
+}
+
 void movie_play_loop(MOVIE_CONTROL* c) {
   MOVIE_STREAM* s = c->m_pStream;
   const uint32_t both = MOVIE_FLAG_OWN_THREAD | MOVIE_FLAG_THREAD_PRIORITY;
@@ -51,20 +62,24 @@ void movie_play_loop(MOVIE_CONTROL* c) {
         s->m_AudioClock.store(0);
       }
       if (entry.m_pData.load()) {
+        // A frame behind the sound is not shown. Palette frames are still
+        // decoded, as they feed the next delta frame, and so is a DCT frame
+        // whose picture the next frame copies from; other DCT frames are
+        // dropped.
         const bool palette_frame = entry.m_Kind == 1 || entry.m_Kind == 2;
-        const bool dropped = c->m_Lag > 1 && !palette_frame;
+        const bool dropped = c->m_Lag > 1 && !palette_frame && !next_frame_copies(s);
         if (c->m_Lag <= 1) {
           if (movie_decode_frame(s, entry)) movie_present(s);
-        } else if (palette_frame) {
-          movie_decode_frame(s, entry);  // it feeds the next delta frame
+        } else if (!dropped) {
+          movie_decode_frame(s, entry);
         }
         if ((c->m_Flags & MOVIE_FLAG_FRAME_CALLBACK) && c->m_pFrameCallback && c->m_pFrameCallback(c) != 0) break;
         entry.m_pData.store(nullptr);
         entry.m_Size = 0;
         ++s->m_VideoReadIndex;
         s->m_VideoCount.fetch_sub(1);
-        // A dropped DCT frame leaves the pictures as they are, so that the
-        // next copy reads the last picture decoded.
+        // A dropped frame leaves the pictures as they are: the previous one
+        // stays the last picture decoded.
         if (!dropped) movie_swap_pictures(s);
       }
       c->m_FramesCounted.fetch_add(1);

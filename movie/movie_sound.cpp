@@ -240,6 +240,11 @@ void movie_sound_step(MOVIE_STREAM* s) {
   if (free >= want) movie_sound_feed(s, free);
 }
 
+bool movie_sound_codec_known(const MOVIE_STREAM* s) {
+  const int32_t codec = s->m_Format.m_Codec;
+  return codec == MOVIE_CODEC_PCM || codec == MOVIE_CODEC_PREDICTIVE || codec == MOVIE_CODEC_IMA;
+}
+
 uint32_t movie_sound_decoded_bound(const MOVIE_STREAM* s, uint32_t n) {
   switch (s->m_Format.m_Codec) {
     case MOVIE_CODEC_PCM: return n >= 4 ? (n - 4) / pcm_frame_bytes(s) * 4 : 0;

@@ -45,8 +45,13 @@ void movie_sound_feed(MOVIE_STREAM* stream, int32_t free);
 // One step of the sound thread, after its sleep.
 void movie_sound_step(MOVIE_STREAM* stream);
 
+// Whether the stream's codec is one the library decodes (PCM, predictive or
+// IMA ADPCM). Chunks of any other codec have no decoded size: they are
+// dropped, while a chunk of a known codec is queued even when it holds no
+// frames.
+bool movie_sound_codec_known(const MOVIE_STREAM* stream);
 // The most decoded bytes a sound payload of n bytes can give; 0 when the
-// stream's codec is not decoded (its chunks are dropped).
+// stream's codec is not decoded.
 uint32_t movie_sound_decoded_bound(const MOVIE_STREAM* stream, uint32_t n);
 // Decodes a sound payload into 16-bit stereo frames at out: the bytes
 // written.

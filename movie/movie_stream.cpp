@@ -82,7 +82,9 @@ uint8_t read_payload(MOVIE_STREAM* s, uint8_t* out, uint32_t len, uint32_t* got)
 // still in use.
 int64_t ring_place(uint32_t ring_bytes, uint32_t write, uint32_t len, const uint8_t* ring, const uint8_t* oldest) {
   const uint32_t start = uint64_t(write) + len >= ring_bytes ? 0 : write;
-  if (!oldest) return start;
+  // A sound chunk of no frames takes no room. (One that waits oldest at the
+  // write position makes the next chunk wait until it has been taken.)
+  if (!oldest || len == 0) return start;
   const uint32_t r = uint32_t(oldest - ring);
   if (r < write) {
     // In use: [r, write). Free: [write, end) and [0, r).
@@ -131,9 +133,10 @@ const uint8_t* oldest_sound(const MOVIE_STREAM* s) {
 
 uint8_t queue_sound(MOVIE_STREAM* s, uint32_t len) {
   if (len > MOVIE_SCRATCH_BYTES) return skip_chunk(s, len);
+  // A chunk of a codec not decoded has no size to queue: it is dropped. One
+  // of a known codec is queued even without frames.
+  if (!movie_sound_codec_known(s)) return skip_payload(s, len) ? MOVIE_CHUNK_SKIPPED : MOVIE_CHUNK_END;
   const uint32_t decoded = movie_sound_decoded_bound(s, len);
-  // A chunk of a codec not decoded has no size to queue: it is dropped.
-  if (decoded == 0 && len > 0) return skip_payload(s, len) ? MOVIE_CHUNK_SKIPPED : MOVIE_CHUNK_END;
   if (s->m_SoundCount.load() >= MOVIE_QUEUE_SLOTS) return leave_unread(s);
   uint8_t* ring = s->m_pSoundRing.get();
   const int64_t at = ring_place(MOVIE_SOUND_RING_BYTES, s->m_SoundWrite, decoded, ring, oldest_sound(s));

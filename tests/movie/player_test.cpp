@@ -178,6 +178,62 @@ TEST_F(MoviePlayer, FallingBehindDecodesPaletteFramesWithoutShowingThem) {
   device->release();
 }
 
+TEST_F(MoviePlayer, FramesBehindTheSoundKeepTheReferencePictureForCopies) {
+  // Kind 4 frames copy macroblocks, moved, from the picture before them: a
+  // frame behind the sound is not shown, but the next one's copies must
+  // still read its picture. Every frame shown is the one a run without lag
+  // shows.
+  constexpr int32_t W = 64, H = 32, FRAMES = 40;
+  ves::tools::MOVIE_SOURCE source;
+  source.m_Video = 4;
+  source.m_KeyEvery = 0;
+  source.m_Quality = 90;
+  const MoviePalette palette = test_palette();
+  for (int32_t t = 0; t < FRAMES; ++t) {
+    const IndexedImage p = moving_picture(W, H, t);
+    ves::tools::RgbImage rgb{W, H, {}};
+    for (uint8_t k : p.pixels) rgb.rgb.insert(rgb.rgb.end(), palette[k].begin(), palette[k].end());
+    source.m_Pictures.push_back(std::move(rgb));
+    const std::vector<int16_t> sound = frame_sound(t);
+    source.m_Sound.insert(source.m_Sound.end(), sound.begin(), sound.end());
+  }
+  dir.write("dct2.tgv", ves::tools::encode_movie(source));
+  struct SHOWN {
+    int32_t lag;
+    std::vector<uint8_t> picture;
+  };
+  static std::vector<SHOWN> shown;
+  auto play = [&](int32_t sleep_at) {
+    shown.clear();
+    g_seen = SEEN{};
+    g_seen.sleep_at = sleep_at;
+    g_seen.sleep_ms = 600;
+    MOVIE_CONTROL c;
+    prepare(c, 0);
+    c.m_pFrameCallback = [](MOVIE_CONTROL* m) {
+      shown.push_back({m->m_Lag, std::vector<uint8_t>(m->m_pCallerPictures[0], m->m_pCallerPictures[0] + W * H * 2)});
+      return watch(m);
+    };
+    movie_play("dct2.tgv", nullptr, &c);
+    return shown;
+  };
+  const std::vector<SHOWN> steady = play(-1);
+  ASSERT_EQ(steady.size(), size_t(FRAMES));
+  const std::vector<SHOWN> behind = play(10);
+  ASSERT_EQ(behind.size(), size_t(FRAMES));
+  int32_t late = 0, compared = 0;
+  for (int32_t f = 0; f < FRAMES; ++f) {
+    if (behind[size_t(f)].lag > 1) {
+      ++late;
+      continue;
+    }
+    ++compared;
+    EXPECT_EQ(behind[size_t(f)].picture, steady[size_t(f)].picture) << "frame " << f;
+  }
+  EXPECT_GE(late, 2);
+  EXPECT_GT(compared, FRAMES / 2);
+}
+
 TEST_F(MoviePlayer, SoundThreadThatCannotStartEndsThePlayAtOnce) {
   write("m.tgv", MOVIE_SPEC{32, 16, 10, 5, true});
   movie_thread_start_hook = [](std::function<void()> body, size_t stack, const char* name) {

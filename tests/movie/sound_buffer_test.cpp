@@ -110,6 +110,16 @@ TEST_F(MovieSoundBuffer, ChunkLargerThanTheFreeSpaceWaits) {
   EXPECT_EQ(s.buffer_bytes(0, 8000), chunk);
 }
 
+TEST_F(MovieSoundBuffer, ChunkOfNoFramesMovesTheClockOnly) {
+  SOUND_STREAM s;
+  uint8_t none[4] = {};
+  s.queue(none, 0, 6);
+  s.step();
+  EXPECT_EQ(s.stream.m_SoundCount.load(), 0);
+  EXPECT_EQ(s.stream.m_AudioClock.load(), 6);
+  EXPECT_EQ(s.stream.m_WriteOffset, 0);
+}
+
 TEST_F(MovieSoundBuffer, LostBufferIsRestoredWhenAChunkIsWritten) {
   SOUND_STREAM s;
   std::vector<uint8_t> chunk(400, 0x3C);

@@ -96,12 +96,18 @@ TEST(MovieReader, WriterMadeFiles) {
       {"other sound chunks and every end alias",
        [&](MovieWriter& w) { w.key_frame(key).chunk("SCCl", {1}).chunk("lLCS", {}).key_frame(key).end("SEND"); },
        0, 0, 1, 22050, 0, 2, 0, {MOVIE_CHUNK_END}},
-      {"codec not decoded: sound dropped",
+      {"codec not decoded: sound dropped, empty chunks too",
        [&](MovieWriter& w) {
          w.sound_header({{0x83, 5, 1}}).key_frame(key).chunk("SCDl", ima_bytes(12)).key_frame(key).chunk("1SNd", {1, 2});
-         w.end("1SNe");
+         w.chunk("SCDl", {}).end("1SNe");
        },
        1, 0, 1, 22050, 5, 2, 0, {MOVIE_CHUNK_END}},
+      {"PCM chunks of no frames are queued",
+       [&](MovieWriter& w) {
+         w.sound_header({{0x83, 0, 1}, {0x82, 2, 1}}).key_frame(key).chunk("SCDl", {0, 0, 0, 0}).key_frame(key);
+         w.chunk("SCDl", {}).end();
+       },
+       1, 0, 2, 22050, 0, 2, 2, {}},
       {"sound after sound: sound-only",
        [&](MovieWriter& w) {
          w.sound_header(ves::tools::movie_ima_format(22050));

@@ -120,6 +120,25 @@ TEST(VdataMovie, WritesTheDecodedSound) {
   EXPECT_NE(r.out.find("sound frames 56"), std::string::npos) << r.out;
 }
 
+TEST(VdataMovie, SoundChunksOfNoFramesAreQueuedAndUnknownCodecsSkipped) {
+  // As the reader: a PCM chunk of 0 frames is sound (code 2); a codec without
+  // a decoded size is skipped (code 4), however short its chunk.
+  ScratchDir dir(false);
+  MovieWriter pcm;
+  pcm.sound_header(movie_sound_format(22050, 2, 0)).chunk("SCDl", {0, 0, 0, 0}).end();
+  ASSERT_TRUE(write_file(dir.file("pcm.tgv"), pcm.take()));
+  auto r = run_vdata("movie " + dir.file("pcm.tgv"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("SCDl 12 code 2 sound frames 0\n"), std::string::npos) << r.out;
+  MovieWriter odd;
+  odd.sound_header(movie_sound_format(22050, 2, 5)).chunk("SCDl", {}).chunk("SCDl", {1, 2, 3, 4, 5, 6}).end();
+  ASSERT_TRUE(write_file(dir.file("odd.tgv"), odd.take()));
+  r = run_vdata("movie " + dir.file("odd.tgv"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("SCDl 8 code 4 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("SCDl 14 code 4 "), std::string::npos) << r.out;
+}
+
 TEST(VdataMovie, RefusesMissingFilesAndBadArguments) {
   ScratchDir dir(false);
   auto r = run_vdata("movie " + dir.file("none.tgv"));

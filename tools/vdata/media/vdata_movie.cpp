@@ -118,7 +118,7 @@ LISTING walk(const Bytes& file) {
         sound.m_Format = out.m_Format;
         if (!out.m_SoundPresent || len > MOVIE_SCRATCH_BYTES) {
           c.m_Code = MOVIE_CHUNK_ERROR;
-        } else if (movie_sound_decoded_bound(&sound, uint32_t(have)) == 0 && have > 0) {
+        } else if (!movie_sound_codec_known(&sound)) {
           c.m_Code = MOVIE_CHUNK_SKIPPED;  // a codec without a decoded size
         } else {
           // Decoded as the reader does, the codec's state running on.
