@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/core/display.h"
 #include "platform/display/ddraw.h"
@@ -106,6 +107,11 @@ struct MOVIE_CONTROL {
   // Set by movie_play: the record closes itself when the movie ends. Kept
   // here rather than in the stream, which the player frees.
   int32_t m_AutoClose = 0;
+  // Held for every change of the state word, and wherever another thread
+  // reaches what the player releases: the stream (freed at close) and the
+  // sound buffer (released at the end of the play). Never held across a
+  // wait.
+  std::mutex m_Lock;
 };
 
 // movie_create, then movie_start with auto-close set: the record once the

@@ -1,7 +1,9 @@
 // The public calls and the player thread: reading, decoding and showing the
 // frames, paced against the audio clock.
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "movie/movie_control.h"
 #include "movie/movie_dct.h"
@@ -23,6 +25,19 @@ constexpr int32_t PACING_FRAMES = 5;
 
 int32_t low_state(const MOVIE_CONTROL* c) { return c->m_State.load() & 0xFF; }
 
+void set_state(MOVIE_CONTROL* c, int32_t state) {
+  std::lock_guard<std::mutex> hold(c->m_Lock);
+  c->m_State.store(state);
+}
+
+// The state at the top of a pass of the play loop: the first pass makes a
+// starting movie playing.
+int32_t pass_state(MOVIE_CONTROL* c) {
+  std::lock_guard<std::mutex> hold(c->m_Lock);
+  if (c->m_State.load() == MOVIE_STATE_STARTING) c->m_State.store(MOVIE_STATE_PLAYING);
+  return c->m_State.load();
+}
+
 // Whether the frame after the one at the read index copies macroblocks from
 // the picture before it (kind 4 without its no-copy bit). A frame not queued
 // yet may, unless the stream has ended.
@@ -41,17 +56,14 @@ void movie_play_loop(MOVIE_CONTROL* c) {
   if (movie_sound_thread_start(s) == 0) {
     c->m_Lag = 0;
     s->m_StartTick = ves::os::tick_count();
-    c->m_State.exchange(MOVIE_STATE_STARTING);
+    set_state(c, MOVIE_STATE_STARTING);
     for (;;) {
-      int32_t state = c->m_State.exchange(MOVIE_STATE_PLAYING);
+      int32_t state = pass_state(c);
       MOVIE_QUEUE_ENTRY& entry = s->m_VideoQueue[s->m_VideoReadIndex % MOVIE_QUEUE_SLOTS];
-      if (state == MOVIE_STATE_PAUSED) {
-        c->m_State.exchange(MOVIE_STATE_PAUSED);
-        do {
-          ves::os::sleep_ms(PAUSE_POLL_MS);
-          state = c->m_State.exchange(MOVIE_STATE_PAUSED);
-        } while (state == MOVIE_STATE_PAUSED);
-        c->m_State.exchange(state);  // what another thread wrote: 2 to resume, 4 to stop
+      // Paused: until another thread resumes (2) or stops (4) the movie.
+      while (state == MOVIE_STATE_PAUSED) {
+        ves::os::sleep_ms(PAUSE_POLL_MS);
+        state = low_state(c);
       }
       if (state == MOVIE_STATE_STOP_ASKED) break;
       if (state != MOVIE_STATE_PLAYING) continue;
@@ -107,7 +119,7 @@ void movie_play_loop(MOVIE_CONTROL* c) {
     movie_sound_thread_stop(s);
   }
   movie_sound_buffer_release(s);
-  c->m_State.exchange(MOVIE_STATE_FINISHED);
+  set_state(c, MOVIE_STATE_FINISHED);
 }
 
 void movie_thread_main(MOVIE_CONTROL* c) {
@@ -132,7 +144,7 @@ MOVIE_CONTROL* movie_create(const char* name, ves::os::WINDOW window, MOVIE_CONT
   c->m_pStream = s;
   movie_sound_setup(s);
   movie_video_setup(s);
-  c->m_State.exchange(MOVIE_STATE_CREATED);
+  set_state(c, MOVIE_STATE_CREATED);
   return c;
 }
 
@@ -159,25 +171,38 @@ int32_t movie_start(MOVIE_CONTROL* c) {
 }
 
 int32_t movie_close(MOVIE_CONTROL* c) {
-  MOVIE_STREAM* s = c->m_pStream;
+  MOVIE_STREAM* s = nullptr;
+  {
+    // Taken from the record first: a brightness call on another thread then
+    // finds no stream rather than one being freed.
+    std::lock_guard<std::mutex> hold(c->m_Lock);
+    s = std::exchange(c->m_pStream, nullptr);
+  }
   if (!s) return 0;
   c->m_Elapsed = int32_t(s->m_EndTick - s->m_StartTick);
   movie_stream_close(s);
   movie_sound_release(s);
   movie_video_release(s);
-  c->m_State.exchange(MOVIE_STATE_CLOSED);
-  c->m_pStream = nullptr;
   delete s;
+  set_state(c, MOVIE_STATE_CLOSED);
   return 0;
 }
 
 int32_t movie_stop(MOVIE_CONTROL* c) {
-  const int32_t state = low_state(c);
-  if (state != MOVIE_STATE_FINISHED && state != MOVIE_STATE_CLOSED) {
-    const int32_t until = c->m_AutoClose ? MOVIE_STATE_CLOSED : MOVIE_STATE_FINISHED;
-    c->m_State.exchange(MOVIE_STATE_STOP_ASKED);
-    while (low_state(c) != until) ves::os::sleep_ms(STOP_POLL_MS);
+  bool wait = false;
+  {
+    // Asked only of a movie that plays: one that has meanwhile finished or
+    // closed keeps its state, and the stop returns at once.
+    std::lock_guard<std::mutex> hold(c->m_Lock);
+    const int32_t state = c->m_State.load();
+    if (state == MOVIE_STATE_STARTING || state == MOVIE_STATE_PLAYING || state == MOVIE_STATE_PAUSED) {
+      c->m_State.store(MOVIE_STATE_STOP_ASKED);
+      wait = true;
+    }
+    wait = wait || state == MOVIE_STATE_STOP_ASKED;
   }
+  const int32_t until = c->m_AutoClose ? MOVIE_STATE_CLOSED : MOVIE_STATE_FINISHED;
+  while (wait && low_state(c) < until) ves::os::sleep_ms(STOP_POLL_MS);
   movie_join_player(c);
   return 0;
 }
@@ -187,17 +212,22 @@ void movie_join_player(MOVIE_CONTROL* c) {
 }
 
 int32_t movie_pause_toggle(MOVIE_CONTROL* c) {
-  int32_t expected = MOVIE_STATE_PLAYING;
-  if (c->m_State.compare_exchange_strong(expected, MOVIE_STATE_PAUSED)) {
+  std::lock_guard<std::mutex> hold(c->m_Lock);
+  const int32_t state = c->m_State.load();
+  if (state == MOVIE_STATE_PLAYING) {
+    c->m_State.store(MOVIE_STATE_PAUSED);
     movie_sound_pause(c);
     return 1;
   }
-  expected = MOVIE_STATE_PAUSED;
-  if (c->m_State.compare_exchange_strong(expected, MOVIE_STATE_PLAYING)) movie_sound_resume(c);
+  if (state == MOVIE_STATE_PAUSED) {
+    c->m_State.store(MOVIE_STATE_PLAYING);
+    movie_sound_resume(c);
+  }
   return 0;
 }
 
 int32_t movie_set_brightness(MOVIE_CONTROL* c, int32_t percent) {
+  std::lock_guard<std::mutex> hold(c->m_Lock);
   c->m_Brightness = percent;
   if (MOVIE_STREAM* s = c->m_pStream) movie_build_colour_tables(s);
   return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "engine/data/byte_order.h"
 #include "movie/movie_stream.h"
@@ -111,8 +113,15 @@ void movie_sound_start(MOVIE_STREAM* s) {
         s->m_BufferBytes = int32_t(caps.dwBufferBytes);
         s->m_WriteOffset = 0;
         s->m_Emulated = 0;
-        if (buffer->Play(0, 0, DSBPLAY_LOOPING) == DS_OK) {
-          c->m_pSoundBuffer = buffer;
+        bool playing = false;
+        {
+          // Handed to the record under its lock, which pause and resume take.
+          // A movie paused meanwhile starts its buffer when it resumes.
+          std::lock_guard<std::mutex> hold(c->m_Lock);
+          playing = c->m_State.load() == MOVIE_STATE_PAUSED || buffer->Play(0, 0, DSBPLAY_LOOPING) == DS_OK;
+          if (playing) c->m_pSoundBuffer = buffer;
+        }
+        if (playing) {
           s->m_SoundStarted.store(1);
           return;
         }
@@ -133,8 +142,15 @@ void movie_sound_start(MOVIE_STREAM* s) {
 
 void movie_sound_buffer_release(MOVIE_STREAM* s) {
   MOVIE_CONTROL* c = s->m_pControl;
-  if (c->m_pSoundBuffer) c->m_pSoundBuffer->Release();
-  c->m_pSoundBuffer = nullptr;
+  IDirectSoundBuffer* b = nullptr;
+  {
+    // Taken from the record under its lock, so that a pause on another
+    // thread never stops a buffer being released; released outside it, as
+    // the release may wait for the sound output.
+    std::lock_guard<std::mutex> hold(c->m_Lock);
+    b = std::exchange(c->m_pSoundBuffer, nullptr);
+  }
+  if (b) b->Release();
 }
 
 void movie_sound_release(MOVIE_STREAM* s) {
@@ -166,11 +182,13 @@ void movie_sound_play_out(MOVIE_STREAM* s) {
 }
 
 int32_t movie_set_volume(MOVIE_CONTROL* c, int32_t value) {
+  std::lock_guard<std::mutex> hold(c->m_Lock);
   if (c->m_pSoundBuffer) c->m_pSoundBuffer->SetVolume(value);
   return 0;
 }
 
 int32_t movie_set_frequency(MOVIE_CONTROL* c, int32_t value) {
+  std::lock_guard<std::mutex> hold(c->m_Lock);
   if (c->m_pSoundBuffer) c->m_pSoundBuffer->SetFrequency(uint32_t(value));
   return 0;
 }

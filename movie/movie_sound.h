@@ -28,7 +28,7 @@ int32_t movie_sound_thread_start(MOVIE_STREAM* stream);
 int32_t movie_sound_thread_stop(MOVIE_STREAM* stream);
 void movie_sound_buffer_release(MOVIE_STREAM* stream);
 void movie_sound_release(MOVIE_STREAM* stream);
-// Pause and resume of the sound buffer.
+// Pause and resume of the sound buffer, with the record's lock held.
 void movie_sound_pause(MOVIE_CONTROL* movie);
 void movie_sound_resume(MOVIE_CONTROL* movie);
 // 1 while the sound buffer plays; with the emulated cursor there is no

@@ -69,15 +69,18 @@ SDL_AudioDeviceID open_device() {
   return device;
 }
 
-// One block from every source; the sources' after-block calls follow
-// outside the mixing lock.
+// One block from every source; the after-block calls follow outside the
+// mixing lock, for the sources that outlive the output only (a buffer may be
+// released and freed as soon as the lock is let go).
 void mix_block(int16_t* pcm) {
   int32_t mix[2 * BLOCK_FRAMES] = {};
   std::vector<SOURCE*> sources;
   {
     std::lock_guard<std::mutex> hold(g_mix);
-    for (SOURCE* s : g_sources) s->mix(mix, BLOCK_FRAMES);
-    sources = g_sources;
+    for (SOURCE* s : g_sources) {
+      s->mix(mix, BLOCK_FRAMES);
+      if (s->calls_after_block()) sources.push_back(s);
+    }
   }
   for (int i = 0; i < 2 * BLOCK_FRAMES; ++i) pcm[i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
   for (SOURCE* s : sources) s->after_block();

@@ -23,8 +23,10 @@ class SOURCE {
   // Runs on the output thread; never releases a source.
   virtual void mix(int32_t* out, int frames) = 0;
   // After each block, outside the mixing lock (a source may release itself
-  // here). Only for sources that outlive the output.
+  // here). Called only on sources whose calls_after_block says so: those
+  // that outlive the output, as others may be released and freed meanwhile.
   virtual void after_block() {}
+  virtual bool calls_after_block() const { return false; }
 };
 
 // Adds a source; the first starts the output. False when it cannot start.

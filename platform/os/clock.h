@@ -24,6 +24,11 @@ namespace ves::os {
 // Chosen once, at the first call.
 bool headless();
 
+// Tests only: real time even in headless mode, so that threads truly run
+// at once (the virtual clock runs one at a time) while the backends stay
+// headless. Called before anything reads the clock or starts a thread.
+void use_real_time();
+
 // Microseconds since the process started (virtual in headless mode).
 int64_t now_us();
 

@@ -14,6 +14,7 @@ namespace ves::os::detail {
 namespace {
 
 std::atomic<int64_t> g_now{0};
+std::atomic<bool> g_real_time{false};
 thread_local Task* t_self = nullptr;
 thread_local bool t_checked_main = false;
 
@@ -107,7 +108,7 @@ Scheduler& scheduler() {
   return *s;
 }
 
-bool virtual_time() { return headless(); }
+bool virtual_time() { return headless() && !g_real_time.load(std::memory_order_relaxed); }
 
 int64_t virtual_now() { return g_now.load(std::memory_order_acquire); }
 
@@ -195,3 +196,9 @@ void make_ready(Task* t) {
 }
 
 }  // namespace ves::os::detail
+
+namespace ves::os {
+
+void use_real_time() { detail::g_real_time.store(true, std::memory_order_relaxed); }
+
+}  // namespace ves::os

@@ -16,6 +16,7 @@ class LIBRARY_SOURCE final : public ves::audio::SOURCE {
     midi::render(out, frames);
   }
   void after_block() override { digital::run_callbacks(); }
+  bool calls_after_block() const override { return true; }  // never destroyed
 };
 
 std::mutex g_mutex;
