@@ -33,12 +33,14 @@ struct FRAME_LIGHT {
 struct VIEW_VERTEX {
   double x, y, z;
   uint32_t m_Out;
-  RASTER_POINT m_P;
-  double m_W;      // 1 / distance
-  double m_Depth;
+  // Its projection (position, depth, 1 / distance), its smooth level and,
+  // for the material it was mapped for, u / w and v / w: what the
+  // rasteriser takes, made once for all the faces that share the vertex.
+  RASTER_VERTEX m_R;
   const KIT_MATERIAL* m_pLitFor;
   bool m_fLitBack;
-  double m_Level;
+  const KIT_MATERIAL* m_pMappedFor;
+  double m_U, m_V;  // map coordinates in texels
 };
 
 struct CLIP_VERTEX {
@@ -236,11 +238,11 @@ double vertex_level(const MODEL_PASS& pass, const KIT_MATERIAL* m, const FACE_SH
   VIEW_VERTEX& vv = zb.m_pVertices[index];
   if (vv.m_pLitFor != m || vv.m_fLitBack != back) {
     const KIT_VERTEX& v = pass.m_pModel->m_pVertices[index];
-    vv.m_Level = level_at(pass, m, fs, v.m_Position, v.m_Normal, back);
+    vv.m_R.m_Level = level_at(pass, m, fs, v.m_Position, v.m_Normal, back);
     vv.m_pLitFor = m;
     vv.m_fLitBack = back;
   }
-  return vv.m_Level;
+  return vv.m_R.m_Level;
 }
 
 bool clip_less(const CLIP_VERTEX& a, const CLIP_VERTEX& b) {
@@ -336,20 +338,24 @@ void draw_faces(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {
     }
     double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
     if (fs.m_Raster.m_fTextured) {
-      const KIT_MATRIX23& t = m->m_MapTransform;
       for (int k = 0; k < 3; ++k) {
-        const KIT_VECTOR2& st = model->m_pVertices[ix[k]].m_Map;
-        u[k] = (double(st.x) * t.m[0][0] + double(st.y) * t.m[1][0] + t.m[2][0]) * fs.m_MapScaleU;
-        v[k] = (double(st.x) * t.m[0][1] + double(st.y) * t.m[1][1] + t.m[2][1]) * fs.m_MapScaleV;
+        VIEW_VERTEX& c = zb.m_pVertices[ix[k]];
+        if (c.m_pMappedFor != m) {
+          const KIT_MATRIX23& t = m->m_MapTransform;
+          const KIT_VECTOR2& st = model->m_pVertices[ix[k]].m_Map;
+          c.m_U = (double(st.x) * t.m[0][0] + double(st.y) * t.m[1][0] + t.m[2][0]) * fs.m_MapScaleU;
+          c.m_V = (double(st.x) * t.m[0][1] + double(st.y) * t.m[1][1] + t.m[2][1]) * fs.m_MapScaleV;
+          c.m_R.m_Uw = c.m_U * c.m_R.m_W;
+          c.m_R.m_Vw = c.m_V * c.m_R.m_W;
+          c.m_pMappedFor = m;
+        }
+        u[k] = c.m_U;
+        v[k] = c.m_V;
       }
     }
     if ((vv[0]->m_Out | vv[1]->m_Out | vv[2]->m_Out) == 0) {
-      RASTER_VERTEX r[3];
-      for (int k = 0; k < 3; ++k) {
-        const double w = vv[k]->m_W;
-        r[k] = {vv[k]->m_P, vv[k]->m_Depth, level[k], u[k] * w, v[k] * w, w};
-      }
-      draw_triangle(r[0], r[1], r[2], two_sided, fs);
+      // The level of a flat face is not read by the rasteriser.
+      draw_triangle(vv[0]->m_R, vv[1]->m_R, vv[2]->m_R, two_sided, fs);
       continue;
     }
     CLIP_VERTEX poly[2][MAX_POLYGON];
@@ -476,7 +482,10 @@ void render_model(KIT_MODEL* model, const KIT_MATERIAL* material, uint8_t style,
     v.z = p.z;
     v.m_Out = pass.m_fClip ? outcode(v.x, v.y, v.z, GUARD_BAND) : 0;
     v.m_pLitFor = nullptr;
-    if (!(v.m_Out & 1) && !project(v.x, v.y, -v.z, &v.m_P, &v.m_W, &v.m_Depth)) v.m_Out |= 1u << PLANES;
+    v.m_pMappedFor = nullptr;
+    v.m_R.m_Level = 0;
+    v.m_R.m_Uw = v.m_R.m_Vw = 0;
+    if (!(v.m_Out & 1) && !project(v.x, v.y, -v.z, &v.m_R.m_P, &v.m_R.m_W, &v.m_R.m_Depth)) v.m_Out |= 1u << PLANES;
   }
   const KIT_MATERIAL* fallback = material ? material : &ZERO_MATERIAL;
   if (style == KIT_STYLE_EDGES)

@@ -42,6 +42,27 @@ struct PLANE_SETUP {
     // Pixel (i, j) is sampled at its centre (i + 1/2, j + 1/2).
     return {a0 + gx * (0.5 - x0) + gy * (0.5 - y0), gx, gy};
   }
+  // Two planes at once, each as plane() makes it.
+  void planes(double a0, double a1, double a2, double b0, double b1, double b2, PLANE& a, PLANE& b) const {
+#if defined(__SSE2__)
+    const __m128d v0 = _mm_set_pd(b0, a0);
+    const __m128d e1 = _mm_sub_pd(_mm_set_pd(b1, a1), v0), e2 = _mm_sub_pd(_mm_set_pd(b2, a2), v0);
+    const __m128d inv = _mm_set1_pd(inv_det);
+    const __m128d gx = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(e1, _mm_set1_pd(d2y)), _mm_mul_pd(e2, _mm_set1_pd(d1y))), inv);
+    const __m128d gy = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(e2, _mm_set1_pd(d1x)), _mm_mul_pd(e1, _mm_set1_pd(d2x))), inv);
+    const __m128d at = _mm_add_pd(_mm_add_pd(v0, _mm_mul_pd(gx, _mm_set1_pd(0.5 - x0))),
+                                  _mm_mul_pd(gy, _mm_set1_pd(0.5 - y0)));
+    _mm_storel_pd(&a.m_A, at);
+    _mm_storeh_pd(&b.m_A, at);
+    _mm_storel_pd(&a.m_Dx, gx);
+    _mm_storeh_pd(&b.m_Dx, gx);
+    _mm_storel_pd(&a.m_Dy, gy);
+    _mm_storeh_pd(&b.m_Dy, gy);
+#else
+    a = plane(a0, a1, a2);
+    b = plane(b0, b1, b2);
+#endif
+  }
 };
 
 // A value along a run of n pixels of a row in 16.16 fixed point: its start
@@ -696,7 +717,7 @@ constexpr int64_t DEPTH_FAR_FIXED = int64_t(DEPTH_FAR) * 65536;
 // A short run of an affine texture (n below SHORT_RUN): the same values as
 // textured_run_short, from one evaluation of the four planes.
 template <bool SMOOTH, bool SHADED, bool BLENDED, bool POW2>
-inline void affine_short(const SPAN_SETUP& c, const PAIRS& pairs, int32_t row, int32_t lo, int32_t n,
+__attribute__((always_inline)) inline void affine_short(const SPAN_SETUP& c, const PAIRS& pairs, int32_t row, int32_t lo, int32_t n,
                          uint8_t* colour, uint16_t* depth, int32_t& first, int32_t& last) {
   const RASTER_SHADING& s = *c.m_pShading;
   int64_t z0, l0, u, v;
@@ -743,17 +764,18 @@ inline void affine_short(const SPAN_SETUP& c, const PAIRS& pairs, int32_t row, i
 template <bool TEXTURED, bool SMOOTH>
 void prepare_planes(const RASTER_VERTEX* const v[3], int32_t level_top, SPAN_SETUP& c, PAIRS& pairs) {
   const PLANE_SETUP setup(v);
-  c.m_Depth = setup.plane(v[0]->m_Depth, v[1]->m_Depth, v[2]->m_Depth);
-  c.m_DepthStep = fixed_step(c.m_Depth);
   c.m_LevelTop = double(level_top) / FIXED;
   pairs.m_LevelTopFixed = int64_t(c.m_LevelTop * FIXED);
   if (SMOOTH) {
-    c.m_Level = setup.plane(v[0]->m_Level, v[1]->m_Level, v[2]->m_Level);
+    setup.planes(v[0]->m_Depth, v[1]->m_Depth, v[2]->m_Depth, v[0]->m_Level, v[1]->m_Level, v[2]->m_Level,
+                 c.m_Depth, c.m_Level);
     c.m_LevelStep = fixed_step(c.m_Level);
   } else {
+    c.m_Depth = setup.plane(v[0]->m_Depth, v[1]->m_Depth, v[2]->m_Depth);
     c.m_Level = {0, 0, 0};
     c.m_LevelStep = 0;
   }
+  c.m_DepthStep = fixed_step(c.m_Depth);
   pairs.m_DepthLevel.set(c.m_Depth, c.m_Level, 0.0, double(DEPTH_FAR), 0.0, c.m_LevelTop);
   if (!TEXTURED) return;
   // Affine texturing departs from the true one by at most spread x
@@ -790,15 +812,13 @@ void prepare_planes(const RASTER_VERTEX* const v[3], int32_t level_top, SPAN_SET
 #endif
   c.m_fAffine = qmin > 0.0 && spread < 1048576.0 && spread * (qmax - qmin) <= 2.0 * SEGMENT_ERROR * qmin;
   if (c.m_fAffine) {
-    c.m_U = setup.plane(tu[0], tu[1], tu[2]);
-    c.m_V = setup.plane(tv[0], tv[1], tv[2]);
+    setup.planes(tu[0], tu[1], tu[2], tv[0], tv[1], tv[2], c.m_U, c.m_V);
     c.m_UStep = fixed_step(c.m_U);
     c.m_VStep = fixed_step(c.m_V);
     pairs.m_UV.set(c.m_U, c.m_V, -TEXEL_LIMIT, TEXEL_LIMIT, -TEXEL_LIMIT, TEXEL_LIMIT);
     c.m_Uw = c.m_Vw = c.m_W = {0, 0, 0};  // not used
   } else {
-    c.m_Uw = setup.plane(v[0]->m_Uw, v[1]->m_Uw, v[2]->m_Uw);
-    c.m_Vw = setup.plane(v[0]->m_Vw, v[1]->m_Vw, v[2]->m_Vw);
+    setup.planes(v[0]->m_Uw, v[1]->m_Uw, v[2]->m_Uw, v[0]->m_Vw, v[1]->m_Vw, v[2]->m_Vw, c.m_Uw, c.m_Vw);
     c.m_W = setup.plane(v[0]->m_W, v[1]->m_W, v[2]->m_W);
   }
 }
@@ -818,7 +838,9 @@ int64_t draw_runs(const RASTER_TARGET& target, const RASTER_SHADING& sh, const R
   bool ready = false;
   int64_t covered = 0;
   const RASTER_POINT p[3] = {v[0]->m_P, v[1]->m_P, v[2]->m_P};
-  raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) {
+  // The pixels written, widened into bounds at the end.
+  KIT_BOUNDS written{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  raster_coverage(p, target.m_Width, target.m_Height, [&](int32_t row, int32_t lo, int32_t hi) __attribute__((always_inline)) {
     if (!ready) {
       prepare_planes<TEXTURED, SMOOTH>(v, level_top, c, pairs);
       ready = true;
@@ -840,9 +862,13 @@ int64_t draw_runs(const RASTER_TARGET& target, const RASTER_SHADING& sh, const R
       else
         textured_run<SMOOTH, SHADED, BLENDED, POW2>(c, row, lo, n, z, colour, depth, first, last);
     }
-    if (first >= 0) widen_bounds(bounds, row, lo + first, lo + last);
+    if (first >= 0) widen_bounds(&written, row, lo + first, lo + last);
     covered += n;
   });
+  if (written.m_MinX <= written.m_MaxX) {
+    widen_bounds(bounds, written.m_MinY, written.m_MinX, written.m_MaxX);
+    widen_bounds(bounds, written.m_MaxY, written.m_MinX, written.m_MaxX);
+  }
   return covered;
 }
 

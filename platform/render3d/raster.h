@@ -98,19 +98,23 @@ void narrow_coverage(const EDGE (&edges)[3], int64_t c0, int32_t columns, int64_
     hi[k] = _mm_add_epi32(lo[k], _mm_set1_epi32(4 * a));
     step[k] = _mm_set1_epi32(int32_t(e.m_StepK));
   }
+  __m128i lo0 = lo[0], lo1 = lo[1], lo2 = lo[2], hi0 = hi[0], hi1 = hi[1], hi2 = hi[2];
+  const __m128i s0 = step[0], s1 = step[1], s2 = step[2];
   const uint32_t inside = (1u << columns) - 1;
   for (int64_t row = first; row <= last; ++row) {
     // A lane is outside when any edge function is negative: its sign bit.
-    const __m128i o_lo = _mm_or_si128(_mm_or_si128(lo[0], lo[1]), lo[2]);
-    const __m128i o_hi = _mm_or_si128(_mm_or_si128(hi[0], hi[1]), hi[2]);
+    const __m128i o_lo = _mm_or_si128(_mm_or_si128(lo0, lo1), lo2);
+    const __m128i o_hi = _mm_or_si128(_mm_or_si128(hi0, hi1), hi2);
     const __m128i o16 = _mm_packs_epi32(o_lo, o_hi);
     const uint32_t covered = ~uint32_t(_mm_movemask_epi8(_mm_packs_epi16(o16, o16))) & inside;
     if (covered)
       span(int32_t(row), int32_t(c0 + __builtin_ctz(covered)), int32_t(c0 + 31 - __builtin_clz(covered)));
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = _mm_add_epi32(lo[k], step[k]);
-      hi[k] = _mm_add_epi32(hi[k], step[k]);
-    }
+    lo0 = _mm_add_epi32(lo0, s0);
+    lo1 = _mm_add_epi32(lo1, s1);
+    lo2 = _mm_add_epi32(lo2, s2);
+    hi0 = _mm_add_epi32(hi0, s0);
+    hi1 = _mm_add_epi32(hi1, s1);
+    hi2 = _mm_add_epi32(hi2, s2);
   }
 }
 #endif
@@ -146,19 +150,14 @@ void raster_coverage(const RASTER_POINT p[3], int32_t width, int32_t height, SPA
     int64_t c1 = (int64_t(xmax) - SUBPIXEL / 2) >> SUBPIXEL_BITS;
     if (c0 < 0) c0 = 0;
     if (c1 > width - 1) c1 = width - 1;
-    if (c1 - c0 < 8) {
+    // Within eight columns, and small enough that every edge function at
+    // the centres of the eight columns and the rows fits 32 bits (its
+    // coefficients are at most 64 and 8 pixels, a centre at most 18 and 66
+    // pixels from a corner).
+    if (c1 - c0 < 8 && xmax - xmin <= 8 * SUBPIXEL && ymax - ymin <= 64 * SUBPIXEL) {
       if (c1 < c0) return;
-      // Every edge function over the eight columns and the rows fits 32 bits.
-      int64_t reach = 0;
-      for (const detail::EDGE& e : edges) {
-        const int64_t at = e.m_K0 + first * e.m_StepK + c0 * e.m_A * SUBPIXEL;
-        reach |= (at < 0 ? -at : at) + 8 * SUBPIXEL * (e.m_A < 0 ? -e.m_A : e.m_A) +
-                 (last - first + 1) * (e.m_StepK < 0 ? -e.m_StepK : e.m_StepK);
-      }
-      if (reach < (int64_t(1) << 29)) {
-        detail::narrow_coverage(edges, c0, int32_t(c1 - c0 + 1), first, last, span);
-        return;
-      }
+      detail::narrow_coverage(edges, c0, int32_t(c1 - c0 + 1), first, last, span);
+      return;
     }
   }
 #endif
