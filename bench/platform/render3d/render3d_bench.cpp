@@ -2,7 +2,7 @@
 // - BM_Scene: 60 textured, lit models (spheres of 720 faces, smooth-lit
 //   through a shade table) with about 20,000 triangles facing the eye, drawn
 //   at 640x480 by a moving camera, against the same scene drawn plainly
-//   (x_plain, paired runs, median of the ratios); goal under 4 ms a frame
+//   (x_plain, paired runs, median of the ratios); goal under 2 ms a frame
 //   (ms_median: the frame's processor time, the median of the paired runs;
 //   ms_best; triangles and pixels: rasterised in the first frame, beside
 //   the plain drawing's pixels; drawn and plain_drawn: pixels each leaves
@@ -11,7 +11,7 @@
 //   and of perspective-textured, smooth-shaded ones (a quad in four
 //   orientations in turn), each against a memset
 //   of as many pixels in the same run (paired, median of the ratios); goals
-//   x_memset at most 15 and 100.
+//   x_memset at most 10 and 60.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -298,7 +298,7 @@ void BM_Scene(benchmark::State& state) {
   std::sort(ms.begin(), ms.end());
   state.counters["x_plain"] = ratio;
   state.counters["ms_median"] = frame_ns / 1e6;
-  ves::bench::print_goal(state, "ms_median", 4);
+  ves::bench::print_goal(state, "ms_median", 2);
   state.counters["ms_best"] = ms.empty() ? 0.0 : ms.front();
   state.counters["plain_ms"] = plain_ns / 1e6;
   state.counters["triangles"] = double(triangles);
@@ -379,10 +379,10 @@ KIT_MATERIAL* flat_material() {
 }
 KIT_MATERIAL* shaded_texture() { return textured_material(true); }
 
-void BM_FlatFill(benchmark::State& state) { fill_bench(state, flat_material, 0, 15); }
+void BM_FlatFill(benchmark::State& state) { fill_bench(state, flat_material, 0, 10); }
 BENCHMARK(BM_FlatFill)->Iterations(400);
 
-void BM_TexturedFill(benchmark::State& state) { fill_bench(state, shaded_texture, 60000, 100); }
+void BM_TexturedFill(benchmark::State& state) { fill_bench(state, shaded_texture, 60000, 60); }
 BENCHMARK(BM_TexturedFill)->Iterations(200);
 
 }  // namespace
