@@ -124,6 +124,7 @@ const uint8_t* pixels_8(const KIT_PIXELMAP* pm, int32_t min_w, int32_t min_h) {
 // What a material draws with.
 struct FACE_SHADING {
   RASTER_SHADING m_Raster;
+  RASTER_PREPARED m_Prepared;  // m_Raster made ready for the rasteriser
   bool m_fLit;
   double m_Range;
   int32_t m_LevelTop;  // in 1/65536
@@ -164,6 +165,7 @@ void shading_of(const KIT_MATERIAL* m, FACE_SHADING* fs) {
   // The level matters to untextured faces and to shaded textures only.
   const bool levels = !s.m_fTextured || s.m_fShaded;
   s.m_fSmooth = levels && fs->m_fLit && (m->m_Flags & KIT_MATERIAL_SMOOTH) && m->m_IndexRange > 0;
+  raster_prepare(s, fs->m_LevelTop, &fs->m_Prepared);
 }
 
 // The drawing of one model: the frame it is drawn in, the lights and the
@@ -305,8 +307,8 @@ void draw_triangle(const RASTER_VERTEX& v0, const RASTER_VERTEX& v1, const RASTE
   if (a2 == 0 || (a2 > 0 && !two_sided)) return;
   render_stats.m_Triangles++;
   // Seen from the front the corners run the other way: turned for the rasteriser.
-  render_stats.m_Pixels += a2 < 0 ? raster_triangle(zb.m_Target, fs.m_Raster, v0, v2, v1, fs.m_LevelTop, &zb.m_Bounds)
-                                  : raster_triangle(zb.m_Target, fs.m_Raster, v0, v1, v2, fs.m_LevelTop, &zb.m_Bounds);
+  render_stats.m_Pixels += a2 < 0 ? raster_prepared_triangle(zb.m_Target, fs.m_Prepared, v0, v2, v1, &zb.m_Bounds)
+                                  : raster_prepared_triangle(zb.m_Target, fs.m_Prepared, v0, v1, v2, &zb.m_Bounds);
 }
 
 void draw_faces(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {
@@ -334,6 +336,7 @@ void draw_faces(const MODEL_PASS& pass, const KIT_MATERIAL* fallback) {
     } else {
       const double l = face_level(pass, m, fs, face, back);
       fs.m_Raster.m_FlatLevel = int32_t(l);
+      raster_set_flat_level(&fs.m_Prepared, fs.m_Raster.m_FlatLevel);
       level[0] = level[1] = level[2] = l;
     }
     double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};

@@ -1,5 +1,6 @@
 #include "platform/render3d/raster.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -872,8 +873,7 @@ int64_t draw_runs(const RASTER_TARGET& target, const RASTER_SHADING& sh, const R
   return covered;
 }
 
-using DRAW_FN = int64_t (*)(const RASTER_TARGET&, const RASTER_SHADING&, const RASTER_VERTEX* const[3], int32_t,
-                            KIT_BOUNDS*);
+using DRAW_FN = decltype(RASTER_PREPARED::m_pDraw);
 
 template <bool S, bool H, bool B>
 DRAW_FN pick_textured(bool pow2) {
@@ -896,25 +896,34 @@ DRAW_FN pick_draw(const RASTER_SHADING& s, bool pow2) {
 
 }  // namespace
 
-int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX& a,
-                        const RASTER_VERTEX& b, const RASTER_VERTEX& d, int32_t level_top, KIT_BOUNDS* bounds) {
-  const RASTER_VERTEX* const v[3] = {&a, &b, &d};
-  RASTER_SHADING sh = shading;
+void raster_prepare(const RASTER_SHADING& shading, int32_t level_top, RASTER_PREPARED* out) {
+  RASTER_SHADING& sh = out->m_Shading;
+  sh = shading;
+  out->m_FlatRoom = INT32_MAX;
   if (sh.m_fShaded) {
     // Keep every level within the shade table's rows: base + level <= last.
     if (sh.m_Base > sh.m_ShadeLast) {
       sh.m_Base = uint8_t(sh.m_ShadeLast);
       sh.m_fSmooth = false;
-      sh.m_FlatLevel = 0;
+      out->m_FlatRoom = -1;
     } else {
       const int32_t room = sh.m_ShadeLast - sh.m_Base;
-      if (sh.m_FlatLevel > room) sh.m_FlatLevel = room;
+      out->m_FlatRoom = room;
       if (level_top > room * 65536 + 65535) level_top = room * 65536 + 65535;
     }
   }
+  raster_set_flat_level(out, sh.m_FlatLevel);
+  out->m_LevelTop = level_top;
   const int32_t w = sh.m_TextureWidth, h = sh.m_TextureHeight;
   const bool pow2 = sh.m_fTextured && (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
-  return pick_draw(sh, pow2)(target, sh, v, level_top, bounds);
+  out->m_pDraw = pick_draw(sh, pow2);
+}
+
+int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX& a,
+                        const RASTER_VERTEX& b, const RASTER_VERTEX& d, int32_t level_top, KIT_BOUNDS* bounds) {
+  RASTER_PREPARED p;
+  raster_prepare(shading, level_top, &p);
+  return raster_prepared_triangle(target, p, a, b, d, bounds);
 }
 
 int64_t raster_line(const RASTER_TARGET& target, double x0, double y0, double d0, double x1, double y1, double d1,

@@ -238,6 +238,27 @@ struct RASTER_VERTEX {
   double m_Uw, m_Vw, m_W;  // u / w, v / w and 1 / w, w the distance along -Z
 };
 
+// A shading made ready for many triangles (raster_prepare): the levels
+// kept within the shade table's rows, and the loop that draws its kind.
+struct RASTER_PREPARED {
+  RASTER_SHADING m_Shading;
+  int32_t m_LevelTop;
+  int32_t m_FlatRoom;  // the largest flat level (-1: it is always 0)
+  int64_t (*m_pDraw)(const RASTER_TARGET&, const RASTER_SHADING&, const RASTER_VERTEX* const[3], int32_t,
+                     KIT_BOUNDS*);
+};
+void raster_prepare(const RASTER_SHADING& shading, int32_t level_top, RASTER_PREPARED* out);
+// Sets the flat level of a prepared shading, as raster_triangle keeps it.
+inline void raster_set_flat_level(RASTER_PREPARED* p, int32_t level) {
+  p->m_Shading.m_FlatLevel = p->m_FlatRoom < 0 ? 0 : level > p->m_FlatRoom ? p->m_FlatRoom : level;
+}
+// raster_triangle with a prepared shading.
+inline int64_t raster_prepared_triangle(const RASTER_TARGET& target, const RASTER_PREPARED& p, const RASTER_VERTEX& a,
+                                        const RASTER_VERTEX& b, const RASTER_VERTEX& c, KIT_BOUNDS* bounds) {
+  const RASTER_VERTEX* const v[3] = {&a, &b, &c};
+  return p.m_pDraw(target, p.m_Shading, v, p.m_LevelTop, bounds);
+}
+
 // Draws one triangle (raster_area2 > 0) and widens bounds (min above max
 // when nothing is written yet) by every pixel written; returns how many
 // pixels it covered (and depth-tested). level_top is the largest smooth
