@@ -1,13 +1,15 @@
 // Two 640x480 palette movies (15 frames a second, 10 s each, of other
 // content: stars, a planet and sprites over black; a pan across a painted
 // scene with sprites crossing it) played in turn on the calling thread from
-// their files into 5-6-5 buffers (no display), against two measures of the
-// same run: their length (x_realtime, the times faster than real time they
-// play: their 20 s over the median play time; the goal is at least 20 on one
-// core) and the same movies played plainly (x_plain; see PLAIN_PLAYER),
-// checked to show the same 300 frames. Subject and baseline run in pairs,
-// in turn (the order swapped every other pair), in the calling thread's
-// processor time; x_plain is the median of the per-pair ratios
+// their files into 5-6-5 buffers (no display), against three measures of
+// the same run: their length (x_realtime, the times faster than real time
+// they play: their 20 s over the median play time; the goal, printed as
+// x_realtime_goal, is at least 20 on one core), the same movies played
+// plainly (x_plain; see PLAIN_PLAYER), checked to show the same 300 frames,
+// and a memcpy of those 300 decoded frames (x_memcpy, the times longer the
+// play takes; no goal). Subject and baseline run in pairs, in turn (the
+// order swapped every other pair), in the calling thread's processor time;
+// x_plain and x_memcpy are medians of the per-pair ratios
 // (bench/bench_timing.h).
 #include <benchmark/benchmark.h>
 
@@ -267,6 +269,26 @@ void BM_PlayPaletteMovie640x480(benchmark::State& state) {
   state.counters["x_realtime"] = LENGTH_NS / play_ns;
   ves::bench::print_goal(state, "x_realtime", 20);
   state.counters["x_plain"] = ratio;
+  // Against copying the decoded frames (all 300, into the two buffers in
+  // turn): pairs of their own, the order swapped every other pair.
+  std::vector<double> copies;
+  for (int pair = 0; pair < 9; ++pair) {
+    const auto copy_all = [&] {
+      for (size_t f = 0; f < m.decoded.size(); ++f)
+        std::memcpy((f % 2 ? m.b : m.a).data(), m.decoded[f].data(), m.decoded[f].size());
+      benchmark::DoNotOptimize(m.a.data());
+      benchmark::ClobberMemory();
+    };
+    double played = 0, copied = 0;
+    for (int k = 0; k < 2; ++k) {
+      if ((pair % 2 == 0) == (k == 0))
+        played = ves::bench::cpu_timed_once([&] { m.play(false); });
+      else
+        copied = ves::bench::cpu_timed_once(copy_all);
+    }
+    copies.push_back(copied > 0 ? played / copied : 0);
+  }
+  state.counters["x_memcpy"] = ves::bench::median(copies);
   state.counters["key_frames"] = m.stats.m_KeyFrames;
   state.counters["delta_frames"] = m.stats.m_DeltaFrames;
 }

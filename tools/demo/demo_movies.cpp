@@ -295,7 +295,11 @@ MOVIE_SOURCE credits(const Bytes& title, const Bytes& text) {
     }
     m.m_Frames.push_back(std::move(img));
   }
-  m.m_Sound = silence(double(frames) / FPS);
+  // It ends on black: the ringed planet that follows it among the intro
+  // movies is drawn without a clear and is shorter, so the rows above and
+  // below it keep this movie's last picture.
+  for (int32_t t = 0; t < FPS / 3; ++t) m.m_Frames.push_back(blank());
+  m.m_Sound = silence(double(m.m_Frames.size()) / FPS);
   const double notes[] = {261.63, 329.63, 392.0, 523.25, 392.0, 329.63, 293.66, 349.23, 440.0, 587.33};
   for (int i = 0; i < 10; ++i) add_tone(m.m_Sound, notes[i], 0.45 * i, 0.7, 3200, i % 2 ? 0.3 : -0.3);
   add_tone(m.m_Sound, 130.81, 0.0, 5.0, 2000, 0);
