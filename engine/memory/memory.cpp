@@ -78,6 +78,8 @@ MEM_HEAP* build_heap(MEM_HEAP* heap, void* memory, size_t size, const char* name
   return heap;
 }
 
+int map_fault_slot = -1;  // a heap slot whose mapping fails, for tests
+
 // A block of the heap table, zeroed by the system: its pages are zero until
 // first touched, so a heap costs nothing until it is used. Null when the
 // system has none.
@@ -260,13 +262,24 @@ int32_t mem_pool_block_size(const MEM_POOL* pool) { return pool->m_BlockSize; }
 
 // ---- the game's allocator
 
+void mem_fail_heap_map(int slot) { map_fault_slot = slot; }
+
 int mem_init() {
   mem_pools_enabled = false;
+  mem_small_pool = nullptr;
   for (auto& slot : mem_heap_table) slot = {};
   for (int i = MEM_HEAP_SLOTS - 1; i >= 0; --i) {
     const size_t size = HEAP_SIZES[i];
-    uint8_t* block = take_zeroed_block(size);
-    if (!block) continue;
+    uint8_t* block = i == map_fault_slot ? nullptr : take_zeroed_block(size);
+    if (!block) {
+      // A missing heap must reach the caller's fatal exit, not a later
+      // assertion in the middle of the game: give back what was taken.
+      for (auto& slot : mem_heap_table) {
+        if (slot.heap) return_block(slot.start, slot.size);
+        slot = {};
+      }
+      return 0;
+    }
     auto* heap = static_cast<MEM_HEAP*>(mem_heap_place(sizeof(MEM_HEAP), block));
     build_heap(heap, block, size, "MMst", true);
     mem_heap_table[i] = {heap, block, block + size, size};

@@ -115,8 +115,12 @@ int32_t mem_pool_free_bytes(const MEM_POOL* pool);
 int32_t mem_pool_block_size(const MEM_POOL* pool);
 
 // The game's allocator: 20 heaps from 32 KB to 9 MB, smallest first, behind
-// the "Small" pool of 200 blocks for requests of up to 28 bytes.
+// the "Small" pool of 200 blocks for requests of up to 28 bytes. mem_init
+// returns 1, or 0 with no heap and no pool when a heap's memory cannot be
+// mapped.
 int mem_init();
+// Fault injection: the mapping of heap slot n fails from now on (-1 none).
+void mem_fail_heap_map(int slot);
 void mem_shutdown();
 void* mem_alloc(size_t n);
 // As mem_alloc, but null instead of the assertion when no heap can serve n.

@@ -10,6 +10,7 @@
 // texts) and CODE (the answer's script).
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/display.h"
 #include "engine/core/fatal_error.h"
@@ -75,6 +76,17 @@ struct CHOICE_SCREEN {
   int32_t m_Selected = 0;
   SOUND_BANK m_Speech;
   int32_t m_Voice = -1;
+};
+
+// The choice scene whose member is open on the ISETS.IFF reader, -1 none.
+int32_t open_choice = -1;
+
+// Holds open_choice while the member is open.
+struct OPEN_CHOICE {
+  explicit OPEN_CHOICE(int32_t id) { open_choice = id; }
+  ~OPEN_CHOICE() { open_choice = -1; }
+  OPEN_CHOICE(const OPEN_CHOICE&) = delete;
+  OPEN_CHOICE& operator=(const OPEN_CHOICE&) = delete;
 };
 
 CANVAS rows(int32_t top, int32_t count) {
@@ -174,6 +186,11 @@ void choose(CHOICE_SCREEN& s) {
 
 int32_t op_choice_scene(SCRIPT_CURSOR& c) {
   const uint16_t id = c.next_word();
+  // A choice scene from another's INIT would reopen the member on the one
+  // reader under the outer scene's forms and end with a false missing form.
+  if (open_choice >= 0)
+    fatal_error("Script token 0x%04X: choice scene %04u opened by the INIT of choice scene %04d", c.m_Token, id,
+                open_choice);
   CHOICE_SCREEN s;
   for (int32_t i = 0; i < 256; ++i) s.m_Map[i] = uint8_t(i);
   s.m_Map[0] = 255;
@@ -186,6 +203,7 @@ int32_t op_choice_scene(SCRIPT_CURSOR& c) {
   const int32_t location = gamevars[GAMEVAR_LOCATION];
   if (location < 0 || location >= CHOICE_LOCATIONS) fatal_error("No choice scenes at location %d", location);
   IFF_FILE* file = &isets_reader;
+  std::optional<OPEN_CHOICE> member_open(std::in_place, id);
   file->iff_open(CHOICE_MEMBERS[location], "rb", 1);
   if (!file->iff_find_form(ID_TORF, iff_form_from_start())) fatal_error("ID_TORF not found\n");
   if (!file->iff_find_form(iff_number_id(id), iff_form_from_start())) fatal_error("Interactive Movie ID not found");
@@ -219,6 +237,7 @@ int32_t op_choice_scene(SCRIPT_CURSOR& c) {
   mem_free(const_cast<uint8_t*>(s.m_Speech.m_pData));
   mem_free(init);
   file->iff_close();
+  member_open.reset();
   run_script(s.m_Answers[s.m_Selected].m_pCode);
   mem_free(s.m_Answers[0].m_pCode);
   mem_free(s.m_Answers[1].m_pCode);

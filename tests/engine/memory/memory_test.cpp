@@ -449,6 +449,23 @@ TEST(MemGameDeath, ShutdownChecksForLeaks) {
       assertion("pMem == m_pBlocks[i]"));
 }
 
+// A heap that could not be mapped used to be skipped with a result of 1,
+// so the caller's fatal exit never fired and the game ran short of memory.
+TEST(MemGameInit, AHeapThatCannotBeMappedFailsTheInit) {
+  for (int slot : {0, 12, 19}) {
+    SCOPED_TRACE(slot);
+    mem_fail_heap_map(slot);
+    EXPECT_EQ(mem_init(), 0);
+    mem_fail_heap_map(-1);
+    for (const auto& s : mem_heap_table) EXPECT_EQ(s.heap, nullptr);
+    EXPECT_EQ(mem_small_pool, nullptr);
+    EXPECT_FALSE(mem_pools_enabled);
+    EXPECT_EQ(mem_try_alloc(100), nullptr);
+  }
+  ASSERT_EQ(mem_init(), 1);
+  mem_shutdown();
+}
+
 TEST(MemGameShutdown, CleanAfterBalancedUse) {
   mem_init();
   std::vector<void*> held;

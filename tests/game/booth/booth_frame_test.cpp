@@ -13,6 +13,7 @@
 #include "platform/display/ddraw.h"
 #include "platform/os/clock.h"
 #include "tests/game/booth/booth_fixture.h"
+#include "tests/game/booth/wave_refusal.h"
 
 namespace {
 
@@ -46,6 +47,24 @@ TEST_F(BoothFrame, WithoutTheTimerNoWaitAndNoAmbientLoop) {
   EXPECT_EQ(ves::os::now_us(), now);
   EXPECT_EQ(presents() - shown, 50u);
   for (int32_t voice : m_Booth->m_AmbientVoices) EXPECT_EQ(voice_is_playing(voice), 0);
+}
+
+// Audio open without a wave output has no timer to move the ticks: the
+// frame limit waited for them for ever.
+TEST_F(BoothFrame, AudioOpenWithoutAWaveOutputTakesNoTime) {
+  game_settings.m_BoothSfx = game_settings.m_GlobalSound = 1;
+  audio_startup();
+  booth_test::refuse_wave_output(true);
+  const int code = audio_open("", 0, 8, 0);
+  booth_test::refuse_wave_output(false);
+  ASSERT_EQ(code, AUDIO_NO_WAVE_OUTPUT);
+  ASSERT_FALSE(audio_timer_running());
+  open_booth();
+  const int64_t now = ves::os::now_us();
+  const uint64_t shown = presents();
+  for (int i = 0; i < 50; ++i) present_booth_frame(m_Booth.get());
+  EXPECT_EQ(ves::os::now_us(), now);
+  EXPECT_EQ(presents() - shown, 50u);
 }
 
 TEST_F(BoothFrame, AnAmbientLoopThatEndedStartsAgain) {

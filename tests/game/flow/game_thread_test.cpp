@@ -275,4 +275,15 @@ TEST_F(GameThread, ReloadOfALocationWithoutAMemberEndsTheProgram) {
               "Vessarion 2 - The Gloamfall.: No scene set for location 36");
 }
 
+// The heaps' fatal exit could never fire while mem_init answered 1 whatever
+// it built.
+TEST_F(GameThread, HeapsThatCannotBeBuiltEndTheProgram) {
+  EXPECT_EXIT(
+      {
+        mem_fail_heap_map(19);
+        game_thread_main(nullptr);
+      },
+      testing::ExitedWithCode(1), "Vessarion 2 - The Gloamfall.: Cannot build the memory heaps");
+}
+
 }  // namespace

@@ -108,7 +108,10 @@ class ChoiceFiles : public ScriptTest {
     CHOICE_SCENE bad_text = stay;
     bad_text.m_Id = 8;
     bad_text.m_False.m_Text = 3;
-    dir.write("ISETS.IFF", bigf_archive({{"HERM_TF.IFF", choice_scene_member({stay, bad_text})},
+    CHOICE_SCENE nested = stay;
+    nested.m_Id = 10;
+    nested.m_Init = words("choice 7\n");
+    dir.write("ISETS.IFF", bigf_archive({{"HERM_TF.IFF", choice_scene_member({stay, bad_text, nested})},
                                          {"CRIUS_TF.IFF", Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'T', 'O', 'R', 'X'}}}));
     game_settings.install_path = dir.path();
     change_dir(dir.path().c_str());
@@ -226,6 +229,10 @@ TEST_F(ChoiceDeathTest, RefusalsAndMissingParts) {
   EXPECT_EXIT(run_text("choice 9\n"), testing::ExitedWithCode(1), "Interactive Movie ID not found");
   EXPECT_EXIT(run_text("choice 8\n"), testing::ExitedWithCode(1),
               "Script token 0x0004: choice text 3 past the label texts \\(3\\)");
+  // A choice scene opened from another's INIT reopened the member on the
+  // same reader and ended with a false "ID_TORF not found".
+  EXPECT_EXIT(run_text("choice 10\n"), testing::ExitedWithCode(1),
+              "Script token 0x0004: choice scene 0007 opened by the INIT of choice scene 0010");
   gamevars[GAMEVAR_LOCATION] = 1;
   EXPECT_EXIT(run_text("choice 7\n"), testing::ExitedWithCode(1), "ID_TORF not found");
   for (int32_t location : {9, -1}) {

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/data/byte_order.h"
 #include "tests/tools/vdata/vdata_run_support.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/png_image.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/space/model_writer.h"
 
 namespace {
 
@@ -83,6 +86,47 @@ TEST(VdataModel, APaletteNumberIsAnEntryOfTheSpaceShapes) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("vdata model: entry 5 of the space shapes is no palette"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(png));
+}
+
+// The picture's light was documented as upper left but came from the lower
+// left. A pyramid pointing at the camera with its four faces toward the
+// diagonals: the face toward the upper left is drawn brightest, the one
+// toward the lower right darkest.
+TEST(VdataModel, ThePictureIsLitFromTheUpperLeft) {
+  ves::tools::ModelSource pyramid;
+  pyramid.name = "pyramid";
+  // Left, top, right and bottom corners of the base, then the apex.
+  pyramid.vertices = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}};
+  const std::string lit = "lit";
+  pyramid.faces = {{{0, 4, 1}, 0, lit}, {{1, 4, 2}, 0, lit}, {{2, 4, 3}, 0, lit}, {{3, 4, 0}, 0, lit}};
+  ves::tools::ModelMaterialSource material;
+  material.name = lit;
+  material.ambient = 0.1f;
+  material.diffuse = 0.9f;
+  material.flags = 0x01;
+  material.index_base = 0;
+  material.index_range = 15;
+  pyramid.materials = {material};
+  const fs::path dir = fs::temp_directory_path() / ("vdata_light_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(ves::tools::write_file((dir / "geo.iff").string(),
+                                     ves::tools::bigf_archive({{"p.iff", ves::tools::model_file(pyramid)}})));
+  const fs::path png = dir / "p.png";
+  const auto r = ves::test::run_vdata("model " + (dir / "geo.iff").string() + ":p.iff " + png.string() +
+                                      " --view 0 0 4");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::string error;
+  const auto read = ves::tools::read_png(png.string(), nullptr, 0, 0, &error);
+  fs::remove_all(dir);
+  ASSERT_TRUE(read) << error;
+  // The middle of each face on the screen.
+  const int32_t d = 40;
+  const uint8_t upper_left = read->image.at(320 - d, 240 - d), upper_right = read->image.at(320 + d, 240 - d);
+  const uint8_t lower_left = read->image.at(320 - d, 240 + d), lower_right = read->image.at(320 + d, 240 + d);
+  EXPECT_GT(upper_left, upper_right);
+  EXPECT_GT(upper_left, lower_left);
+  EXPECT_GT(upper_right, lower_right);
+  EXPECT_GT(lower_left, lower_right);
 }
 
 TEST(VdataModel, AMissingMemberEndsAsTheGameWould) {

@@ -3,7 +3,7 @@
 // vdata model ARCHIVE:MEMBER FILE.png [--textures ARCHIVE] [--palette FILE|N]
 //   [--view YAW PITCH DISTANCE]: the model drawn by the 3D kit into a
 //   640x480 paletted picture, turned by yaw and pitch (degrees) at the
-//   distance in front of the camera, lit from the upper left.
+//   distance in front of the camera, lit from the upper left front.
 // The textures come from --textures, else from spacetex.iff beside the
 // model archive when there is one. The palette is a file of 768 bytes of
 // 6-bit colours, or the palette entry N of the space shapes of space.iff
@@ -114,9 +114,10 @@ bool draw(KIT_MODEL* model, const std::string& png, const ves::tools::Palette6& 
   kit_actor_camera(camera)->m_FieldOfView = 0x271A;
   kit_actor_camera(camera)->m_Yon = 4096.0f;
   KIT_ACTOR* light = kit_actor_add(root, kit_actor_allocate(KIT_ACTOR_LIGHT));
+  // The light's +Z points toward it: left, up and toward the camera.
   KIT_MATRIX34 a, b;
   kit_matrix34_rotate_y(&a, kit_angle_from_radians(-0.6));
-  kit_matrix34_rotate_x(&b, kit_angle_from_radians(0.5));
+  kit_matrix34_rotate_x(&b, kit_angle_from_radians(-0.5));
   kit_matrix34_mul(&light->m_Matrix, &b, &a);
   kit_light_enable(light);
   KIT_ACTOR* actor = kit_actor_add(root, kit_actor_allocate(KIT_ACTOR_MODEL));
