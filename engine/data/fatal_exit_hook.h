@@ -1,5 +1,5 @@
-// The fuzz build's hook on the data readers' fatal exits (iff_fatal and the
-// inflater's exit). A fuzz target that turns it on gets a FATAL_EXIT thrown
+// The fuzz build's hook on the fatal exits that bad data reaches (iff_fatal,
+// the inflater's exit and fatal_error). A fuzz target that turns it on gets a FATAL_EXIT thrown
 // where the process would end, so that a named refusal of bad data is not
 // taken for a crash. Other builds have no hook: the exits always end the
 // process.

@@ -60,6 +60,8 @@ const SCRIPT_OPCODE script_opcode_table[SCRIPT_OPCODE_COUNT + 1] = {
     {0, nullptr},
 };
 
+const SCRIPT_OPCODE* script_opcodes = script_opcode_table;
+
 int32_t run_script(const uint8_t* script) {
   gamevars[GAMEVAR_CREDITS] = player_state.m_Credits;
   gamevars[GAMEVAR_VID_TRANS] = game_settings.m_VidTrans;
@@ -74,7 +76,7 @@ int32_t run_script(const uint8_t* script) {
   for (;;) {
     const uint16_t token = cursor.next_word();
     if (token == 0) break;
-    const SCRIPT_OPCODE* row = script_opcode_table;
+    const SCRIPT_OPCODE* row = script_opcodes;
     while (row->m_Token != 0 && row->m_Token != token) ++row;
     if (row->m_Token == 0) fatal_error("Token Not Found");
     cursor.m_Token = token;

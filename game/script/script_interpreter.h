@@ -35,6 +35,10 @@ constexpr int32_t SCRIPT_OPCODE_COUNT = 40;
 // The opcodes in the order they are searched, then the row with id 0.
 extern const SCRIPT_OPCODE script_opcode_table[SCRIPT_OPCODE_COUNT + 1];
 
+// The table run_script searches: script_opcode_table, or one of the same
+// shape whose screens do not wait for the player (the fuzz targets').
+extern const SCRIPT_OPCODE* script_opcodes;
+
 // Passes the words of a block whose condition failed, operands included,
 // to its matching end, counting every block-opening word as a nested block.
 // At the copy's end token it stops there, so that the script ends.

@@ -1,7 +1,11 @@
 // Scene data from arbitrary bytes, by the first byte: 0 a channel script
 // checked as the loader checks it and, when accepted, decoded command by
 // command up to its -1 as the channels step it; 1 a frame table checked and
-// walked; 2 a scene source read, written back and read again to the same.
+// walked; 2 a scene source read, written back and read again to the same;
+// 3 a location member of SETS.IFF (after two bytes giving the scene number)
+// loaded by load_scene on the demo's planet side, then its objects animated,
+// hovered and clicked and its ambients stepped for a few frames; the load ends through a
+// named fatal exit (caught here) or gives a scene that runs.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +13,8 @@
 
 #include "engine/data/byte_order.h"
 #include "game/scenes/scene_format.h"
+#include "tests/fuzz/fuzz_planet.h"
+#include "tools/writers/containers/bigf_writer.h"
 #include "tools/writers/scenes/scene_source.h"
 
 namespace {
@@ -49,19 +55,53 @@ void scene_source(const uint8_t* data, size_t size) {
   if (!again || !(*again == *source)) std::abort();
 }
 
+constexpr int32_t FRAMES = 6;
+
+void location_member(const uint8_t* data, size_t size) {
+  if (size < 2) return;
+  ves::fuzz::PLANET_SIDE& side = ves::fuzz::start_planet_side();
+  const std::vector<uint8_t> sets = ves::tools::bigf_archive({{"HERMES.IFF", {data + 2, data + size}}});
+  side.m_pCd->write("SETS.IFF", sets.data(), sets.size());
+  bool refused = false;
+  try {
+    load_scene("HERMES.IFF", ves::read_le16(data) % 10000);
+    for (int32_t frame = 0; frame < FRAMES; ++frame) {
+      tick_ambients();
+      animate_objects();
+      // The pointer over the scene's objects in turn, clicking every other
+      // frame (a click script may free the scene).
+      const SCENE_OBJECT* o = scene_list;
+      for (int32_t n = 0; o && n < frame; ++n) o = o->m_pNext;
+      if (o) check_hot_spots(o->m_X, o->m_Y, int16_t(frame & 1));
+      draw_label();
+    }
+  } catch (const ves::FATAL_EXIT&) {
+    refused = true;
+  }
+  ves::fuzz::end_input(side, refused);
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ves::fuzz::start_planet_side();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0:
       channel_script(data + 1, size - 1);
       break;
     case 1:
       frame_table(data + 1, size - 1);
       break;
-    default:
+    case 2:
       scene_source(data + 1, size - 1);
+      break;
+    default:
+      location_member(data + 1, size - 1);
       break;
   }
   return 0;
