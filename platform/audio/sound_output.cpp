@@ -1,6 +1,7 @@
 #include "platform/audio/sound_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -50,9 +51,29 @@ ves::os::Signal& wake() {
 
 int64_t frames_to_us(int64_t frames) { return frames * 1000000 / OUTPUT_RATE; }
 
+void quiet(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own lines on standard error whenever a device
+// fails to open, at every open: its errors are silenced, and the output says
+// once that there is no device.
+void quiet_alsa() {
+  using HANDLER = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<int (*)(HANDLER)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quiet);
+}
+
+void no_device() {
+  static std::atomic<bool> said{false};
+  if (!said.exchange(true)) std::fprintf(stderr, "no sound device: playing silently\n");
+}
+
 SDL_AudioDeviceID open_device() {
-  static const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!audio) return 0;
+  static const bool audio = (quiet_alsa(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0);
+  if (!audio) {
+    no_device();
+    return 0;
+  }
   SDL_AudioSpec want{};
   want.freq = OUTPUT_RATE;
   want.format = AUDIO_S16SYS;
@@ -62,7 +83,7 @@ SDL_AudioDeviceID open_device() {
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    std::fprintf(stderr, "sound output: no sound device (%s); sound is silent\n", SDL_GetError());
+    no_device();
     return 0;
   }
   SDL_PauseAudioDevice(device, 0);

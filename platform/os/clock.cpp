@@ -1,11 +1,13 @@
 #include "platform/os/clock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sched.h>
 #include <thread>
 
+#include "platform/os/process.h"
 #include "platform/os/scheduler.h"
 #include "platform/os/sdl_video.h"
 #include "platform/os/thread.h"
@@ -15,14 +17,19 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 const steady::time_point g_start = steady::now();
+bool g_display_required = false;
 
 bool decide_headless() {
   const char* h = std::getenv("VESSARION_HEADLESS");
   if (h && std::strcmp(h, "1") == 0) return true;
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
-  if ((!x || !*x) && (!w || !*w)) return true;
-  return !sdl::start_video();
+  if (((x && *x) || (w && *w)) && sdl::start_video()) return false;
+  if (g_display_required) {
+    std::fprintf(stderr, "no display: set VESSARION_HEADLESS=1 to run without one\n");
+    exit_process(1);
+  }
+  return true;
 }
 
 // Waits until t; spin marks a zero sleep.
@@ -49,6 +56,11 @@ void wait_until(int64_t t, bool spin) {
 bool headless() {
   static const bool h = decide_headless();
   return h;
+}
+
+void require_display() {
+  g_display_required = true;
+  headless();
 }
 
 int64_t now_us() {

@@ -29,6 +29,12 @@ bool headless();
 // headless. Called before anything reads the clock or starts a thread.
 void use_real_time();
 
+// The game's choice of backend, made before anything else: a display, or
+// headless mode where VESSARION_HEADLESS=1 asks for it. Without a display it
+// says so on standard error and ends the process with exit code 1 (tools and
+// test programs, which do not call this, run headless instead).
+void require_display();
+
 // Microseconds since the process started (virtual in headless mode).
 int64_t now_us();
 

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/display/picture_fit.h"
 #include "platform/os/input_state.h"
 #include "platform/os/key_table.h"
+#include "platform/os/sdl_pointer.h"
 #include "platform/os/window.h"
 
 namespace ves::os::sdl {
@@ -23,6 +25,11 @@ std::atomic<uint32_t> g_frame_event{0};
 std::atomic<bool> g_frame_pending{false};
 // The window needs drawing again (main thread).
 bool g_repaint = false;
+// The window system gives the pointer's positions (see sdl_pointer.h).
+bool g_pointer_watched = false;
+// A window not yet fitted to the desktop with its frame, whose size the
+// window manager tells only once the window is shown.
+bool g_fit_frame = false;
 
 void open_joystick() {
   if (g_joystick || SDL_NumJoysticks() < 1) return;
@@ -49,7 +56,10 @@ void window_event(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: g_repaint = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      g_repaint = true;
+      pointer_area_changed();
+      break;
   }
 }
 
@@ -57,9 +67,34 @@ void window_event(const SDL_WindowEvent& e) {
 void pointer_at(int32_t x, int32_t y) {
   int w = 0, h = 0;
   SDL_GetWindowSize(g_window, &w, &h);
-  const PICTURE_AREA a = picture_area(w, h);
-  if (a.w <= 0 || a.h <= 0) return;
-  input::set_cursor((x - a.x) * 640 / a.w, (y - a.y) * 480 / a.h);
+  const dd::PICTURE_FIT f = dd::fit_picture(w, h, false);
+  if (f.w <= 0 || f.h <= 0) return;
+  input::set_cursor((x - f.x) * 640 / f.w, (y - f.y) * 480 / f.h);
+}
+
+// The desktop's usable area: the display less its panels and docks.
+SDL_Rect usable_area() {
+  SDL_Rect r{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
+  return r;
+}
+
+// Once the window manager has told the size of the window's frame, the window
+// shrinks where it and its frame would not fit the usable area.
+void fit_frame() {
+  if (!g_fit_frame) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(g_window, &top, &left, &bottom, &right) != 0 || (top | left | bottom | right) == 0)
+    return;
+  g_fit_frame = false;
+  const SDL_Rect u = usable_area();
+  const int inside_w = u.w - left - right, inside_h = u.h - top - bottom;
+  const dd::PICTURE_FIT f = dd::fit_picture(inside_w, inside_h, true);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(g_window, &w, &h);
+  if (f.window_w <= 0 || (w <= f.window_w && h <= f.window_h)) return;
+  SDL_SetWindowSize(g_window, f.window_w, f.window_h);
+  SDL_SetWindowPosition(g_window, u.x + left + (inside_w - f.window_w) / 2, u.y + top + (inside_h - f.window_h) / 2);
 }
 
 void handle_event(const SDL_Event& e) {
@@ -79,7 +114,7 @@ void handle_event(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       input::add_mouse_motion(e.motion.xrel, e.motion.yrel);
-      pointer_at(e.motion.x, e.motion.y);
+      if (!g_pointer_watched) pointer_at(e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEWHEEL: input::add_mouse_wheel(e.wheel.y); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -113,6 +148,7 @@ void handle_event(const SDL_Event& e) {
 void take_events() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e);
+  fit_frame();
   if (g_refresh) g_refresh(std::exchange(g_repaint, false));
 }
 
@@ -136,7 +172,11 @@ bool create_window(const char* title) {
   if (!g_started) return true;
   const char* windowed = std::getenv("VESSARION_WINDOWED");
   if (windowed && std::strcmp(windowed, "1") == 0) {
-    g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960, SDL_WINDOW_RESIZABLE);
+    const SDL_Rect u = usable_area();
+    const dd::PICTURE_FIT f = dd::fit_picture(u.w, u.h, true);
+    g_window = SDL_CreateWindow(title, u.x + (u.w - f.window_w) / 2, u.y + (u.h - f.window_h) / 2, f.window_w,
+                                f.window_h, SDL_WINDOW_RESIZABLE);
+    g_fit_frame = true;
   } else {
     // Full screen is a request to the window manager; the window's own place
     // and size cover the display where there is none.
@@ -146,6 +186,7 @@ bool create_window(const char* title) {
                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
   }
   if (!g_window) return false;
+  g_pointer_watched = watch_pointer(g_window);
   SDL_SetRelativeMouseMode(SDL_TRUE);
   SDL_RaiseWindow(g_window);
   return true;

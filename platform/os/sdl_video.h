@@ -15,8 +15,8 @@ bool video_started();
 
 // The game window: desktop full screen (a borderless window over the whole
 // display, so that it fills the screen also without a window manager), or
-// with VESSARION_WINDOWED=1 a resizable window twice the size of the
-// picture.
+// with VESSARION_WINDOWED=1 a resizable window the size of the picture as
+// it fits the desktop's usable area (see picture_fit.h), frame included.
 bool create_window(const char* title);
 void hide_window();
 void hide_cursor();

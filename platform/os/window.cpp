@@ -1,6 +1,5 @@
 #include "platform/os/window.h"
 
-#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -125,23 +124,6 @@ void serve_window_ms(uint32_t ms) {
     sdl::serve_events_ms(ms);
   else
     sleep_ms(ms);
-}
-
-PICTURE_AREA picture_area(int32_t width, int32_t height) {
-  constexpr int32_t W = 640, H = 480;
-  if (width <= 0 || height <= 0) return {0, 0, 0, 0};
-  int32_t w, h;
-  if (const int32_t scale = std::min(width / W, height / H); scale >= 1) {
-    w = W * scale;
-    h = H * scale;
-  } else if (width * H <= height * W) {
-    w = width;
-    h = width * H / W;
-  } else {
-    h = height;
-    w = height * W / H;
-  }
-  return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
 }  // namespace ves::os

@@ -64,14 +64,6 @@ void post_quit_message(int code);
 // sleep in headless mode.
 void serve_window_ms(uint32_t ms);
 
-// Where the 640x480 picture lies in a window of width x height pixels: at
-// the largest whole-number scale that fits, centred, with black around it;
-// in a window smaller than the picture, shrunk to fit with 4:3 kept.
-struct PICTURE_AREA {
-  int32_t x, y, w, h;
-};
-PICTURE_AREA picture_area(int32_t width, int32_t height);
-
 // The window of create_window, while it exists.
 WINDOW main_platform_window();
 

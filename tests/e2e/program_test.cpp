@@ -69,6 +69,19 @@ TEST(Program, SecondCopyEndsAtOnceWithoutOutput) {
   EXPECT_FALSE(second.has_shot("second"));
 }
 
+// Without a display and without VESSARION_HEADLESS the game ran headless at
+// full speed, printed nothing and never ended.
+TEST(Program, WithoutADisplaySaysSoAndEnds) {
+  Install install;
+  Launch launch{install.dir(), "", {}, {}, 30};
+  launch.headless = false;
+  const Result r = run_program(launch);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "no display: set VESSARION_HEADLESS=1 to run without one\n");
+}
+
 TEST(Program, FocusLostAndGainedRepaintsTheSameFrame) {
   Install install;
   Result r = run_program(Launch{install.dir(),

@@ -137,9 +137,10 @@ Running start(const Launch& run) {
   fs::path lock = run.lock_dir.empty() ? dir / "lock" : run.lock_dir;
   fs::create_directories(lock);
   std::vector<std::string> env;
+  auto display = [](const char* e) { return std::strncmp(e, "DISPLAY=", 8) == 0 || std::strncmp(e, "WAYLAND_DISPLAY=", 16) == 0; };
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "VESSARION_", 10) != 0) env.emplace_back(*e);
-  env.push_back("VESSARION_HEADLESS=1");
+    if (std::strncmp(*e, "VESSARION_", 10) != 0 && (run.headless || !display(*e))) env.emplace_back(*e);
+  if (run.headless) env.push_back("VESSARION_HEADLESS=1");
   env.push_back("VESSARION_SHOTS=" + (dir / "shots").string());
   env.push_back("VESSARION_LOCKDIR=" + lock.string());
   if (!run.script.empty()) {

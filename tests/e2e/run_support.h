@@ -62,6 +62,9 @@ struct Launch {
   std::map<std::string, std::string> env;    // more variables
   fs::path lock_dir;                         // VESSARION_LOCKDIR (default: a private one)
   int timeout_s = 60;
+  // False: a live run, on the display that env names (DISPLAY), never on
+  // the test's own.
+  bool headless = true;
 };
 
 struct Result {
@@ -73,7 +76,7 @@ struct Result {
   bool has_shot(const std::string& name) const;
 };
 
-// Runs build/bin/vessarion with VESSARION_HEADLESS=1, the script, a shots
+// Runs build/bin/vessarion with VESSARION_HEADLESS=1 (unless live), the script, a shots
 // directory, a lock directory and VESSARION_SEED=1 (unless the launch gives
 // a seed); every other VESSARION_ variable of the test's own environment is
 // removed.

@@ -291,4 +291,35 @@ TEST(ClockDeathTest, EveryThreadWaitingWithoutADeadlineEndsTheProcess) {
   }
 }
 
+// Without a display the game ran headless at full speed, said nothing and
+// never ended; tools and test programs still run headless there.
+TEST(ClockDeathTest, WithoutADisplayOnlyTheGameRefusesToRun) {
+  auto no_display = [] {
+    unsetenv("VESSARION_HEADLESS");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  };
+  EXPECT_EXIT(
+      {
+        no_display();
+        std::_Exit(headless() ? 7 : 8);
+      },
+      testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(
+      {
+        no_display();
+        require_display();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(1), "^no display: set VESSARION_HEADLESS=1 to run without one\n$");
+  EXPECT_EXIT(
+      {
+        no_display();
+        setenv("VESSARION_HEADLESS", "1", 1);
+        require_display();
+        std::_Exit(headless() ? 7 : 8);
+      },
+      testing::ExitedWithCode(7), "");
+}
+
 }  // namespace
