@@ -227,3 +227,6 @@ void reset_mission_link(MISSION_LINK& link);
 
 // Evaluates the slot; its state afterwards, -1 for a free slot.
 int32_t evaluate_mission_slot(int32_t slot);
+// An event 0-12 that befell a flight object (slot, or -1) tied to a mission
+// through the link.
+void mission_object_event(MISSION_LINK* link, int32_t event, int32_t object);

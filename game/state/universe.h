@@ -131,6 +131,9 @@ extern IFF_FILE universe_reader;
 
 // Every mission ship record free and the mail countdowns 0; at each pass start.
 void reset_universe_records();
+// At take-off: the departure location, the rank and the clan relations of
+// the flight.
+void record_departure();
 // The arrival update, read from univ.iff; at each pass start and after landings.
 void update_universe(IFF_FILE* reader);
 // The local market's new prices at the location, from univ.iff's NEW1 row

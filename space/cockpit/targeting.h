@@ -10,3 +10,6 @@ struct SPACE_WORLD;
 // hostile_only is 1; also called when the player's target is replaced or
 // removed.
 void step_target(SPACE_WORLD* world, int32_t start, int32_t direction, int32_t hostile_only);
+// Every frame in the front view: the target brackets, lead reticle and
+// missile lock.
+void draw_target_overlay(SPACE_WORLD* world);

@@ -1,5 +1,5 @@
 // Placeholder of the cockpit's target stepping until it is built: the
-// player's target is dropped.
+// player's target is dropped; no overlay is drawn.
 #include "engine/core/placeholder_log.h"
 #include "space/cockpit/targeting.h"
 #include "space/world/space_world.h"
@@ -8,3 +8,4 @@ void step_target(SPACE_WORLD* world, int32_t start, int32_t direction, int32_t h
   ves::placeholder_call("step_target %d %d %d", start, direction, hostile_only);
   if (world->m_PlayerObject >= 0) world->m_Objects[world->m_PlayerObject].m_Target = -1;
 }
+void draw_target_overlay(SPACE_WORLD*) {}

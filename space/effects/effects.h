@@ -12,3 +12,13 @@ void add_type_effects(SPACE_WORLD* world, int32_t slot);
 void add_ring_effects(SPACE_WORLD* world, int32_t slot);
 // Removes every effect of the object.
 void remove_object_effects(SPACE_WORLD* world, int32_t slot);
+
+// The animated textures' frames, loaded at flight start and released at its
+// end.
+void load_effect_textures(SPACE_WORLD* world);
+void free_effect_textures(SPACE_WORLD* world);
+// The 80 effect slots and their actors, for the length of a flight.
+void init_effects(SPACE_WORLD* world);
+void free_effects(SPACE_WORLD* world);
+// Every frame: the active effects follow their objects and animate.
+void update_effects(SPACE_WORLD* world);

@@ -1,4 +1,5 @@
-// Placeholders of the effects until they are built: no effect is made.
+// Placeholders of the effects until they are built: no effect or effect
+// slot is made and no texture loaded.
 #include "engine/core/placeholder_log.h"
 #include "space/effects/effects.h"
 
@@ -7,3 +8,9 @@ void add_type_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("add_t
 void add_ring_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("add_ring_effects %d", slot); }
 
 void remove_object_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("remove_object_effects %d", slot); }
+
+void load_effect_textures(SPACE_WORLD*) {}
+void free_effect_textures(SPACE_WORLD*) {}
+void init_effects(SPACE_WORLD*) {}
+void free_effects(SPACE_WORLD*) {}
+void update_effects(SPACE_WORLD*) {}

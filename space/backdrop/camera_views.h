@@ -1,0 +1,14 @@
+// The flight's camera views 0-10.
+#pragma once
+
+#include <cstdint>
+
+struct SPACE_WORLD;
+
+constexpr int32_t VIEW_COUNT = 11;
+
+// Views seen from inside the player's ship, with the cockpit drawn; the
+// others hide it.
+inline bool view_shows_cockpit(int32_t view) { return view == 0 || view == 1 || view == 2 || view == 3 || view == 5; }
+
+void select_view(SPACE_WORLD* world, int32_t view);
