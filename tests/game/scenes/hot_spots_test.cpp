@@ -200,13 +200,15 @@ scene 2
     play_sound_on_voice(&scene_sound_bank, 5, 2, 100, 0, 64, 0);
     timer_ticks = 500;
     bool voice_stopped = false;
+    // The take-off refuses without a ship in its message box, and then asks
+    // for a reload of its own: one less here.
     ves::set_placeholder_observer([&](const std::string& call) {
-      if (call != "take_off") return;
+      if (call != "pad_message 1 0") return;
       voice_stopped = !voice_is_playing(5);
       timer_ticks = 9000;
       set_mouse_position(1, 2);
       redraw_request_flag = 1;
-      scene_reload_flag = reload;
+      scene_reload_flag = int16_t(reload - 1);
       FRAME_BUFFER[0] = 1;
     });
     check_hot_spots(110, 111, 0);

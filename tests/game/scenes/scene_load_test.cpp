@@ -212,8 +212,8 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
   };
   const Case cases[] = {
       {8, {"run_pad_map map 8 place 2"}},
-      {18, {"take_off"}},
-      {35, {"take_off"}},
+      {18, {"pad_message 1 0"}},  // the take-off: without a ship it refuses
+      {35, {"pad_message 1 0"}},
   };
   // The credits end at their first key.
   const auto credits = ves::tools::read_file(std::string(VES_DEMO_DIR) + "/disc1/credits.iff");
@@ -253,7 +253,7 @@ TEST_F(SceneLoad, FilmScenesEndInTheAreaMapOrATakeOff) {
       EXPECT_EQ(scene_reload_flag, 1);
     } else {
       EXPECT_EQ(gamevars[GAMEVAR_SCENE], 2);
-      EXPECT_EQ(scene_reload_flag, 0);
+      EXPECT_EQ(scene_reload_flag, 1) << "the refused take-off reloads the scene";
     }
     // At 35 the plot check is due at once (no row holds here, so it stays due).
     EXPECT_EQ(timed_event_state.m_NextPlotCheck, c.location == 35 ? 30 : 999);

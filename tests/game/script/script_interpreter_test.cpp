@@ -117,7 +117,8 @@ TEST_F(Script, SceneChanges) {
 
 TEST_F(Script, TakeOffReturnsIntoTheScript) {
   run_text("take off\nset flag 5\n");
-  EXPECT_EQ(take_calls(), std::vector<std::string>{"take_off"});
+  // Without a ship the take-off refuses in its message box.
+  EXPECT_EQ(take_calls(), std::vector<std::string>{"pad_message 1 0"});
   EXPECT_NE(test_gameflow_flag(5), 0);
 }
 
