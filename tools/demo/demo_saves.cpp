@@ -1,16 +1,20 @@
 // The ten saved-game slots of the demo install, GAME00.IFF to GAME09.IFF.
-// Slots 2-9 are named "EMPTY" and hold a whole new game's start state as the
+// Slots 3-9 are named "EMPTY" and hold a whole new game's start state as the
 // game builds it from GAMEFLOW.IFF (clock 0, timed events 0, 60, 40), so
 // that loading an empty slot starts cleanly. Slot 0 is that start moved on
 // (credits, a flag, another scene, an hour and a quarter of play); slot 1
 // stands in the ending's film scene (KRONOS.IFF, location 35, scene 1), so
-// that the credits can be reached. Slots 0 and 1 hold the start location's
-// market as an arrival rolls it from the demo's univ.iff (seed 1), so that
-// the loaded game has goods to trade. The slots go into the demo's saves
-// directory each time, and into the install only where none is: a player's
-// games there outlive a rebuild.
+// that the credits can be reached, with a ship, which its film flies off in.
+// Slot 2 is ready to fly: a ship with guns and a launcher on Halden's
+// landing field, and three ships parked in the mission records some tens
+// of units ahead of the launch point (a trader, a patrol and a raider, no
+// mission). Slots 0-2 hold the start location's market as an arrival rolls
+// it from the demo's univ.iff (seed 1), so that the loaded game has goods to
+// trade. The slots go into the demo's saves directory each time, and into
+// the install only where none is: a player's games there outlive a rebuild.
 #include <array>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -20,6 +24,8 @@
 #include "game/state/market_prices.h"
 #include "game/state/saved_games.h"
 #include "game/state/universe.h"
+#include "space/geo/geography.h"
+#include "space/geo/object_types.h"
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_univ.h"
@@ -33,6 +39,50 @@ constexpr int32_t ENDING_LOCATION = 35, ENDING_SCENE = 1;
 // An hour and a quarter played: the first hourly event is behind.
 constexpr int32_t PLAYED_MINUTES = 75;
 constexpr TIMED_EVENT_STATE PLAYED_EVENTS{1, 120, 80};
+constexpr int32_t HALDEN = 0, LANDING_FIELD = 1, HALDEN_NAV = 5;
+// The first ship type, two guns of kind 1 and a launcher of four missiles
+// of kind 0; every system intact.
+void fit_ship(ves::tools::SaveState& s) {
+  s.player.m_ShipType = 0;
+  s.mounts = SHIP_MOUNTS{};
+  s.mounts.m_Lists[MOUNT_GUNS][0] = {1, 1};
+  s.mounts.m_Lists[MOUNT_GUNS][1] = {1, 1};
+  s.mounts.m_Lists[MOUNT_LAUNCHERS][0] = {0, 4};
+}
+
+// A ship parked in a mission record without a mission, at nav 5's cell +
+// (70 + dx, 70 + dy, 70 + dz): the launch point looks along -Z.
+struct PARKED_SHIP {
+  int16_t type;
+  int16_t clan;
+  int32_t dx, dy, dz;
+  const char* name;
+};
+constexpr PARKED_SHIP READY_SHIPS[] = {
+    {27, CLAN_NEUTRAL, -2, 0, -4, "Pelican"},  // a trader
+    {112, 3, 2, 1, -5, "Patrol Cutter"},
+    {90, 4, 0, -1, -7, "Kin Cutter"},  // a raider
+};
+
+void park_ship(MISSION_OBJECT& r, const PARKED_SHIP& p) {
+  r = MISSION_OBJECT{};
+  r.m_Type = p.type;
+  std::snprintf(r.m_Id, sizeof r.m_Id, "%s", p.name);
+  r.m_Pilot = object_type_table[p.type].m_Pilot;
+  r.m_Leader = r.m_Target = 9999;
+  r.m_Strat = int16_t(object_type_table[p.type].m_Strategy | 1);
+  const GEO_CELL c = nav_cell(HALDEN_NAV);
+  r.m_Cell[0] = c.x + 70 + p.dx;
+  r.m_Cell[1] = c.y + 70 + p.dy;
+  r.m_Cell[2] = c.z + 70 + p.dz;
+  r.m_Clan = p.clan;
+  reset_mission_link(r.m_Misn);
+  for (int32_t b = 0; b < BAY_COUNT; ++b) {
+    r.m_BayType[b] = -1;
+    reset_mission_link(r.m_BayLink[b]);
+  }
+  r.m_Nav = r.m_DestNav = HALDEN_NAV;
+}
 
 void write_demo_saves(const ves::demo::Paths& paths) {
   ves::tools::data_memory();
@@ -46,7 +96,7 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   std::array<ves::tools::Bytes, SAVE_SLOT_COUNT> slots;
   slots.fill(ves::tools::write_save_file(start, "EMPTY"));
 
-  // The two games under way trade at the start location's market.
+  // The games under way trade at the start location's market.
   srand15(1);
   roll_market_prices(ves::demo::demo_univ_source().rows[size_t(player_state.m_Location)], market_rows);
   const ves::tools::SaveState traded = ves::tools::capture_save_state();
@@ -64,7 +114,18 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   ending.gamevars[GAMEVAR_SCENE] = ending.player.m_Scene = ENDING_SCENE;
   ending.clock = PLAY_TIME{0, PLAYED_MINUTES};
   ending.timed = PLAYED_EVENTS;
+  fit_ship(ending);
   slots[1] = write_save_file(ending, "Demo: the ending");
+
+  ves::tools::SaveState ready = traded;
+  ready.gamevars[GAMEVAR_LOCATION] = ready.player.m_Location = HALDEN;
+  ready.gamevars[GAMEVAR_SCENE] = ready.player.m_Scene = LANDING_FIELD;
+  ready.player.m_Credits = ready.gamevars[GAMEVAR_CREDITS] = 12000;
+  ready.clock = PLAY_TIME{0, PLAYED_MINUTES};
+  ready.timed = PLAYED_EVENTS;
+  fit_ship(ready);
+  for (size_t k = 0; k < std::size(READY_SHIPS); ++k) park_ship(ready.objects[k], READY_SHIPS[k]);
+  slots[2] = write_save_file(ready, "Demo: ready to fly");
 
   for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot) {
     const std::string name = save_file_name(slot);

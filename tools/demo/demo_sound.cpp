@@ -105,6 +105,35 @@ tools::Bytes tune() {
   return tools::write_midi_file({t}, Q);
 }
 
+// The flight's tunes: a pulse in D minor at 120 beats a minute, eight bars
+// of a bass ostinato under held strings and a bell motif; the second a
+// fifth higher and slower. Music variable 0 (the threat) swells the bass.
+tools::Bytes flight_tune(const char* name, int32_t key, uint32_t tempo) {
+  constexpr uint32_t Q = 96;
+  tools::MIDI_TRACK t;
+  t.name(name);
+  t.tempo(0, tempo);
+  t.program(0, 0, 14);  // tubular bells
+  t.program(0, 1, 49);  // strings
+  t.program(0, 2, 39);  // synth bass
+  t.control(0, 0, 7, 90);
+  t.control(0, 1, 7, 64);
+  t.control(0, 2, 7, 100);
+  const int steps[4] = {0, -2, -4, -5};  // i VII VI V
+  for (int bar = 0; bar < 8; ++bar) {
+    const uint32_t at = uint32_t(bar) * 4 * Q;
+    const int root = key + steps[bar % 4];
+    for (int k : {0, 3, 7}) t.note(at, 1, root + k, 56, 4 * Q - 8);
+    for (int e = 0; e < 8; ++e) t.note(at + uint32_t(e) * Q / 2, 2, root - 24 + (e % 4 == 3 ? 7 : 0), 92, Q / 2 - 6);
+    if (bar % 2 == 0) {
+      t.note(at, 0, root + 12, 84, Q);
+      t.note(at + Q, 0, root + 15, 80, Q);
+      t.note(at + 2 * Q, 0, root + 19, 88, 2 * Q - 8);
+    }
+  }
+  return tools::write_midi_file({t}, Q);
+}
+
 }  // namespace
 
 tools::Bytes demo_effects_bank() {
@@ -120,7 +149,7 @@ tools::Bytes demo_effects_bank() {
 
 tools::MUSIC_FILE_SOURCE demo_music() {
   tools::MUSIC_FILE_SOURCE m;
-  m.tracks = {tune()};
+  m.tracks = {tune(), flight_tune("Launch pulse", 62, 500000), flight_tune("Far lanes", 69, 600000)};
   m.scripts = {
       tools::assemble_music_script("track 1\n"
                                    "volume 110\n"
@@ -128,7 +157,9 @@ tools::MUSIC_FILE_SOURCE demo_music() {
                                    "control 0 7 100 bind 0 10  # lead follows music variable 0\n"
                                    "start\n")
           .words,
-      tools::assemble_music_script("track 1\nstart\n").words,
+      // The flight's cues 1 and 2 (a flight picks one of 0-2).
+      tools::assemble_music_script("track 2\ncontrol 2 7 90 bind 0 10  # the bass follows the threat\nstart\n").words,
+      tools::assemble_music_script("track 3\nstart\n").words,
   };
   return m;
 }

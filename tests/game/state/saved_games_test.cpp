@@ -310,9 +310,10 @@ TEST(SaveFile, DemoSlotHoldsTheDemoStart) {
   read_save_names(names);
   EXPECT_STREQ(names[0], "Demo: a game under way");
   EXPECT_STREQ(names[1], "Demo: the ending");
-  for (int32_t slot = 2; slot < SAVE_SLOT_COUNT; ++slot) EXPECT_STREQ(names[slot], "EMPTY") << slot;
+  EXPECT_STREQ(names[2], "Demo: ready to fly");
+  for (int32_t slot = 3; slot < SAVE_SLOT_COUNT; ++slot) EXPECT_STREQ(names[slot], "EMPTY") << slot;
   ves::tools::apply_save_state(ves::test::random_state(21));
-  ASSERT_EQ(load_game(2), 1) << save_error();
+  ASSERT_EQ(load_game(3), 1) << save_error();
   EXPECT_TRUE(ves::test::records_image() == start);
   EXPECT_EQ(GAME_CLOCK.read().m_Minutes, 0);
 }

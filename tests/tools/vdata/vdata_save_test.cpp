@@ -105,7 +105,7 @@ SaveState filled_state() {
 TEST(VdataSave, DemoSlotAndFilledSlotListings) {
   ves::tools::ScratchDir dir(false);
   const std::string filled = dir.write("GAME03.IFF", ves::tools::write_save_file(filled_state(), "Half way"));
-  const std::string demo = std::string(VES_DEMO_DIR) + "/saves/GAME02.IFF";  // an empty slot
+  const std::string demo = std::string(VES_DEMO_DIR) + "/saves/GAME03.IFF";  // an empty slot
   struct Case {
     std::string args;
     const char* golden;

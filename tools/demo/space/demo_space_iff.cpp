@@ -2,8 +2,9 @@
 // space shapes, demo_space_palette.h):
 //   space shapes  0 the palette; the loading screen's frame, 27 the top
 //                 plate (behind the title), 29 the sides, 28 the bottom bar,
-//                 211 the bullet of a loading line; every other entry an
-//                 empty shape until the screen that draws it has its art
+//                 211 the bullet of a loading line; 21 the flight's shade
+//                 table (raw rows); every other entry an empty shape until
+//                 the screen that draws it has its art
 //   fonts         FNT1 the flight font (16 rows), FNT2 the small one (11
 //                 rows): DejaVu Sans whose four ink levels are the grey
 //                 ramp's 12, 20, 26 and 31, drawn as they stand through the
@@ -65,6 +66,30 @@ Bytes empty_shape() {
   return w.take();
 }
 
+// 256 rows of 256 colours: row p, column d is the palette's colour nearest
+// to colour d lit by colour p (their 6-bit components added, at most 63),
+// so that a shaded shape brightens what lies under it and colour 0 leaves
+// it as it is.
+Bytes shade_table_rows(const tools::Palette6& palette) {
+  Bytes rows(256 * 256);
+  for (int p = 0; p < 256; ++p)
+    for (int d = 0; d < 256; ++d) {
+      int lit[3];
+      for (int c = 0; c < 3; ++c) lit[c] = std::min(63, palette[size_t(d) * 3 + size_t(c)] + palette[size_t(p) * 3 + size_t(c)]);
+      int best = 0, best_distance = 1 << 30;
+      for (int k = 0; k < 256 && best_distance; ++k) {
+        int distance = 0;
+        for (int c = 0; c < 3; ++c) {
+          const int e = lit[c] - palette[size_t(k) * 3 + size_t(c)];
+          distance += e * e;
+        }
+        if (distance < best_distance) best = k, best_distance = distance;
+      }
+      rows[size_t(p) * 256 + size_t(d)] = uint8_t(best);
+    }
+  return rows;
+}
+
 Bytes space_shapes() {
   tools::ShapeSetWriter set;
   set.add_palette(space_palette());
@@ -80,6 +105,9 @@ Bytes space_shapes() {
         break;
       case 29:  // drawn at 20, 21 and 627, 21: 14 wide, y 21-455
         set.add_shape(bar(14, 435), 0, 7, 0);
+        break;
+      case 21:
+        set.add_encoded(shade_table_rows(space_palette()));
         break;
       case 211: {  // a diamond, 9 x 9, its top at the draw point
         IndexedImage d = image(9, 9);
