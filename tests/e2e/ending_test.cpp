@@ -1,7 +1,7 @@
 // The demo's second saved game, "Demo: the ending", as a player plays it:
 // loaded from the title, its film scene gives way to the credits, which a
-// Shift key leaves running and any other key ends; the last take-off
-// follows on a black screen.
+// Shift key leaves running and any other key ends; the ship then takes off
+// from the film's location and flies on in empty space.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +44,7 @@ TEST(Ending, TheLoadedEndingRunsTheCreditsUntilAKey) {
   // The first picture page: a picture with its two captions.
   EXPECT_EQ(check_golden_picture("ending_credits.png", r.shots / "credits.png"), "");
   EXPECT_TRUE(all_black(r.shots / "after.png"));
-  EXPECT_NE(r.out.find("placeholder: take_off\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("placeholder: load_player_systems\n"), std::string::npos) << "the flight began\n" << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 

@@ -61,12 +61,12 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   // game without the title.
   const std::string pass = "placeholder: update_universe\n";
   size_t at = find_after(r.out, pass, 0);
-  at = find_after(r.out, "placeholder: run_space_flight ship type 11 mode 1\n", at);
+  at = find_after(r.out, "placeholder: run_fly_by mode 1\n", at);
   at = find_after(r.out, pass, at);
   at = find_after(r.out, "placeholder: run_pad\n", at);
   ASSERT_NE(at, std::string::npos) << r.out;
   // One demo only: the pad ended the player's idleness.
-  EXPECT_EQ(r.out.find("run_space_flight", r.out.find("run_space_flight") + 1), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("run_fly_by", r.out.find("run_fly_by") + 1), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 

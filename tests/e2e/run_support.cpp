@@ -70,7 +70,7 @@ void copy_demo_install(const fs::path& dir, bool with_saves) {
   for (const auto& entry : fs::directory_iterator(saves)) fs::copy_file(entry.path(), dir / entry.path().filename());
   // The demo's last slot is an empty one.
   if (!with_saves)
-    for (const char* slot : {"GAME00.IFF", "GAME01.IFF"})
+    for (const char* slot : {"GAME00.IFF", "GAME01.IFF", "GAME02.IFF"})
       fs::copy_file(dir / "GAME09.IFF", dir / slot, fs::copy_options::overwrite_existing);
 }
 

@@ -1,0 +1,122 @@
+// The first flights, as a player flies them from the demo's saved game
+// "Demo: ready to fly": the loading screen and the first frames with the
+// three ships ahead; C asks the comms for a landing, which follows with
+// Halden's landing movie; the leave prompt resumes on N and ends the game on
+// Y; and a new game's launch pad refuses without a ship.
+#include <gtest/gtest.h>
+
+#include "run_support.h"
+
+namespace {
+
+using namespace e2e;
+
+std::string at(int ms, const std::string& what) { return std::to_string(ms) + " " + what + "\n"; }
+
+std::string press(int ms, int key) {
+  return at(ms, "key " + std::to_string(key) + " down") + at(ms + 60, "key " + std::to_string(key) + " up");
+}
+
+std::string click(int ms) { return at(ms, "mouse down 0") + at(ms + 50, "mouse up 0"); }
+
+std::string alt_x(int ms) {
+  return at(ms, "key 56 down") + at(ms + 20, "key 45 down") + at(ms + 60, "key 45 up") + at(ms + 80, "key 56 up");
+}
+
+// The pointer starts at (320, 240); slot 2's row is hit at (273, 259): a
+// click selects it, a second loads it; the landing field comes up and the
+// pointer goes onto the ship, which a click at 5000 launches.
+const std::string TO_SHIP = "2100 mouse move -47 19\n" + click(2200) + click(2400) + "4000 mouse move 27 71\n" +
+                            click(5000);
+
+size_t find_after(const std::string& out, const std::string& text, size_t from) {
+  if (from == std::string::npos) return from;
+  const size_t p = out.find(text, from);
+  return p == std::string::npos ? p : p + text.size();
+}
+
+TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
+  Install install(true, false, true);
+  Result r = run_program(Launch{install.dir(),
+                                TO_SHIP + at(6400, "shot loading") +
+                                    at(12000, "shot space") + at(12100, "shot space_later") + at(13000, "close"),
+                                {},
+                                {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* shot : {"loading", "space", "space_later"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
+  EXPECT_EQ(check_golden_picture("flight_loading.png", r.shots / "loading.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space_later.png"), "")
+      << "nothing moves while the strategies wait to be built";
+  size_t p = find_after(r.out, "placeholder: record_departure 0\n", 0);
+  p = find_after(r.out, "placeholder: load_player_systems\n", p);
+  EXPECT_NE(p, std::string::npos) << r.out;
+}
+
+TEST(Flight, CLandsAtHaldenAfterItsMovie) {
+  Install install(true, true, true);
+  // With the movies on the disc the logo plays first: Escape ends it, and
+  // the title comes up a second later.
+  const std::string to_ship = press(800, 1) + "3000 mouse move -47 19\n" + click(3100) + click(3300) +
+                              "5000 mouse move 27 71\n" + click(6000);
+  Result r = run_program(Launch{install.dir(),
+                                to_ship + press(13000, 46) + at(17000, "shot movie") + at(22000, "shot landed") +
+                                    at(23000, "close"),
+                                {},
+                                {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  size_t p = find_after(r.out, "placeholder: open_comms_panel\n", 0);
+  p = find_after(r.out, "placeholder: update_universe\n", p);
+  EXPECT_NE(p, std::string::npos) << r.out;
+  ASSERT_TRUE(r.has_shot("movie") && r.has_shot("landed"));
+  // A hundred frames after C, Halden's landing movie, then the landing field.
+  EXPECT_EQ(check_golden_picture("flight_landing_movie.png", r.shots / "movie.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_landed.png", r.shots / "landed.png"), "");
+}
+
+TEST(Flight, TheLeavePromptResumesOnNAndEndsInDeathOnY) {
+  Install install(true, false, true);
+  Result r = run_program(Launch{install.dir(),
+                                TO_SHIP + alt_x(12000) + at(12300, "shot prompt") + press(12500, 49) +
+                                    at(12800, "shot resumed") + alt_x(13000) + press(13400, 21) +
+                                    at(14000, "shot dying") + at(20000, "shot title") + at(21000, "close"),
+                                {},
+                                {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* shot : {"prompt", "resumed", "dying", "title"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
+  EXPECT_EQ(check_golden_picture("flight_prompt.png", r.shots / "prompt.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "resumed.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_dying.png", r.shots / "dying.png"), "");
+  // A death ends the pass: the title again (the pointer, where the pass
+  // left it, aside).
+  EXPECT_EQ(check_golden_picture("title.png", r.shots / "title.png", {{300, 225, 40, 40}}), "");
+  EXPECT_NE(r.out.find("placeholder: kill_player\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
+}
+
+TEST(Flight, ANewGamesLaunchPadRefusesWithoutAShip) {
+  Install install;
+  // The new game's plaza: the right button puts the pointer on the launch
+  // pad, a click there asks for a take-off without a ship.
+  Result r = run_program(Launch{install.dir(),
+                                at(8000, "mouse down 1") + at(8050, "mouse up 1") + click(8500) +
+                                    at(11000, "shot plaza") + at(11500, "close"),
+                                {},
+                                {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("placeholder: pad_message 1 0\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("load_player_systems"), std::string::npos) << "no flight";
+  // The plaza again, the pointer still on the launch pad.
+  ASSERT_TRUE(r.has_shot("plaza"));
+  EXPECT_EQ(check_golden_picture("flight_refused.png", r.shots / "plaza.png"), "");
+}
+
+}  // namespace
