@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The game's discs are numbered 1 to GAME_DISC_COUNT.
+constexpr int16_t GAME_DISC_COUNT = 3;
+
 // The disc believed to be in the drive (0 none known yet).
 extern int16_t current_disc;
 

@@ -3,6 +3,7 @@
 #include "engine/core/directories.h"
 #include "engine/core/disc_prompt.h"
 #include "engine/core/settings.h"
+#include "engine/core/wrapping.h"
 #include "engine/sound/game_clock.h"
 #include "game/flow/game_thread.h"
 #include "game/scenes/scenes.h"
@@ -36,7 +37,8 @@ void start_story_mission(int32_t event) {
     run_mission_script(event * 4, STORY_MISSION_SLOT, 0);
   } else {
     run_mission_script((event - EVALUATED_EVENT) * 4, STORY_MISSION_SLOT, 0);
-    --mission_slots[STORY_MISSION_SLOT].m_LandingsLeft;
+    int32_t& left = mission_slots[STORY_MISSION_SLOT].m_LandingsLeft;
+    left = ves::wrap32(int64_t{left} - 1);
     free_scene();
     free_scene_sound_bank();
     evaluate_mission_slot(STORY_MISSION_SLOT);
@@ -63,9 +65,11 @@ void reset_timed_events() { timed_event_state = TIMED_EVENT_STATE{}; }
 void tick_timed_events() {
   TIMED_EVENT_STATE& s = timed_event_state;
   const int32_t minutes = GAME_CLOCK.read().m_Minutes;
-  if (minutes >= s.m_NextPlotCheck && check_plot_triggers()) s.m_NextPlotCheck = minutes + PLOT_CHECK_INTERVAL;
+  // The clock and the event minutes come from saved games: their sums wrap.
+  if (minutes >= s.m_NextPlotCheck && check_plot_triggers())
+    s.m_NextPlotCheck = ves::wrap32(int64_t{minutes} + PLOT_CHECK_INTERVAL);
   if (s.m_HourlyCount < HOURLY_EVENT_COUNT && minutes >= s.m_NextHourly) {
-    s.m_NextHourly += HOURLY_INTERVAL;
+    s.m_NextHourly = ves::wrap32(int64_t{s.m_NextHourly} + HOURLY_INTERVAL);
     fire_hourly_event(s.m_HourlyCount++);
   }
 }
@@ -90,7 +94,7 @@ int32_t check_plot_triggers() {
 }
 
 void fire_hourly_event(int32_t kind) {
-  NUMS += NEWS_PER_HOURLY_EVENT;
+  NUMS = ves::wrap32(int64_t{NUMS} + NEWS_PER_HOURLY_EVENT);
   if (kind >= 0 && kind < NEWS_KINDS) latest_hourly_kind = kind;
   // The kind may come from a script: one outside the table sets no flag.
   if (kind >= 0 && kind < HOURLY_EVENT_COUNT && hourly_event_flags[kind] != -1)

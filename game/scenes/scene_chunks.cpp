@@ -108,6 +108,7 @@ const char* read_object_chunks(IFF_FILE* file, OBJECT_CHUNKS* out) {
 const char* object_problem(const OBJECT_CHUNKS& o, int32_t frames, int32_t label_count) {
   for (int32_t i = 0; i < o.m_FrameWords; ++i)
     if (o.m_Frames[i] < 0 || o.m_Frames[i] >= frames) return "FRAM frame outside the GRAF set";
+  if (const char* order = frame_order_problem(o.type(), o.m_Frames); *order) return order;
   if (!flag_in_range(o.m_PresenceFlag) || !flag_in_range(o.m_ClickableFlag)) return "_ID_ flag outside -1..543";
   if (o.m_HasLabel && label_count >= 0 && (o.m_Label < 0 || o.m_Label >= label_count))
     return "label past the label texts";

@@ -67,8 +67,9 @@ struct OBJECT_CHUNKS {
 // Reads the chunks of the FORM OBJ_ the file has entered: the fixed ones
 // whole, CODE and TABL located. The position is then inside the form.
 const char* read_object_chunks(IFF_FILE* file, OBJECT_CHUNKS* out);
-// Checks the object's FRAM words against a set of frames shapes, and its
-// flags and label: label_count -1 leaves the label unchecked.
+// Checks the object's FRAM words against a set of frames shapes and their
+// order (frame_order_problem), and its flags and label: label_count -1
+// leaves the label unchecked.
 const char* object_problem(const OBJECT_CHUNKS& object, int32_t frames, int32_t label_count);
 
 // The number of entries of a shape set.

@@ -17,6 +17,25 @@ int32_t frame_words_of_type(int32_t type) {
   }
 }
 
+const char* frame_order_problem(int32_t type, const int16_t* f) {
+  // The steps run from a first frame up until they meet an end: an end below
+  // its first is never met, and the frame climbs past the set.
+  switch (type) {
+    case OBJECT_HOVER_PING_PONG:
+      if (f[0] > f[1]) return "FRAM first above last";
+      return f[2] > f[3] ? "FRAM hover first above hover last" : "";
+    case OBJECT_LOOP:
+    case OBJECT_HOVER_RUN:
+    case OBJECT_PING_PONG:
+      return f[0] > f[1] ? "FRAM first above last" : "";
+    case OBJECT_IDLE_HOVER:
+      if (f[1] < f[0]) return "FRAM idle end below first";
+      return f[2] < f[0] ? "FRAM hover end below first" : "";
+    default:
+      return "";
+  }
+}
+
 bool type_is_clickable(int32_t type) {
   return type == OBJECT_HOVER_PING_PONG || type == OBJECT_HOVER_RUN || type == OBJECT_HOT_SPOT ||
          type == OBJECT_IDLE_HOVER;
@@ -76,7 +95,9 @@ const char* channel_script_problem(const int16_t* words, int32_t count) {
 const char* frame_table_problem(const uint8_t* bytes, int32_t size, int32_t frames) {
   for (int32_t at = 0; at + 2 <= size; at += 2) {
     const int16_t frame = ves::read_le16s(bytes + at);
-    if (frame == -1) return "";
+    // The step wraps at the -1 to entry 0 and goes on past it: entry 0 must
+    // be a frame.
+    if (frame == -1) return at == 0 ? "TABL without a frame before its -1" : "";
     if (frame < 0 || frame >= frames) return "TABL frame outside the GRAF set";
   }
   return "TABL without -1";

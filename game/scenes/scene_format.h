@@ -99,6 +99,10 @@ constexpr int32_t SCENE_OBJECT_TYPE_COUNT = 8;
 
 // FRAM words a type reads (0: none, or TABL for OBJECT_TABLE).
 int32_t frame_words_of_type(int32_t type);
+// Empty when the type's FRAM words (frame_words_of_type of them) keep its
+// steps inside the frames they name: no first above its last, no idle or
+// hover end below the first; else what is wrong with them.
+const char* frame_order_problem(int32_t type, const int16_t* frames);
 // Whether objects of the type are clickable (before any clickable flag).
 bool type_is_clickable(int32_t type);
 
@@ -158,7 +162,7 @@ const char* channel_script_problem(const int16_t* words, int32_t count);
 // none).
 int32_t channel_script_length(const int16_t* words, int32_t count);
 
-// Empty when a TABL (its bytes, little-endian words) ends in -1 and every
-// entry before it is a frame of a set of frames shapes; else what is wrong
-// with it.
+// Empty when a TABL (its bytes, little-endian words) holds at least one
+// frame before its -1 and every entry before it is a frame of a set of
+// frames shapes; else what is wrong with it.
 const char* frame_table_problem(const uint8_t* bytes, int32_t size, int32_t frames);

@@ -1,7 +1,10 @@
 #include "game/scenes/scene_member.h"
 
+#include <cstdio>
+
 #include "engine/core/fatal_error.h"
 #include "engine/data/bigfile.h"
+#include "game/scenes/location_sets.h"
 #include "game/scenes/scene_format.h"
 #include "game/scenes/scenes.h"
 #include "game/script/script.h"
@@ -23,6 +26,28 @@ void open_scene_member(IFF_FILE* file, const char* member) {
 void close_scene_member(IFF_FILE* file) {
   file->iff_close();
   file->iff_close_archive();
+}
+
+std::string scene_absence(int32_t location, int32_t scene) {
+  IFF_FILE file;
+  if (!file.iff_open_archive(SETS_FILE)) return {};
+  const char* member = location_set_member(location);
+  std::string why;
+  if (!file.iff_open(member, "rb", 0)) {
+    why = std::string(member) + " not found in " + SETS_FILE;
+  } else {
+    char text[64];
+    if (!file.iff_find_form(ID_ROOM, iff_form_from_start()))
+      std::snprintf(text, sizeof text, "ID_ROOM not found in %s", member);
+    else if (!file.iff_find_form(iff_number_id(uint32_t(scene)), iff_form_from_start()))
+      std::snprintf(text, sizeof text, "scene (%04d) not found in %s", scene, member);
+    else
+      text[0] = 0;
+    why = text;
+    file.iff_close();
+  }
+  file.iff_close_archive();
+  return why;
 }
 
 uint8_t* load_script_chunk(IFF_FILE* file) {

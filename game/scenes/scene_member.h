@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/data/iff_file.h"
 
@@ -13,6 +14,13 @@
 void open_scene_member(IFF_FILE* file, const char* member);
 // Closes the member and the archive.
 void close_scene_member(IFF_FILE* file);
+
+// Why load_scene of the location's member and the scene would not find the
+// scene in SETS.IFF of the current directory (the member, its FORM ROOM or
+// the scene's form missing), as a message naming them; empty when it would,
+// or when SETS.IFF cannot be opened as an archive (the load then ends in the
+// file object's exit). The location is 0-35.
+std::string scene_absence(int32_t location, int32_t scene);
 
 // The current chunk in a new block of its size + 2 bytes, with the script
 // end token as the word at its size rounded down to even.

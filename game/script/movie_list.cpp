@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/disc_prompt.h"
 #include "engine/data/byte_order.h"
 #include "engine/data/iff_file.h"
 #include "game/state/record_fields.h"
@@ -31,6 +32,11 @@ MOVIE_LIST_STATUS find_movie_list(IFF_FILE* file, int32_t* count) {
   const int64_t bytes = std::min<int64_t>(file->m_ChunkSize, file->iff_bytes_left());
   *count = int32_t(std::max<int64_t>(bytes, 0) / int64_t(MOVIE_LIST_ENTRY_SIZE));
   return MOVIE_LIST_OK;
+}
+
+std::string movie_disc_problem(uint16_t disc) {
+  if (disc >= 1 && disc <= GAME_DISC_COUNT) return {};
+  return "disc " + std::to_string(disc) + " is not one of the discs 1-" + std::to_string(GAME_DISC_COUNT);
 }
 
 std::string movie_name_problem(const char* name) {

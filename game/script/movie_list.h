@@ -36,6 +36,10 @@ enum MOVIE_LIST_STATUS : int32_t { MOVIE_LIST_OK = 0, MOVIE_LIST_NO_FILM, MOVIE_
 // the number of whole rows it holds in *count.
 MOVIE_LIST_STATUS find_movie_list(IFF_FILE* file, int32_t* count);
 
+// Empty when the disc is one of the game's discs (1-3), else what is wrong
+// with it: the disc prompt has no picture for another and never ends.
+std::string movie_disc_problem(uint16_t disc);
+
 // Empty when the name is a plain file name (letters, digits, '_', '-' and
 // '.', not only dots), else what is wrong with it.
 std::string movie_name_problem(const char* name);

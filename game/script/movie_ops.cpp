@@ -47,6 +47,8 @@ int32_t op_play_movie(SCRIPT_CURSOR& c) {
   // The name goes into a path: only a plain file name in the movies directory.
   if (const std::string why = movie_name_problem(entry.m_Name); !why.empty())
     fatal_error("Movie %d of %s has a bad name: %s", n, MOVIE_LIST_FILE, why.c_str());
+  if (const std::string why = movie_disc_problem(entry.m_Disc); !why.empty())
+    fatal_error("Movie %d of %s has a bad disc: %s", n, MOVIE_LIST_FILE, why.c_str());
   prompt_for_disc(int16_t(entry.m_Disc));
   const std::string path = std::string(MOVIE_DIRECTORY) + entry.m_Name;
   play_movie(path.c_str(), clears_first(mode), fades_after(mode));

@@ -3,6 +3,7 @@
 // planet loop to load it again.
 #include "engine/core/display.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/wrapping.h"
 #include "engine/gfx/palette.h"
 #include "engine/sound/sound.h"
 #include "game/booth/booth_entries.h"
@@ -85,7 +86,7 @@ int32_t op_mission_now(SCRIPT_CURSOR& c) {
   free_scene();
   free_scene_sound_bank();
   run_mission_script(n * MISSION_SCRIPT_STEP, slot, 0);
-  --mission_slots[slot].m_LandingsLeft;
+  mission_slots[slot].m_LandingsLeft = ves::wrap32(int64_t{mission_slots[slot].m_LandingsLeft} - 1);
   evaluate_mission_slot(slot);
   ++scene_reload_flag;
   ++skip_intro_flag;

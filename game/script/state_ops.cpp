@@ -1,6 +1,7 @@
 // Handlers that test and change the story state: flags, gamevars, credits,
 // the conditional blocks, the scene objects gated by flags, objectives,
 // hourly events, the minimum rank, scene changes, missions and take-off.
+#include "engine/core/wrapping.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/take_off.h"
 #include "game/flow/timed_events.h"
@@ -40,8 +41,9 @@ int32_t gate_object(SCRIPT_CURSOR& c, int16_t SCENE_OBJECT::*gate, int16_t SCENE
   return 0;
 }
 
+// Credits and gamevars come from saved games: their sums wrap.
 void change_credits(int32_t delta) {
-  player_state.m_Credits += delta;
+  player_state.m_Credits = ves::wrap32(int64_t{player_state.m_Credits} + delta);
   gamevars[GAMEVAR_CREDITS] = player_state.m_Credits;
 }
 
@@ -73,13 +75,13 @@ int32_t op_clear_flag(SCRIPT_CURSOR& c) {
 
 int32_t op_add_gamevar(SCRIPT_CURSOR& c) {
   int32_t& a = gamevar_operand(c);
-  a += c.next_signed();
+  a = ves::wrap32(int64_t{a} + c.next_signed());
   return 0;
 }
 
 int32_t op_sub_gamevar(SCRIPT_CURSOR& c) {
   int32_t& a = gamevar_operand(c);
-  a -= c.next_signed();
+  a = ves::wrap32(int64_t{a} - c.next_signed());
   return 0;
 }
 

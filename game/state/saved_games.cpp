@@ -9,6 +9,7 @@
 #include "engine/core/directories.h"
 #include "engine/core/settings.h"
 #include "game/flow/timed_events.h"
+#include "game/scenes/scene_member.h"
 #include "game/state/game_state.h"
 #include "game/state/mail_slots.h"
 #include "game/state/missions.h"
@@ -297,6 +298,23 @@ void read_save_names(char names[SAVE_SLOT_COUNT][SAVE_NAME_SIZE]) {
   }
 }
 
+namespace {
+
+// Why the scene of the records' gamevars 16 and 17 is not in the scene data
+// of the CD path, or empty; the install directory is current again after.
+std::string missing_saved_scene(const uint8_t* image, const std::string& file) {
+  int32_t vars[GAMEVAR_COUNT];
+  ves::read_record(image + save_record_offset(ROW_VARS), vars, gamevars_fields);
+  std::string why;
+  if (change_dir(game_settings.cd_path.c_str())) why = scene_absence(vars[GAMEVAR_LOCATION], vars[GAMEVAR_SCENE]);
+  change_dir(game_settings.install_path.c_str());
+  if (why.empty()) return why;
+  return file + ": chunk VARS: gamevar[" + std::to_string(GAMEVAR_SCENE) + "] " +
+         std::to_string(vars[GAMEVAR_SCENE]) + ": " + why;
+}
+
+}  // namespace
+
 int32_t load_game(int32_t slot) {
   change_dir(game_settings.install_path.c_str());
   std::vector<uint8_t> data;
@@ -310,6 +328,9 @@ int32_t load_game(int32_t slot) {
   for (int32_t n = 0; n < SAVE_CHUNK_COUNT; ++n) save_chunk_table[n].m_Write(image.data() + save_record_offset(n));
   overlay_save_chunks(data.data(), chunks, image.data());
   if (!check_save_records(image.data(), file.c_str(), &reason)) return fail(reason);
+  // The game enters the saved scene straight away: one the scene data lacks
+  // would end the program there, and the player would lose the game.
+  if (!(reason = missing_saved_scene(image.data(), file)).empty()) return fail(reason);
 
   for (int32_t n = 0; n < SAVE_CHUNK_COUNT; ++n) save_chunk_table[n].m_Read(image.data() + save_record_offset(n));
   // The flight copies the name as a string.

@@ -12,8 +12,9 @@
 // On load every chunk is looked up by id anywhere in the form (other ids are
 // ignored); a short chunk fills only its own length, a missing one leaves its
 // record as it was. The whole file is read and checked before any record
-// changes: a file that is not FORM SAVE, whose chunks run past its end or
-// whose records hold values outside their ranges is refused.
+// changes: a file that is not FORM SAVE, whose chunks run past its end,
+// whose records hold values outside their ranges, or whose scene (gamevars 16
+// and 17) SETS.IFF of the CD path does not hold is refused.
 #pragma once
 
 #include <cstddef>

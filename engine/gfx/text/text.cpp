@@ -83,10 +83,10 @@ int32_t draw_text(const CANVAS* canvas, int32_t x, int32_t y, const TEXT_FONT* f
   return end;
 }
 
-int32_t format_number(char* out, int32_t value) {
-  char digits[12];
-  // Work on the magnitude as unsigned so that INT32_MIN needs no special case.
-  uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+int32_t format_number(char* out, int64_t value) {
+  char digits[20];
+  // Work on the magnitude as unsigned so that INT64_MIN needs no special case.
+  uint64_t magnitude = value < 0 ? 0u - uint64_t(value) : uint64_t(value);
   int32_t count = 0;
   do {
     digits[count++] = char('0' + magnitude % 10);

@@ -37,8 +37,9 @@ enum TEXT_ALIGN : int32_t {
   ALIGN_RIGHT = 2,   // x is one past the right edge
 };
 
-// Longest text format_number writes, with its NUL: "-2,147,483,648".
-constexpr int NUMBER_TEXT_SIZE = 15;
+// Longest text format_number writes, with its NUL:
+// "-9,223,372,036,854,775,808".
+constexpr int NUMBER_TEXT_SIZE = 27;
 // Characters a line of draw_wrapped_text holds; longer lines are cut.
 constexpr int WRAP_LINE_MAX = 1023;
 
@@ -80,7 +81,7 @@ int32_t draw_number(const CANVAS* canvas, int32_t x, int32_t y, const TEXT_FONT*
 // Writes the value in decimal with "," between groups of three digits and a
 // leading "-" when negative ("-1,234,567"); out holds NUMBER_TEXT_SIZE bytes.
 // Returns the length of the plain decimal text, without separators.
-int32_t format_number(char* out, int32_t value);
+int32_t format_number(char* out, int64_t value);
 
 // Draws the text in lines no wider than width, breaking at spaces, after
 // hyphens, at TEXT_LINE_BREAK bytes, or inside a word with an added "-".

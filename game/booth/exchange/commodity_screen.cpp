@@ -67,7 +67,7 @@ void draw_goods_row(BOOTH_TERMINAL* booth, int32_t category, int32_t i, int32_t 
     return;
   }
   number_at(booth, player_state.m_CargoQuantity[slot], 523, y, map);
-  int32_t percent = 0;
+  int64_t percent = 0;
   if (!commodity_profit(row.m_Price, player_state.m_CargoPrice[slot], &percent)) {
     text_at(booth, "-", 595, y, map, ALIGN_RIGHT);
     return;

@@ -130,9 +130,9 @@ int32_t trade_step(int32_t press_counter) {
   return press_counter - STEP_DELAY >= 2 ? press_counter - STEP_DELAY : 1;
 }
 
-bool commodity_profit(int32_t price, int32_t paid, int32_t* percent) {
+bool commodity_profit(int32_t price, int32_t paid, int64_t* percent) {
   if (paid <= 0) return false;
-  *percent = add_clamped(0, int64_t{price} * 100 / paid - 100);
+  *percent = int64_t{price} * 100 / paid - 100;
   return true;
 }
 

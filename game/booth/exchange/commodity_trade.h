@@ -53,9 +53,10 @@ bool count_trade_press(int32_t* press_counter, int32_t step);
 // The quantity step after a frame: the counter - 25 once that is 2 or more.
 int32_t trade_step(int32_t press_counter);
 
-// Profit in per cent of the price paid; false (shown as "-") when the
-// price paid is 0 or below.
-bool commodity_profit(int32_t price, int32_t paid, int32_t* percent);
+// Profit in per cent of the price paid, formed in 64 bits: a saved game's
+// price may be any s32; false (shown as "-") when the price paid is 0 or
+// below.
+bool commodity_profit(int32_t price, int32_t paid, int64_t* percent);
 // The list row under the pointer: 0-4.
 int32_t commodity_item_at(int32_t mouse_y);
 // x of hold slot box l of slot_count.

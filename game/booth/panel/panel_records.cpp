@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/display.h"
 #include "engine/data/byte_order.h"
 #include "game/state/record_fields.h"
 
@@ -42,12 +43,16 @@ LIST_RULE list_rule(BOOTH_RECORDS kind) {
   return {"cell", BBS_CELL_COUNT, false};
 }
 
-// A menu page needs an entry, ids the booth handles (0-14) and links to
+// A menu page needs an entry, centres on the screen (the entry's box spans
+// 40 pixels either side of them), ids the booth handles (0-14) and links to
 // entries of the page.
 std::string menu_entries_problem(const uint8_t* bytes, int32_t n) {
   if (n == 0) return "no menu entries";
   for (int32_t i = 0; i < n; ++i) {
     const MENU_ENTRY e = read_one<MENU_ENTRY>(bytes + size_t(i) * MENU_ENTRY_SIZE, menu_entry_fields);
+    if (e.m_X < 0 || e.m_X >= SCREEN_WIDTH || e.m_Y < 0 || e.m_Y >= SCREEN_HEIGHT)
+      return "menu entry " + std::to_string(i) + ": centre (" + std::to_string(e.m_X) + ", " + std::to_string(e.m_Y) +
+             ") off the 640x480 screen";
     if (e.m_Id < 0 || e.m_Id >= MENU_ID_COUNT) return "menu entry " + std::to_string(i) + ": id " + std::to_string(e.m_Id);
     if (e.m_Link >= n)
       return "menu entry " + std::to_string(i) + ": link " + std::to_string(e.m_Link) + " of " + std::to_string(n) +

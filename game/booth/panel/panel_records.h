@@ -9,8 +9,9 @@
 //   BUT1                           x, y, shape set, first, hover, click;
 //                                  x = -1 ends the list; at most 25 records
 //   MENU_ENTRY (DAT1 of MEN0-MEN2) x, y, id, link; x = -1 ends the list; 1
-//                                  to 6 records, ids 0-14, links -1 or
-//                                  below the entry count
+//                                  to 6 records, centres on the 640x480
+//                                  screen, ids 0-14, links -1 or below the
+//                                  entry count
 //   BBS_CELL (DAT1 of BBS_)        board x, board y, screen x, screen y;
 //                                  exactly nine records, no terminator
 //

@@ -147,6 +147,20 @@ TEST_F(TimedEvents, HourlyEventsFlagsAndNews) {
   EXPECT_EQ(NUMS, 17 + 9 * 15);
 }
 
+// A saved game's clock and event minutes near the s32 limit: the sums wrap
+// as 32-bit arithmetic does, instead of overflowing.
+TEST_F(TimedEvents, SavedMinutesNearTheLimitWrap) {
+  gamevars[37] = 1;  // row 0 fires
+  timed_event_state = {0, 2147483600, 40};
+  NUMS = INT32_MAX - 5;
+  tick_at(INT32_MAX);
+  EXPECT_NE(test_gameflow_flag(505), 0);
+  EXPECT_EQ(timed_event_state.m_NextPlotCheck, INT32_MIN + 59);
+  EXPECT_EQ(timed_event_state.m_HourlyCount, 1);
+  EXPECT_EQ(timed_event_state.m_NextHourly, int32_t(int64_t{2147483600} + 60 - 4294967296));
+  EXPECT_EQ(NUMS, INT32_MIN + 9);
+}
+
 TEST_F(TimedEvents, UncalledConditionTestOfARow) {
   EXPECT_EQ(plot_trigger_condition(4), 0);
   gamevars[19] = 9;  // row 4 wants gamevar 19 at 9, whatever the disc and flags

@@ -160,4 +160,16 @@ TEST_F(MoviesDeathTest, NumbersPastTheListAndNamesThatAreNoFileName) {
   for (auto [text, message] : cases) EXPECT_EXIT(run_text(text), testing::ExitedWithCode(1), message);
 }
 
+// A disc the game does not have: the prompt would show no disc and wait for
+// it for ever.
+TEST_F(MoviesDeathTest, DiscsOtherThanOneToThree) {
+  for (uint8_t disc : {0, 4, 7}) {
+    ves::tools::Bytes list = ves::tools::movie_list_file({{1, "a.tgv"}, {3, "b.tgv"}});
+    list.at(20 + 15 * 1) = disc;  // row 1's disc (after 20 bytes of FORM and LIST headers)
+    write_list(list);
+    EXPECT_EXIT(run_text("movie 1 mode 0\n"), testing::ExitedWithCode(1),
+                "Movie 1 of MOVIES.IFF has a bad disc: disc " + std::to_string(disc) + " is not one of the discs 1-3");
+  }
+}
+
 }  // namespace

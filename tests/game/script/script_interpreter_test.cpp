@@ -94,6 +94,33 @@ TEST_F(Script, OpcodesOnFlagsGamevarsAndCredits) {
   }
 }
 
+// Gamevars and credits from a saved game near the s32 limits: the sums wrap
+// as 32-bit arithmetic does, instead of overflowing.
+TEST_F(Script, SavedValuesWrapIn32Bits) {
+  struct Case {
+    const char* what;
+    Words words;
+    int32_t gamevar_19, credits;          // before
+    int32_t gamevar_19_after, credits_after;
+  };
+  const Case cases[] = {
+      {"add 1 to gamevar 19 at INT32_MAX", {0x000C, 19, 1}, INT32_MAX, 0, INT32_MIN, 0},
+      {"take 2 from gamevar 19 at INT32_MIN", {0x000D, 19, 2}, INT32_MIN, 0, INT32_MAX - 1, 0},
+      {"take -1 from gamevar 19 at INT32_MAX", {0x000D, 19, 0xFFFF}, INT32_MAX, 0, INT32_MIN, 0},
+      {"take 10 credits from -2147483643", {0x0021, 10}, 0, -2147483643, 0, 2147483643},
+      {"add 5 credits to INT32_MAX", {0x0020, 5}, 0, INT32_MAX, 0, INT32_MIN + 4},
+      {"add 1 to gamevar 7 at INT32_MAX", {0x000C, 7, 1}, 0, INT32_MAX, 0, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gamevars[19] = c.gamevar_19;
+    player_state.m_Credits = c.credits;
+    EXPECT_EQ(run_words(c.words), c.credits_after);
+    EXPECT_EQ(gamevars[19], c.gamevar_19_after);
+    EXPECT_EQ(gamevars[7], c.credits_after);
+  }
+}
+
 TEST_F(Script, VidTransAndMinimumRank) {
   game_settings.m_VidTrans = 1;
   gamevars[28] = 7;

@@ -14,7 +14,10 @@
 #include "engine/core/settings.h"
 #include "engine/data/byte_order.h"
 #include "platform/os/files.h"
+#include "game/state/game_state.h"
 #include "tests/game/state/state_support.h"
+#include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 
 namespace {
 
@@ -229,6 +232,58 @@ TEST(SaveFile, LoadRefusesBadFilesAndChangesNothing) {
   // The good file loads.
   install.write("GAME06.IFF", good);
   EXPECT_EQ(load_game(6), 1) << save_error();
+}
+
+// The game enters the saved scene at once: a scene the scene data lacks
+// ended the program ("Requested scene (0099) ..."); the title now refuses
+// the slot and the player keeps the game.
+TEST(SaveFile, LoadRefusesAGameWhoseSceneTheDataLacks) {
+  INSTALL install;
+  auto member = [](const char* form, int32_t scene) {
+    ves::tools::IffWriter w;
+    w.begin_form(form);
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", scene);
+    w.begin_form(number).end_form();
+    w.end_form();
+    return w.finish();
+  };
+  // Locations 0 (HERMES.IFF, scene 2) and 2 (ANHUR.IFF, no FORM ROOM); 1 has
+  // no member.
+  install.write("disc/SETS.IFF", ves::tools::bigf_archive({{"HERMES.IFF", member("ROOM", 2)},
+                                                           {"ANHUR.IFF", member("MOOR", 2)}}));
+  auto at = [](int32_t location, int32_t scene) {
+    return file_with([=](SaveState& s) {
+      s.gamevars[16] = location;
+      s.gamevars[17] = scene;
+    });
+  };
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"scene 99", at(0, 99), "GAME06.IFF: chunk VARS: gamevar[17] 99: scene (0099) not found in HERMES.IFF"},
+      {"no member", at(1, 2), "GAME06.IFF: chunk VARS: gamevar[17] 2: CRIUS.IFF not found in SETS.IFF"},
+      {"no FORM ROOM", at(2, 2), "GAME06.IFF: chunk VARS: gamevar[17] 2: ID_ROOM not found in ANHUR.IFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    install.write("GAME06.IFF", c.file);
+    ves::tools::apply_save_state(ves::test::random_state(3));
+    const std::vector<uint8_t> before = ves::test::records_image();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_game(6), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(save_error()), c.reason);
+    EXPECT_TRUE(ves::test::records_image() == before);
+    EXPECT_EQ(get_current_dir(), game_settings.install_path);
+  }
+  install.write("GAME06.IFF", at(0, 2));
+  EXPECT_EQ(load_game(6), 1) << save_error();
+  EXPECT_EQ(gamevars[17], 2);
+  EXPECT_EQ(get_current_dir(), game_settings.install_path);
 }
 
 TEST(SaveFile, FailedSaveKeepsTheOldSlot) {

@@ -66,22 +66,27 @@ TEST(VdataScript, SaysWhenTheGameRefusesTheLength) {
 
 TEST(VdataMovielist, ListsIndexDiscAndName) {
   ScratchDir dir(false);
-  const std::string path =
-      dir.write("MOVIES.IFF", movie_list_file({{1, "tarnel.tgv"}, {3, "x.tgv"}, {2, "../up"}, {1, ""}}));
+  Bytes list = movie_list_file({{1, "tarnel.tgv"}, {3, "x.tgv"}, {2, "../up"}, {1, ""}, {1, "far.tgv"}});
+  list.at(20 + 15 * 4) = 7;  // row 4's disc (after 20 bytes of FORM and LIST headers); the writer refuses it
+  const std::string path = dir.write("MOVIES.IFF", list);
   auto r = run_vdata("movielist " + path);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out,
             "0 1 tarnel.tgv\n"
             "1 3 x.tgv\n"
             "2 2 ../up  (refused: a character that is not a letter, a digit, '_', '-' or '.')\n"
-            "3 1   (refused: an empty name)\n");
+            "3 1   (refused: an empty name)\n"
+            "4 7 far.tgv  (refused: disc 7 is not one of the discs 1-3)\n");
   r = run_vdata("movielist --json " + path);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.substr(0, r.out.find("{\"index\": 2")),
             "{\"name\": \"" + path +
-                "\", \"count\": 4, \"movies\": [{\"index\": 0, \"disc\": 1, \"name\": \"tarnel.tgv\"}, "
+                "\", \"count\": 5, \"movies\": [{\"index\": 0, \"disc\": 1, \"name\": \"tarnel.tgv\"}, "
                 "{\"index\": 1, \"disc\": 3, \"name\": \"x.tgv\"}, ");
-  EXPECT_NE(r.out.find("\"name\": \"\", \"refused\": \"an empty name\"}]}\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"name\": \"\", \"refused\": \"an empty name\"}, "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"disc\": 7, \"name\": \"far.tgv\", \"refused\": \"disc 7 is not one of the discs 1-3\"}]}\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(VdataMovielist, FileWithoutItsListEndsWithTheGamesMessage) {

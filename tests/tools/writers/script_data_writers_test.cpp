@@ -23,6 +23,15 @@ TEST(MovieListWriter, FifteenByteRows) {
   EXPECT_EQ(file, expected);
 }
 
+// The disc prompt of a disc the game does not have never ends.
+TEST(MovieListWriter, RefusesDiscsOtherThanOneToThree) {
+  for (uint16_t disc : {0, 4, 7}) {
+    std::string error;
+    EXPECT_TRUE(movie_list_file({{1, "a.tgv"}, {disc, "b.tgv"}}, &error).empty()) << disc;
+    EXPECT_EQ(error, "movie 1: disc " + std::to_string(disc) + " is not one of the discs 1-3");
+  }
+}
+
 TEST(ChoiceSceneWriter, OneFormAScene) {
   CHOICE_SCENE scene;
   scene.m_Id = 7;

@@ -1,5 +1,6 @@
 // vdata movielist [--json] NAME: the movies of a MOVIES.IFF, read as the
-// game reads them: index, disc and file name.
+// game reads them: index, disc and file name, and why the game refuses a
+// movie's name or disc.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ int run(int argc, char** argv) {
   if (f.m_ArchiveMode) f.iff_close_archive();
   if (json) std::printf("{\"name\": %s, \"count\": %d, \"movies\": [", ves::tools::json_string(name).c_str(), count);
   for (size_t i = 0; i < movies.size(); ++i) {
-    const std::string refused = movie_name_problem(movies[i].m_Name);
+    std::string refused = movie_name_problem(movies[i].m_Name);
+    if (refused.empty()) refused = movie_disc_problem(movies[i].m_Disc);
     if (json) {
       std::printf("%s{\"index\": %zu, \"disc\": %u, \"name\": %s", i ? ", " : "", i, movies[i].m_Disc,
                   ves::tools::json_string(movies[i].m_Name).c_str());

@@ -8,9 +8,13 @@
 
 namespace ves::tools {
 
-Bytes movie_list_file(const std::vector<MOVIE_ROW>& rows) {
+Bytes movie_list_file(const std::vector<MOVIE_ROW>& rows, std::string* error) {
   Bytes list(rows.size() * MOVIE_LIST_ENTRY_SIZE);
   for (size_t i = 0; i < rows.size(); ++i) {
+    if (const std::string why = movie_disc_problem(rows[i].m_Disc); !why.empty()) {
+      if (error) *error = "movie " + std::to_string(i) + ": " + why;
+      return {};
+    }
     MOVIE_LIST_ENTRY entry;
     entry.m_Disc = rows[i].m_Disc;
     std::memcpy(entry.m_Name, rows[i].m_Name.data(), std::min(rows[i].m_Name.size(), MOVIE_NAME_SIZE));

@@ -15,6 +15,8 @@ struct MOVIE_ROW {
   std::string m_Name;  // cut to 13 bytes; 13 leave it without its NUL
 };
 
-Bytes movie_list_file(const std::vector<MOVIE_ROW>& rows);
+// The file; empty, with the problem in *error, when a row's disc is not one
+// of the game's discs (names are written as given, for the game to refuse).
+Bytes movie_list_file(const std::vector<MOVIE_ROW>& rows, std::string* error = nullptr);
 
 }  // namespace ves::tools

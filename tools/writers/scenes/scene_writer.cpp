@@ -1,5 +1,6 @@
 #include "tools/writers/scenes/scene_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -205,6 +206,10 @@ class MemberWriter {
     if (o.m_Table.has_value() != (o.m_Type == OBJECT_TABLE)) return fail("a table is given exactly for type 1");
     for (int32_t f : o.m_Frames)
       if (!frame_ok(f)) return fail("frame " + std::to_string(f) + " outside the shapes");
+    int16_t frames[4] = {};
+    std::copy(o.m_Frames.begin(), o.m_Frames.end(), frames);
+    if (const char* order = frame_order_problem(o.m_Type, frames); *order) return fail(order);
+    if (o.m_Table && o.m_Table->empty()) return fail("a table needs a frame before its -1");
     if (o.m_Table)
       for (int32_t f : *o.m_Table)
         if (!frame_ok(f)) return fail("table frame " + std::to_string(f) + " outside the shapes");

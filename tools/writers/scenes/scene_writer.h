@@ -21,8 +21,9 @@ using SCENE_RESOURCES = std::function<std::optional<Bytes>(const std::string& na
 // it: a film scene with anything else, a missing picture or shapes, a
 // picture that is not 640x480, shapes that are no set, more than 8 channels,
 // a channel script over 150 words or a -1 inside a command, a delay given
-// against its loop count, a frame outside the shapes, a table entry outside
-// them, more than 3 sounds on an object, too many voices for the channels
+// against its loop count, a frame outside the shapes, frames out of order
+// (frame_order_problem), an empty table or a table entry outside the
+// shapes, more than 3 sounds on an object, too many voices for the channels
 // and the objects with sounds, a gameflow flag outside -1..543, a label at
 // or past label_count (when it is not -1), or a number that does not fit
 // its word.

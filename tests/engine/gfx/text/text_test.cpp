@@ -217,7 +217,7 @@ TEST(TextAlign, PlacesTextByAlignment) {
 
 TEST(FormatNumber, GroupsDigitsInThrees) {
   struct Case {
-    int32_t value;
+    int64_t value;
     const char* text;
     int32_t length;
   } cases[] = {
@@ -234,6 +234,8 @@ TEST(FormatNumber, GroupsDigitsInThrees) {
       {-1234567, "-1,234,567", 8},
       {INT32_MAX, "2,147,483,647", 10},
       {INT32_MIN, "-2,147,483,648", 11},
+      {int64_t{INT32_MAX} * 100, "214,748,364,700", 12},
+      {INT64_MIN, "-9,223,372,036,854,775,808", 20},
   };
   for (const Case& c : cases) {
     char out[NUMBER_TEXT_SIZE + 4];

@@ -218,6 +218,26 @@ TEST_F(CommodityScreen, TheProfitColumnShowsPercentsOrADash) {
   EXPECT_NE(ink(row_y(4), 300, 360, INK_CHOSEN).first, -1);
 }
 
+// A saved game's price of -30000000 on 1 paid: the profit's magnitude once
+// negated INT32_MIN ("-2,147,483,648%"); it is formed in 64 bits.
+TEST_F(CommodityScreen, AWildSavedPriceShowsItsWholeProfit) {
+  take_hold(player_state);
+  const int32_t price[] = {-30000000, 29999999};  // -3,000,000,100% and 2,999,999,800%
+  for (int32_t c = 0; c < 2; ++c) {
+    player_state.m_CargoCommodity[c] = c;
+    player_state.m_CargoQuantity[c] = 3;
+    player_state.m_CargoPrice[c] = 1;
+    market_rows[c].m_Price = price[c];
+  }
+  std::fill(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS, uint8_t(0));
+  save_booth_screen(m_Booth.get());
+  draw_commodity_panel(m_Booth.get(), 0, 4);
+  // Fourteen 2-pixel glyphs right-aligned to 595, the loss in map 26.
+  const auto loss = ink(row_y(0), PROFIT_FROM, PROFIT_TO, INK_LOSS);
+  EXPECT_EQ(loss, std::make_pair(595 - 14 * 2, 594));
+  EXPECT_EQ(ink(row_y(1), PROFIT_FROM, PROFIT_TO, INK_PLAIN), loss);
+}
+
 TEST_F(CommodityScreen, CreditsBelowTheHoldsRentShowInMap26) {
   const int32_t rent = hold_type_row(0).m_Price;
   struct CASE {

@@ -161,15 +161,18 @@ TEST(TradePress, AClickTradesOneThenAHeldButtonWaits26FramesAndSpeedsUp) {
 }
 
 TEST(CommodityPanel, ProfitAndItemList) {
-  int32_t percent = 0;
+  int64_t percent = 0;
   ASSERT_TRUE(commodity_profit(12, 10, &percent));
   EXPECT_EQ(percent, 20);
   ASSERT_TRUE(commodity_profit(8, 10, &percent));
   EXPECT_EQ(percent, -20);
   EXPECT_FALSE(commodity_profit(8, 0, &percent));
   EXPECT_FALSE(commodity_profit(8, -4, &percent));
-  ASSERT_TRUE(commodity_profit(INT_MAX, 1, &percent));  // no overflow on a wild price
-  EXPECT_EQ(percent, INT_MAX);
+  // Wild prices of a saved game: the profit is formed in 64 bits.
+  ASSERT_TRUE(commodity_profit(INT_MAX, 1, &percent));
+  EXPECT_EQ(percent, int64_t{INT_MAX} * 100 - 100);
+  ASSERT_TRUE(commodity_profit(-30000000, 1, &percent));
+  EXPECT_EQ(percent, -3000000100);
   const int32_t ys[][2] = {{330, 0}, {340, 0}, {359, 0}, {360, 1}, {385, 2}, {420, 4}, {450, 4}, {0, 0}};
   for (const auto& [y, item] : ys) EXPECT_EQ(commodity_item_at(y), item) << y;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "engine/memory/memory.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/planet_screen.h"
+#include "game/scenes/location_sets.h"
 #include "game/state/game_state.h"
 #include "game/state/saved_games.h"
 #include "platform/display/ddraw.h"
@@ -32,6 +34,7 @@
 #include "tools/common/file_bytes.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/containers/bigf_writer.h"
+#include "tools/writers/containers/iff_writer.h"
 #include "tools/writers/game/save_writer.h"
 
 namespace {
@@ -125,7 +128,8 @@ class Title : public testing::Test {
     ASSERT_EQ(start_display(), 0);
     ASSERT_EQ(mem_init(), 1);
     game_settings.install_path = dir.path();
-    game_settings.cd_path = std::string(VES_DEMO_DIR) + "/disc1";
+    std::filesystem::create_directories(dir.file("disc"));
+    game_settings.cd_path = dir.file("disc");
     const auto gameflow = ves::tools::read_file(std::string(VES_DEMO_DIR) + "/install/GAMEFLOW.IFF");
     ASSERT_TRUE(gameflow);
     dir.write("GAMEFLOW.IFF", *gameflow);
@@ -136,6 +140,7 @@ class Title : public testing::Test {
     load_gameflow_resources();
     init_new_game();
     gamevars[GAMEVAR_SCENE] = NEW_GAME_SCENE;
+    write_scene_set();
     title_shown_flag = 0;
     os_input::reset();
     int16_t x, y, left, right;
@@ -153,11 +158,25 @@ class Title : public testing::Test {
     stop_display();
   }
 
-  // The slot holds the game state with its scene at SLOT_SCENE + slot.
-  void save_slot(int32_t slot, const std::string& name) {
+  // The slot holds the game state with its scene at SLOT_SCENE + slot, or
+  // at the scene given.
+  void save_slot(int32_t slot, const std::string& name, int32_t scene = -1) {
     ves::tools::SaveState state = ves::tools::capture_save_state();
-    state.gamevars[GAMEVAR_SCENE] = SLOT_SCENE + slot;
+    state.gamevars[GAMEVAR_SCENE] = scene == -1 ? SLOT_SCENE + slot : scene;
     dir.write(save_file_name(slot), ves::tools::write_save_file(state, name));
+  }
+  // SETS.IFF on the CD path: the new game's location holds the slots' scenes
+  // (the load checks that the saved scene is there; nothing else is read).
+  void write_scene_set() {
+    ves::tools::IffWriter w;
+    w.begin_form("ROOM");
+    for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%04d", SLOT_SCENE + slot);
+      w.begin_form(number).end_form();
+    }
+    w.end_form();
+    dir.write("disc/SETS.IFF", ves::tools::bigf_archive({{location_set_member(gamevars[GAMEVAR_LOCATION]), w.finish()}}));
   }
 
   int32_t run(const std::string& script) {
@@ -270,26 +289,35 @@ TEST_F(Title, TheSelectedRowAndTheLoadButtonAreDrawnBright) {
 }
 
 TEST_F(Title, ARefusedSlotIsNamedAndTheScreenStartsOver) {
-  save_slot(2, "Broken");
-  auto file = ves::tools::read_file(dir.file(save_file_name(2)));
-  ASSERT_TRUE(file);
-  file->resize(file->size() / 2);
-  dir.write(save_file_name(2), *file);
-  const uint64_t before = presents();
-  testing::internal::CaptureStderr();
-  // The double click is refused; the screen comes back with nothing selected.
-  const int32_t result = run("1000 click 273 250\n1200 click 273 250\n3000 key 1\n");
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(result, TITLE_NEW_GAME);
-  EXPECT_EQ(gamevars[GAMEVAR_SCENE], NEW_GAME_SCENE);
-  const std::string box = std::string("Vessarion 2 - The Gloamfall.: ") + save_error() + "\n";
-  EXPECT_NE(err.find(box), std::string::npos) << err;
-  EXPECT_EQ(err.find(box, err.find(box) + 1), std::string::npos) << err;
-  EXPECT_NE(std::string(save_error()).find("GAME02.IFF"), std::string::npos) << save_error();
-  // Two showings: four fades; the second drawn with no slot selected.
-  EXPECT_GT(presents(), before + 100);
-  for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot) EXPECT_EQ(row_ink(slot), 0) << slot;
-  EXPECT_EQ(load_button_ink(), 0);
+  // A slot cut in half, and one whose scene the scene data lacks (which
+  // ended the program when the game entered it).
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    save_slot(2, "Broken", cut ? -1 : 99);
+    auto file = ves::tools::read_file(dir.file(save_file_name(2)));
+    ASSERT_TRUE(file);
+    if (cut) file->resize(file->size() / 2);
+    dir.write(save_file_name(2), *file);
+    const uint64_t before = presents();
+    testing::internal::CaptureStderr();
+    // The double click is refused; the screen comes back with nothing selected.
+    const int32_t result = run("1000 click 273 250\n1200 click 273 250\n3000 key 1\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, TITLE_NEW_GAME);
+    EXPECT_EQ(gamevars[GAMEVAR_SCENE], NEW_GAME_SCENE);
+    const std::string box = std::string("Vessarion 2 - The Gloamfall.: ") + save_error() + "\n";
+    EXPECT_NE(err.find(box), std::string::npos) << err;
+    EXPECT_EQ(err.find(box, err.find(box) + 1), std::string::npos) << err;
+    EXPECT_NE(std::string(save_error()).find("GAME02.IFF"), std::string::npos) << save_error();
+    if (!cut) {
+      EXPECT_NE(std::string(save_error()).find("scene (0099) not found in "), std::string::npos) << save_error();
+    }
+    // Two showings: four fades; the second drawn with no slot selected.
+    EXPECT_GT(presents(), before + 100);
+    for (int32_t slot = 0; slot < SAVE_SLOT_COUNT; ++slot) EXPECT_EQ(row_ink(slot), 0) << slot;
+    EXPECT_EQ(load_button_ink(), 0);
+    clear_keys();
+  }
 }
 
 }  // namespace

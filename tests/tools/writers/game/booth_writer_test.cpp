@@ -149,6 +149,8 @@ TEST(BoothWriter, RefusesWhatTheGameRefuses) {
        "line 2: chunk DAT1 of MEN0: more than 6 menu entry records"},
       {"a menu entry linked past the page", "FORM MEN0\nDAT1 menu\nx=100 y=100 id=6 link=3\nEND\nEND\n",
        "line 2: chunk DAT1 of MEN0: menu entry 0: link 3 of 1 entries"},
+      {"a menu entry centred off the screen", "FORM MEN0\nDAT1 menu\nx=2147483600 y=100 id=6 link=-1\nEND\nEND\n",
+       "line 2: chunk DAT1 of MEN0: menu entry 0: centre (2147483600, 100) off the 640x480 screen"},
       {"eight cells", "FORM BBS_\nDAT1 cells\nboard_x=0 board_y=0 screen_x=0 screen_y=0\nEND\nEND\n",
        "line 2: chunk DAT1 of BBS_: cells hold exactly 9 records"},
       {"25 strings", "FORM STD_\nTXT1 strings\n24: x\nEND\nEND\n", "line 2: chunk TXT1 of STD_: more than 24 strings"},
