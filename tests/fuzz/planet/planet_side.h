@@ -150,4 +150,17 @@ inline void end_input(PLANET_SIDE& side, bool refused) {
   change_dir(game_settings.cd_path.c_str());
 }
 
+// One input played: play runs, a named fatal exit it ends in is caught as a
+// refusal, and what it left is put away.
+template <typename PLAY>
+void play_input(PLANET_SIDE& side, PLAY&& play) {
+  bool refused = false;
+  try {
+    play();
+  } catch (const FATAL_EXIT&) {
+    refused = true;
+  }
+  end_input(side, refused);
+}
+
 }  // namespace ves::fuzz

@@ -11,7 +11,7 @@
 #include "engine/data/byte_order.h"
 #include "game/scenes/location_sets.h"
 #include "game/script/script.h"
-#include "tests/fuzz/fuzz_planet.h"
+#include "tests/fuzz/planet/planet_side.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ves::fuzz::start_planet_side();
@@ -25,14 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> script(data, data + 2 * words);
   script.resize(script.size() + 2);
   ves::write_le16(script.data() + 2 * words, SCRIPT_END_TOKEN);
-  bool refused = false;
-  try {
+  ves::fuzz::play_input(side, [&] {
     init_new_game();
     load_scene(location_set_member(gamevars[GAMEVAR_LOCATION]), gamevars[GAMEVAR_SCENE]);
     run_script(script.data());
-  } catch (const ves::FATAL_EXIT&) {
-    refused = true;
-  }
-  ves::fuzz::end_input(side, refused);
+  });
   return 0;
 }

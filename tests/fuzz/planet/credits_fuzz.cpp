@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/flow/title/credits.h"
-#include "tests/fuzz/fuzz_planet.h"
+#include "tests/fuzz/planet/planet_side.h"
 
 namespace {
 
@@ -34,11 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ves::fuzz::PLANET_SIDE& side = ves::fuzz::start_planet_side();
   side.m_pCd->write("credits.iff", data, size);
-  bool refused = false;
-  CREDITS_DATA credits;
-  try {
+  ves::fuzz::play_input(side, [] {
     change_dir(game_settings.cd_path.c_str());
-    credits = load_credits_data();
+    CREDITS_DATA credits = load_credits_data();
     for (size_t at = 0; at < CREDITS_SCRIPT_SIZE && credits_script[at] != CREDITS_END;) {
       const size_t n = std::min(page_words(at), CREDITS_SCRIPT_SIZE - at);
       key_state.m_Pressed[SCAN_SPACE] = 1;
@@ -46,9 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       at += n;
     }
     free_credits_data(&credits);
-  } catch (const ves::FATAL_EXIT&) {
-    refused = true;
-  }
-  ves::fuzz::end_input(side, refused);
+  });
   return 0;
 }

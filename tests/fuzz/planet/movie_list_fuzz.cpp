@@ -8,7 +8,7 @@
 
 #include "engine/data/byte_order.h"
 #include "game/script/script.h"
-#include "tests/fuzz/fuzz_planet.h"
+#include "tests/fuzz/planet/planet_side.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ves::fuzz::start_planet_side();
@@ -25,13 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ves::write_le16(script + 2, data[0] & 3);
   ves::write_le16(script + 4, data[1]);
   ves::write_le16(script + 6, SCRIPT_END_TOKEN);
-  bool refused = false;
-  try {
+  ves::fuzz::play_input(side, [&] {
     current_disc = 1;
     run_script(script);
-  } catch (const ves::FATAL_EXIT&) {
-    refused = true;
-  }
-  ves::fuzz::end_input(side, refused);
+  });
   return 0;
 }

@@ -8,7 +8,7 @@
 
 #include "engine/data/byte_order.h"
 #include "game/script/script.h"
-#include "tests/fuzz/fuzz_planet.h"
+#include "tests/fuzz/planet/planet_side.h"
 #include "tools/writers/containers/bigf_writer.h"
 
 namespace {
@@ -47,15 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script[2] = data[0];
   script[3] = data[1];
   ves::write_le16(script + 4, SCRIPT_END_TOKEN);
-  bool refused = false;
-  try {
+  ves::fuzz::play_input(side, [&] {
     change_dir(game_settings.install_path.c_str());
-    if (!isets_reader.iff_open_archive("ISETS.IFF")) return 0;
+    if (!isets_reader.iff_open_archive("ISETS.IFF")) return;
     gamevars[GAMEVAR_LOCATION] = 0;
     run_script(script);
-  } catch (const ves::FATAL_EXIT&) {
-    refused = true;
-  }
-  ves::fuzz::end_input(side, refused);
+  });
   return 0;
 }

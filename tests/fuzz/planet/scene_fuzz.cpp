@@ -13,7 +13,7 @@
 
 #include "engine/data/byte_order.h"
 #include "game/scenes/scene_format.h"
-#include "tests/fuzz/fuzz_planet.h"
+#include "tests/fuzz/planet/planet_side.h"
 #include "tools/writers/containers/bigf_writer.h"
 #include "tools/writers/scenes/scene_source.h"
 
@@ -62,8 +62,7 @@ void location_member(const uint8_t* data, size_t size) {
   ves::fuzz::PLANET_SIDE& side = ves::fuzz::start_planet_side();
   const std::vector<uint8_t> sets = ves::tools::bigf_archive({{"HERMES.IFF", {data + 2, data + size}}});
   side.m_pCd->write("SETS.IFF", sets.data(), sets.size());
-  bool refused = false;
-  try {
+  ves::fuzz::play_input(side, [&] {
     load_scene("HERMES.IFF", ves::read_le16(data) % 10000);
     for (int32_t frame = 0; frame < FRAMES; ++frame) {
       tick_ambients();
@@ -75,10 +74,7 @@ void location_member(const uint8_t* data, size_t size) {
       if (o) check_hot_spots(o->m_X, o->m_Y, int16_t(frame & 1));
       draw_label();
     }
-  } catch (const ves::FATAL_EXIT&) {
-    refused = true;
-  }
-  ves::fuzz::end_input(side, refused);
+  });
 }
 
 }  // namespace

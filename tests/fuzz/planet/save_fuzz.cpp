@@ -11,24 +11,20 @@
 
 #include "game/flow/planet_loop.h"
 #include "game/state/saved_games.h"
-#include "tests/fuzz/fuzz_planet.h"
+#include "tests/fuzz/planet/planet_side.h"
 
 namespace {
 
 void load_and_play(ves::fuzz::PLANET_SIDE& side, const uint8_t* data, size_t size) {
   side.m_pInstall->write(save_file_name(0), data, size);
-  bool refused = false;
-  try {
+  ves::fuzz::play_input(side, [&] {
     init_new_game();
     if (load_game(0) == 1) {
       enter_first_scene();
       begin_planet_loop();
       planet_frame();
     }
-  } catch (const ves::FATAL_EXIT&) {
-    refused = true;
-  }
-  ves::fuzz::end_input(side, refused);
+  });
 }
 
 }  // namespace
