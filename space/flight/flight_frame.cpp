@@ -54,19 +54,6 @@ void draw_centred(SPACE_WORLD* world, int32_t y, int32_t text) {
   draw_text(&screen_canvas, 320, y, world->m_pFonts[0], game_text(text), world->m_TextColours, ALIGN_CENTRE);
 }
 
-// Presents the cells the last frame drew and clears them; the depth buffer
-// only where 3D was drawn.
-void present_changed_cells() {
-  wait_vblanks(1);
-  mark_depth_cells();
-  clear_depth_cells();
-  keep_depth_cells();
-  mark_screen_cells();
-  present_screen_cells();
-  keep_screen_cells();
-  clear_screen_cells();
-}
-
 // The leave prompt: N flies on, Y abandons the flight as a death.
 void wait_pause_answer(SPACE_WORLD* world) {
   for (;;) {
@@ -191,6 +178,9 @@ void run_flight_frame(SPACE_WORLD* world) {
   world->m_FlareCount = 0;
   tick_mail(world);
   if (world->m_fPaused) draw_centred(world, 240, PAUSE_TEXT);
+  // The cells the last frame drew presented and cleared; the depth buffer
+  // only where 3D was drawn.
+  wait_vblanks(1);
   present_changed_cells();
   if (world->m_fPaused) wait_pause_answer(world);
 

@@ -228,6 +228,16 @@ void clear_screen_cells() {
   reset_dirty_lists();
 }
 
+void present_changed_cells() {
+  mark_depth_cells();
+  clear_depth_cells();
+  keep_depth_cells();
+  mark_screen_cells();
+  present_screen_cells();
+  keep_screen_cells();
+  clear_screen_cells();
+}
+
 void reset_dirty_lists() {
   draw_log.m_Count = 0;
   draw_log.m_Overflow = 0;

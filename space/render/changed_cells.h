@@ -92,6 +92,9 @@ void mark_screen_cells();
 void present_screen_cells();
 void keep_screen_cells();
 void clear_screen_cells();
+// One frame's changed-cell work, in order: the depth cells marked, cleared
+// and kept, then the screen cells marked, presented, kept and cleared.
+void present_changed_cells();
 // Empties the DRAW_LOG (count and overflow), the model/line list, the point
 // list and the cockpit list.
 void reset_dirty_lists();

@@ -88,16 +88,6 @@ void prepare(void (*frame)(int32_t), int32_t k) {
   frame(k);
 }
 
-void cell_work() {
-  mark_depth_cells();
-  clear_depth_cells();
-  keep_depth_cells();
-  mark_screen_cells();
-  present_screen_cells();
-  keep_screen_cells();
-  clear_screen_cells();
-}
-
 void whole_present() { present_frame(&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1); }
 
 constexpr int32_t FRAMES = 16;  // frames in turn, a pair each
@@ -119,7 +109,7 @@ void cells_bench(benchmark::State& state, void (*frame)(int32_t), double goal) {
   int64_t prepared = 0;
   double cells_ns = 0, present_ns = 0;
   const double ratio = ves::bench::paired_ratio(
-      state, [&] { prepare(frame, int32_t(prepared++ / 2 % FRAMES)); }, cell_work, whole_present, &cells_ns,
+      state, [&] { prepare(frame, int32_t(prepared++ / 2 % FRAMES)); }, present_changed_cells, whole_present, &cells_ns,
       &present_ns);
   state.counters["x_present"] = ratio;
   ves::bench::print_goal(state, "x_present", goal);
