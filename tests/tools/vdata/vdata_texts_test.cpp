@@ -61,9 +61,13 @@ TEST(VdataTexts, ListsTheDemoGameTexts) {
   EXPECT_NE(r.out.find("\n425: Halden\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n455: Hollow Annex\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n171: Kestrel\n"), std::string::npos) << r.out;
-  // The buy buttons' caption is the first text listed; the title screen's
-  // texts.
-  EXPECT_EQ(r.out.rfind("6: Buy\n", 0), 0u) << r.out;
+  // The payment dialog's answer is the first text listed; the buy buttons'
+  // caption, the title screen's texts.
+  EXPECT_EQ(r.out.rfind("0: Yes\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n6: Buy\n"), std::string::npos) << r.out;
+  // The first and last names of the equipment shop's items.
+  EXPECT_NE(r.out.find("\n239: Cooler Mk 1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n276: Tachyon Cannon\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n12: - empty -\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n424: Toxins\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n627: New game\n"), std::string::npos) << r.out;
