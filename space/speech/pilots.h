@@ -14,6 +14,9 @@ int16_t pilot_role(int16_t pilot);
 // flag word of the pilot's record (0: the wingman retreats instead of dying).
 int16_t pilot_ship(int16_t pilot);
 int16_t pilot_flags(int16_t pilot);
+// The pilot's skill (word 11 of the record): how much of its type's turn
+// rates the pilot's craft reaches.
+int16_t pilot_skill(int16_t pilot);
 // Counts a user of the pilot's picture, reading it on the first; nothing
 // for NO_PILOT.
 void acquire_pilot_picture(SPACE_WORLD* world, int16_t pilot);

@@ -1,0 +1,109 @@
+// The motion step of one object a frame, and the operations it shares with
+// the steering: the frame factor, the rate angles, the agility and the
+// object's cell.
+#include <algorithm>
+#include <cmath>
+
+#include "game/state/game_state.h"
+#include "space/ai/rank_table.h"
+#include "space/motion/motion.h"
+#include "space/speech/pilots.h"
+#include "space/world/space_world.h"
+
+namespace {
+
+// Moves value toward target by step, stopping at the target: up first, then
+// down, as the motion step orders them.
+float approach(float value, float target, float step) {
+  if (target > value) value = std::min(value + step, target);
+  if (target < value) value = std::max(value - step, target);
+  return value;
+}
+
+// Step 9 on one world axis: the drift follows its target, within the max
+// drift on the side it moves to.
+float drift_step(float drift, float target, float accel, float max_drift) {
+  if (drift < target) drift = std::min(std::min(drift + accel, target), max_drift);
+  if (drift > target) drift = std::max(std::max(drift - accel, target), -max_drift);
+  return drift;
+}
+
+}  // namespace
+
+float motion_frame_factor(const SPACE_WORLD* world) {
+  return world->m_FrameTime > 0 ? float(world->m_FrameTime) * 0.5f : 1.0f;
+}
+
+KIT_ANGLE rate_angle(float degrees) {
+  // Rates stay within their limits; anything else is kept inside int.
+  const float a = std::isfinite(degrees) ? std::clamp(degrees * 182.0f, -1.0e9f, 1.0e9f) : 0.0f;
+  return KIT_ANGLE(int32_t(a));
+}
+
+float object_agility(const SPACE_WORLD* world, int32_t slot) {
+  if (slot == world->m_PlayerObject || slot == world->m_CameraObject) return 1.0f;
+  const float skill = float(pilot_skill(world->m_Objects[slot].m_Pilot));
+  return skill * float(rank_row(player_state.m_Rank).m_Agility) * 0.01f;
+}
+
+void object_cell(const SPACE_WORLD* world, int32_t slot, int32_t cell[3]) {
+  const SPACE_OBJECT& o = world->m_Objects[slot];
+  if (!o.m_Loc) {
+    cell[0] = o.m_X;
+    cell[1] = o.m_Y;
+    cell[2] = o.m_Z;
+    return;
+  }
+  const int32_t centre[3] = {world->m_CentreX, world->m_CentreY, world->m_CentreZ};
+  for (int i = 0; i < 3; ++i) {
+    const float limit = 1073741824.0f;
+    const float p = std::isfinite(o.m_pPosition[i]) ? std::clamp(o.m_pPosition[i], -limit, limit) : 0.0f;
+    cell[i] = centre[i] + (int32_t(p) >> 4);
+  }
+}
+
+void move_space_object(SPACE_WORLD* world, int32_t slot) {
+  SPACE_OBJECT& o = world->m_Objects[slot];
+  if (o.m_Type <= 0 || o.m_Type >= OBJECT_TYPE_COUNT || !o.m_pActor) return;
+  const OBJECT_TYPE& type = object_type_table[o.m_Type];
+  KIT_MATRIX34& m = o.m_pActor->m_Matrix;
+
+  if (o.m_Damage & DAMAGE_ENGINES_OFF) o.m_WantedSpeed = 0.0f;
+  if (o.m_Damage & DAMAGE_NO_TURNING) o.m_PitchDemand = o.m_RollDemand = o.m_YawDemand = 0.0f;
+
+  const float k = object_agility(world, slot);
+  const float roll_limit = type.m_RateLimits[0], pitch_limit = type.m_RateLimits[1], yaw_limit = type.m_RateLimits[2];
+  const float t = motion_frame_factor(world);
+  o.m_RollRate = approach(o.m_RollRate, o.m_RollDemand * roll_limit * k, type.m_RateAccels[2] * t);
+  o.m_PitchRate = approach(o.m_PitchRate, o.m_PitchDemand * pitch_limit * k, type.m_RateAccels[1] * t);
+  o.m_YawRate = approach(o.m_YawRate, o.m_YawDemand * yaw_limit * k, type.m_RateAccels[0] * t);
+  o.m_RollRate = std::clamp(o.m_RollRate, -roll_limit, roll_limit);
+  o.m_PitchRate = std::clamp(o.m_PitchRate, -pitch_limit, pitch_limit);
+  o.m_YawRate = std::clamp(o.m_YawRate, -yaw_limit, yaw_limit);
+
+  if (o.m_PitchRate != 0.0f) kit_matrix34_pre_rotate_x(&m, rate_angle(o.m_PitchRate));
+  if (o.m_YawRate != 0.0f) kit_matrix34_pre_rotate_y(&m, rate_angle(o.m_YawRate));
+  if (o.m_RollRate != 0.0f) kit_matrix34_pre_rotate_z(&m, rate_angle(o.m_RollRate));
+
+  // The speed may end a step below the wanted speed and rise again next frame.
+  if (o.m_Speed < o.m_WantedSpeed) o.m_Speed = std::min(o.m_Speed + type.m_SpeedAccel, o.m_WantedSpeed);
+  if (o.m_Speed > o.m_WantedSpeed) o.m_Speed -= type.m_SpeedAccel;
+  if (o.m_Speed <= 0.0f) {
+    o.m_Speed = 0.0f;
+  } else {
+    for (int i = 0; i < 3; ++i) o.m_pPosition[i] -= m.m[2][i] * o.m_Speed;
+  }
+
+  for (int i = 0; i < 3; ++i) {
+    o.m_Drift[i] = drift_step(o.m_Drift[i], o.m_DriftTarget[i], type.m_DriftAccel, type.m_MaxDrift);
+    o.m_pPosition[i] += o.m_Drift[i];
+  }
+}
+
+void coast(SPACE_WORLD* world, int32_t slot) {
+  SPACE_OBJECT& o = world->m_Objects[slot];
+  const KIT_MATRIX34& m = o.m_pActor->m_Matrix;
+  for (int i = 0; i < 3; ++i) o.m_Drift[i] = o.m_DriftTarget[i] = -m.m[2][i] * o.m_Speed;
+  o.m_Speed = 0.0f;
+  o.m_WantedSpeed = 0.0f;
+}
