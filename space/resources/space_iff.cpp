@@ -13,6 +13,7 @@
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/flow/chunk_loads.h"
+#include "space/ai/strategy_check.h"
 #include "space/resources/resource_chunks.h"
 #include "space/resources/space_resources.h"
 #include "space/world/space_world.h"
@@ -113,6 +114,7 @@ void free_space_fonts(SPACE_WORLD* world) {
 
 void load_strategies(SPACE_WORLD* world) {
   IFF_FILE* file = &world->m_SpaceFile;
+  IFF_ID ids[STRATEGY_COUNT] = {};
   enter_space_form(world, ID_MAN_);
   find_space_chunk(world, iff_number_id(0));
   for (int32_t n = 0; n < STRATEGY_COUNT; ++n) {
@@ -124,6 +126,7 @@ void load_strategies(SPACE_WORLD* world) {
       file->read_header(next);
     }
     const IFF_ID id = file->m_ChunkId;
+    ids[n] = id;
     if (id == ID_FORM) ves::bad_resource_chunk(file, id, "a form among the strategies");
     // Instructions are read whole: the interpreter never meets half of one.
     if (file->m_ChunkSize < 8 || file->m_ChunkSize % 8 != 0) ves::bad_resource_chunk(file, id, "not whole instructions");
@@ -138,6 +141,16 @@ void load_strategies(SPACE_WORLD* world) {
     mem_free(const_cast<uint8_t*>(bytes));
     world->m_Strategies[n] = program;
     world->m_StrategyLengths[n] = count;
+  }
+  // A program that would send the scheduler past a table is refused here,
+  // naming its chunk and stage.
+  for (int32_t n = 0; n < STRATEGY_COUNT; ++n) {
+    int32_t stage = 0;
+    const STRATEGY_FAULT fault =
+        strategy_program_fault(world->m_Strategies[n], world->m_StrategyLengths[n], world->m_StrategyLengths, &stage);
+    if (fault != STRATEGY_FAULT::NONE)
+      iff_fatal("Bad chunk %s in %s: stage %d: %s\n", iff_id_text(ids[n]).text, file->m_Path, stage,
+                strategy_fault_text(fault));
   }
   file->iff_leave_form();
 }

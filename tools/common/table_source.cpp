@@ -128,6 +128,14 @@ bool SourceCursor::number(const char* what, double low, double high, float* out)
   return true;
 }
 
+bool SourceCursor::word(const char* what, std::string* out) {
+  const SourceWord* w = next(what);
+  if (!w) return false;
+  if (w->quoted) return fail(std::string(what) + " must not be quoted");
+  *out = w->text;
+  return true;
+}
+
 bool SourceCursor::text(const char* what, std::string* out) {
   const SourceWord* w = next(what);
   if (!w) return false;

@@ -51,6 +51,8 @@ class SourceCursor {
   }
   // A finite number within low-high, as a float.
   bool number(const char* what, double low, double high, float* out);
+  // A word that is not quoted.
+  bool word(const char* what, std::string* out);
   // A quoted text.
   bool text(const char* what, std::string* out);
   // True while a word is left that is not a keyword of the given list.

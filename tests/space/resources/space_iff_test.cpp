@@ -130,20 +130,18 @@ TEST_F(SpaceIff, TheDemoFileLoadsWhole) {
   EXPECT_EQ(world->m_FontChunks[0].m_pBytes, world->m_pFonts[0]->m_Font.m_pBytes);
   EXPECT_EQ(world->m_TextColours[0], TEXT_TRANSPARENT);
   for (int c = 1; c < 256; ++c) ASSERT_EQ(world->m_TextColours[c], c);
-  // Every strategy yields and then jumps back to its start.
-  for (int32_t n = 0; n < STRATEGY_COUNT; ++n) {
-    ASSERT_EQ(world->m_StrategyLengths[n], 2) << n;
-    const STRATEGY_INSTRUCTION* p = world->m_Strategies[n];
-    EXPECT_EQ(p[0].m_Opcode, 0) << n;
-    EXPECT_EQ(p[1].m_Opcode, 6) << n;
-    EXPECT_EQ(p[1].m_A2, 9999) << n;
-  }
+  // The player's program runs the controls and jumps back to them.
+  ASSERT_EQ(world->m_StrategyLengths[2], 2);
+  EXPECT_EQ(world->m_Strategies[2][0].m_Opcode, 25);
+  EXPECT_EQ(world->m_Strategies[2][1].m_Opcode, 6);
+  EXPECT_EQ(world->m_Strategies[2][1].m_A2, -2);
+  for (int32_t n = 0; n < STRATEGY_COUNT; ++n) EXPECT_GT(world->m_StrategyLengths[n], 0) << n;
 }
 
 TEST_F(SpaceIff, InstructionsAreReadFieldByFieldInFileOrder) {
   ves::tools::SpaceIffSource s = small_source();
-  s.strategies[0] = ves::tools::strategy_chunk({{-1, 2, -300, 32767}, {76, 0, 0, 0}, {5, 1, 1, 1}});
-  s.strategies[173] = ves::tools::strategy_chunk({{41, -5, -6, -7}});
+  s.strategies[0] = ves::tools::strategy_chunk({{-1, 2, -300, 32767}, {76, 0, 0, 0}, {5, 0, 1, 1}});
+  s.strategies[173] = ves::tools::strategy_chunk({{3, 0, -1, -7}});
   Bytes bytes = ves::tools::write_space_iff(s);
   // Strategy n is the n-th chunk, whatever its ID.
   bytes = renamed(bytes, "0001", "ABCD");
@@ -237,6 +235,23 @@ TEST_F(SpaceIff, MissingFormsAndChunksEndTheProgramNamingThem) {
        "Fatal Error - Bad chunk 0005 in SPACE.IFF: not whole instructions"},
       {"an empty strategy", bad_strategy(7, {}), [w] { load_strategies(w); },
        "Fatal Error - Bad chunk 0007 in SPACE.IFF: not whole instructions"},
+      {"a goto past a program's end", bad_strategy(9, ves::tools::strategy_chunk({{3, 0, 3, 2}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0009 in SPACE.IFF: stage 0: a stage past its program's end"},
+      {"a call to strategy 174", bad_strategy(9, ves::tools::strategy_chunk({{4, 2, 174, 0}, {5, 0, 0, 0}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0009 in SPACE.IFF: stage 0: a strategy number outside 0-173"},
+      {"a jump out", bad_strategy(2, ves::tools::strategy_chunk({{0, 0, 0, 0}, {6, 1, 1, 0}, {5, 0, 0, 0}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0002 in SPACE.IFF: stage 1: a relative jump leaving its program"},
+      {"view 11", bad_strategy(2, ves::tools::strategy_chunk({{26, 11, 0, 0}, {5, 0, 0, 0}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0002 in SPACE.IFF: stage 0: a view outside 0-10"},
+      {"speech 12", bad_strategy(2, ves::tools::strategy_chunk({{63, 12, 0, 0}, {5, 0, 0, 0}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0002 in SPACE.IFF: stage 0: a speech category outside 0-11"},
+      {"chance 0", bad_strategy(2, ves::tools::strategy_chunk({{12, 0, 0, 0}, {5, 0, 0, 0}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0002 in SPACE.IFF: stage 0: test 12 with n below 1"},
+      {"saved strategy -1", bad_strategy(2, ves::tools::strategy_chunk({{28, -1, 0, 0}, {5, 0, 0, 0}})),
+       [w] { load_strategies(w); }, "Fatal Error - Bad chunk 0002 in SPACE.IFF: stage 0: a strategy number outside 0-173"},
+      {"a fall through", bad_strategy(4, ves::tools::strategy_chunk({{6, 0, 9999, 0}, {5, 1, 0, 0}})),
+       [w] { load_strategies(w); },
+       "Fatal Error - Bad chunk 0004 in SPACE.IFF: stage 1: the last instruction can fall through past the end"},
       {"no STD_", renamed(good, "STD_", "STDX"), [w] { load_space_std(w); }, "SPACE IFF - form STD_"},
       {"no SHP1", renamed(good, "SHP1", "SHPX"), [w] { load_space_std(w); }, "SPACE IFF - chunk SHP1"},
       {"no SMP2", renamed(good, "SMP2", "SMPX"), [w] { load_space_std(w); }, "SPACE IFF - chunk SMP2"},

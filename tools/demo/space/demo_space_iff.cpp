@@ -9,7 +9,7 @@
 //                 rows): DejaVu Sans whose four ink levels are the grey
 //                 ramp's 12, 20, 26 and 31, drawn as they stand through the
 //                 flight's identity colour map
-//   strategies    all 174 yield and jump back to their start
+//   strategies    assembled from tools/demo/sources/strategies.txt
 //   launch        TAKE: entry 0 the palette, 1-92 the way out of the launch
 //                 tube, 320 x 240 frames placed in the middle of
 //                 the screen when drawn at its top left corner
@@ -27,6 +27,7 @@
 #include "tools/writers/gfx/font_writer.h"
 #include "tools/writers/gfx/shape_writer.h"
 #include "tools/writers/space/space_iff_writer.h"
+#include "tools/writers/space/strategy_source.h"
 
 namespace ves::demo {
 
@@ -172,6 +173,20 @@ Bytes space_font(int32_t height) {
   return tools::write_font(height, *glyphs);
 }
 
+std::vector<Bytes> demo_strategies() {
+  const std::string path = std::string(VES_DEMO_SOURCES) + "/strategies.txt";
+  const auto text = tools::read_file(path);
+  std::string error = "cannot read";
+  const auto programs = text ? tools::assemble_strategies(std::string(text->begin(), text->end()), &error) : std::nullopt;
+  if (!programs) {
+    std::fprintf(stderr, "make_demo: %s: %s\n", path.c_str(), error.c_str());
+    std::exit(1);
+  }
+  std::vector<Bytes> chunks;
+  for (const tools::StrategyProgram& p : *programs) chunks.push_back(tools::strategy_chunk(p));
+  return chunks;
+}
+
 void write_space_iff(const Paths& paths) {
   tools::SpaceIffSource source;
   source.shapes = space_shapes();
@@ -179,7 +194,7 @@ void write_space_iff(const Paths& paths) {
   source.large_sounds = space_sound_bank(false);
   source.font1 = space_font(16);
   source.font2 = space_font(11);
-  source.strategies.assign(tools::SPACE_STRATEGY_COUNT, tools::strategy_chunk(tools::idle_strategy()));
+  source.strategies = demo_strategies();
   source.launch_shapes = launch_shapes();
   tools::write_file(paths.install + "/space.iff", tools::write_space_iff(source));
 }
