@@ -28,6 +28,20 @@ float drift_step(float drift, float target, float accel, float max_drift) {
   return drift;
 }
 
+// The matrix pre-rotated about one of its own axes (0 X, 1 Y, 2 Z): the
+// kit's pre-multiplication by a rotation, which mixes only the two other
+// rows and keeps the position.
+void pre_turn(KIT_MATRIX34& m, int axis, KIT_ANGLE a) {
+  const float s = kit_sin(a), c = kit_cos(a);
+  float* u = m.m[(axis + 1) % 3];
+  float* v = m.m[(axis + 2) % 3];
+  for (int i = 0; i < 3; ++i) {
+    const float ui = u[i], vi = v[i];
+    u[i] = c * ui + s * vi;
+    v[i] = c * vi - s * ui;
+  }
+}
+
 }  // namespace
 
 float motion_frame_factor(const SPACE_WORLD* world) {
@@ -81,9 +95,9 @@ void move_space_object(SPACE_WORLD* world, int32_t slot) {
   o.m_PitchRate = std::clamp(o.m_PitchRate, -pitch_limit, pitch_limit);
   o.m_YawRate = std::clamp(o.m_YawRate, -yaw_limit, yaw_limit);
 
-  if (o.m_PitchRate != 0.0f) kit_matrix34_pre_rotate_x(&m, rate_angle(o.m_PitchRate));
-  if (o.m_YawRate != 0.0f) kit_matrix34_pre_rotate_y(&m, rate_angle(o.m_YawRate));
-  if (o.m_RollRate != 0.0f) kit_matrix34_pre_rotate_z(&m, rate_angle(o.m_RollRate));
+  if (o.m_PitchRate != 0.0f) pre_turn(m, 0, rate_angle(o.m_PitchRate));
+  if (o.m_YawRate != 0.0f) pre_turn(m, 1, rate_angle(o.m_YawRate));
+  if (o.m_RollRate != 0.0f) pre_turn(m, 2, rate_angle(o.m_RollRate));
 
   // The speed may end a step below the wanted speed and rise again next frame.
   if (o.m_Speed < o.m_WantedSpeed) o.m_Speed = std::min(o.m_Speed + type.m_SpeedAccel, o.m_WantedSpeed);

@@ -19,13 +19,13 @@ KIT_VECTOR3 aim_point(const SPACE_WORLD* world, int32_t b, const KIT_VECTOR3& of
   return is_zero(offset) ? position_of(world->m_Objects[b]) : mount_point_to_world(world, b, offset);
 }
 
-// The point in the axes of the matrix (the low-precision inverse).
+// The point in the axes of the matrix: the low-precision (orthonormal)
+// inverse applied to it, formed as the offset from the position turned by
+// the transposed rows.
 KIT_VECTOR3 in_axes(const KIT_MATRIX34& m, const KIT_VECTOR3& point) {
-  KIT_MATRIX34 inverse;
-  kit_matrix34_orthonormal_inverse(&inverse, &m);
-  KIT_VECTOR3 q;
-  kit_matrix34_apply_point(&q, &point, &inverse);
-  return q;
+  const float x = point.x - m.m[3][0], y = point.y - m.m[3][1], z = point.z - m.m[3][2];
+  return {x * m.m[0][0] + y * m.m[0][1] + z * m.m[0][2], x * m.m[1][0] + y * m.m[1][1] + z * m.m[1][2],
+          x * m.m[2][0] + y * m.m[2][1] + z * m.m[2][2]};
 }
 
 // The unit direction toward the point in the matrix's axes, a point behind

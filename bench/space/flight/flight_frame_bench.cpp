@@ -14,50 +14,19 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_flight.h"
 #include "bench/bench_timing.h"
-#include "engine/core/display.h"
-#include "engine/core/random.h"
-#include "engine/core/settings.h"
-#include "engine/memory/memory.h"
-#include "game/state/game_state.h"
-#include "game/state/mail_slots.h"
-#include "game/state/missions.h"
-#include "space/flight/flight.h"
-#include "space/flight/flight_state.h"
-#include "space/resources/model_cache.h"
-#include "space/resources/space_resources.h"
 #include "space/world/object_table.h"
-#include "space/world/space_world.h"
 
 namespace {
 
 constexpr double FRAME_NS = 1e9 / 60;
 constexpr KIT_ANGLE TURN = 40;  // of the camera each frame, about 0.2 degrees
 
-void set_up_game() {
-  static const bool done = [] {
-    setenv("VESSARION_HEADLESS", "1", 1);
-    if (start_display() != 0 || mem_init() != 1) std::exit(1);
-    screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
-    screen_canvas = CANVAS{&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
-    game_settings.install_path = game_settings.cd_path = std::string(VES_DEMO_DIR) + "/install";
-    open_space_resources();
-    return true;
-  }();
-  (void)done;
-}
-
 // A flight from Halden with n ships spread in a cone ahead of the camera,
 // each a ship type of its own in turn, turned to show their sides.
 void launch(int32_t n) {
-  player_state = PLAYER_STATE{};
-  player_state.m_ShipType = 0;
-  for (int32_t& s : player_state.m_Systems) s = 255;
-  gamevars[GAMEVAR_LOCATION] = 0;
-  for (MISSION_OBJECT& r : mission_objects) r.m_Type = -1;
-  for (MAIL_SLOT& m : mail_slots) m.m_Countdown = 0;
-  srand15(1);
-  set_up_flight(&space_world);
+  ves::bench::launch_from_halden();
   for (int32_t k = 0; k < n; ++k) {
     const float z = -60.0f - 6.0f * float(k);
     const float spread = -z * 0.35f;
@@ -71,7 +40,7 @@ void launch(int32_t n) {
 }
 
 void BM_FlightFrame(benchmark::State& state) {
-  set_up_game();
+  ves::bench::set_up_game();
   const int32_t ships = int32_t(state.range(0));
   launch(ships);
   KIT_MATRIX34* camera = &space_world.m_Objects[space_world.m_CameraObject].m_pActor->m_Matrix;
@@ -80,21 +49,6 @@ void BM_FlightFrame(benchmark::State& state) {
     // Left and right in turn, so that the ships stay in view.
     kit_matrix34_pre_rotate_y(camera, (frame++ / 60) % 2 ? KIT_ANGLE(-TURN) : TURN);
   };
-  // The kit alone: without the frame's bounds callback, whose rectangles
-  // would reach the frame's next present.
-  auto render_alone = [] {
-    const KIT_BOUNDS_CALLBACK bounds = kit_zb_set_bounds_callback(nullptr);
-    if (BrZbSceneRender(backdrop_root, space_world.m_pBackdropCamera, flight_colour_pixelmap,
-                        flight_depth_pixelmap) == 0) {
-      kit_zb_scene_add(backdrop_root);
-      kit_zb_scene_end();
-    }
-    if (BrZbSceneRender(main_root, space_world.m_pCameraActor, flight_colour_pixelmap, flight_depth_pixelmap) == 0) {
-      kit_zb_scene_add(main_root);
-      kit_zb_scene_end();
-    }
-    kit_zb_set_bounds_callback(bounds);
-  };
   double frame_ns = 0;
   const double ratio = ves::bench::paired_ratio(
       state,
@@ -102,7 +56,7 @@ void BM_FlightFrame(benchmark::State& state) {
         turn();
         kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
       },
-      [&] { run_flight_frame(&space_world); }, render_alone, &frame_ns);
+      [&] { run_flight_frame(&space_world); }, ves::bench::render_flight_scenes, &frame_ns);
   tear_down_flight(&space_world);
   state.counters["ships"] = ships;
   state.counters["x_render"] = ratio;

@@ -17,6 +17,7 @@ class MotionStepTest : public WorldTest {
     const int32_t slot = create_space_object(world.get(), 19, -1, 0, -1, 0.0f, 0.0f, 0.0f);
     world->m_PlayerObject = slot;
     world->m_FrameTime = 2;  // t = 1
+    kit_matrix34_identity(&object(slot).m_pActor->m_Matrix);  // a slot keeps its last orientation
     return slot;
   }
   KIT_VECTOR3 position(int32_t slot) {
@@ -95,6 +96,66 @@ TEST_F(MotionStepTest, RatesFollowTheDemandsWithinTheLimits) {
     if (c.damage & DAMAGE_NO_TURNING) {
       EXPECT_EQ(o.m_RollDemand, 0.0f) << c.name;
     }
+    remove_space_object(world.get(), slot);
+  }
+}
+
+TEST_F(MotionStepTest, TheTurnIsTheKitsPreRotationAboutXThenYThenZ) {
+  const int32_t slot = ship();
+  SPACE_OBJECT& o = object(slot);
+  KIT_MATRIX34& m = o.m_pActor->m_Matrix;
+  kit_matrix34_rotate_y(&m, 5000);
+  kit_matrix34_pre_rotate_x(&m, 700);
+  m.m[3][0] = 4.0f;
+  KIT_MATRIX34 want = m;
+  o.m_PitchRate = 1.0f, o.m_YawRate = -2.0f, o.m_RollRate = 0.5f;
+  o.m_PitchDemand = 1.0f / 2.7f, o.m_YawDemand = -2.0f / 2.7f, o.m_RollDemand = 0.5f / 2.7f;
+  move_space_object(world.get(), slot);
+  // The rates stay (they are at their targets): angles 182, -364 and 91,
+  // truncated toward zero.
+  kit_matrix34_pre_rotate_x(&want, 182);
+  kit_matrix34_pre_rotate_y(&want, KIT_ANGLE(-364));
+  kit_matrix34_pre_rotate_z(&want, 91);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(m.m[r][c], want.m[r][c]) << r << "," << c;
+}
+
+TEST_F(MotionStepTest, AnglesAreTheRateTimes182TruncatedTowardZero) {
+  struct CASE {
+    float rate;
+    KIT_ANGLE angle;
+  };
+  const CASE cases[] = {{1.0f, 182}, {0.999f, 181}, {-0.999f, KIT_ANGLE(-181)}, {2.7f, 491}, {-2.7f, KIT_ANGLE(-491)},
+                        {0.004f, 0}, {-0.004f, 0},  {400.0f, KIT_ANGLE(72800)}};
+  for (const CASE& c : cases) EXPECT_EQ(rate_angle(c.rate), c.angle) << c.rate;
+}
+
+TEST_F(MotionStepTest, YawDemandsTurnTheNoseAndPitchDemandsRaiseIt) {
+  struct CASE {
+    const char* what;
+    float yaw, pitch;
+    float x_sign, y_sign;  // of the forward axis after the turn
+  };
+  // The player's controls give yaw -(x axis) and pitch the y axis: a
+  // stick or mouse right of centre is a negative yaw demand.
+  const CASE cases[] = {
+      {"negative yaw: the nose goes right", -1.0f, 0.0f, 1.0f, 0.0f},
+      {"positive yaw: left", 1.0f, 0.0f, -1.0f, 0.0f},
+      {"positive pitch: up", 0.0f, 1.0f, 0.0f, 1.0f},
+      {"negative pitch: down", 0.0f, -1.0f, 0.0f, -1.0f},
+  };
+  for (const CASE& c : cases) {
+    const int32_t slot = ship();
+    SPACE_OBJECT& o = object(slot);
+    for (int f = 0; f < 10; ++f) {
+      o.m_YawDemand = c.yaw;
+      o.m_PitchDemand = c.pitch;
+      move_space_object(world.get(), slot);
+    }
+    const KIT_MATRIX34& m = o.m_pActor->m_Matrix;
+    const float fx = -m.m[2][0], fy = -m.m[2][1];
+    EXPECT_EQ(fx > 0.05f ? 1.0f : fx < -0.05f ? -1.0f : 0.0f, c.x_sign) << c.what;
+    EXPECT_EQ(fy > 0.05f ? 1.0f : fy < -0.05f ? -1.0f : 0.0f, c.y_sign) << c.what;
     remove_space_object(world.get(), slot);
   }
 }

@@ -29,7 +29,13 @@ bool finite(const KIT_MATRIX34& m) {
 class SteeringTest : public WorldTest {
  protected:
   // Type-19 ships at the points, looking along -Z.
-  int32_t ship(float x, float y, float z) { return create_space_object(world.get(), 19, -1, 0, -1, x, y, z); }
+  int32_t ship(float x, float y, float z) {
+    const int32_t slot = create_space_object(world.get(), 19, -1, 0, -1, x, y, z);
+    KIT_MATRIX34& m = matrix(slot);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) m.m[r][c] = r == c ? 1.0f : 0.0f;  // a slot keeps its last orientation
+    return slot;
+  }
   KIT_MATRIX34& matrix(int32_t slot) { return object(slot).m_pActor->m_Matrix; }
 };
 

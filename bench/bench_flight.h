@@ -1,0 +1,67 @@
+// A flight for benchmarks on the demo data: the game started headless once,
+// and a flight set up from Halden with an empty mission table, to which a
+// benchmark adds its own ships.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/display.h"
+#include "engine/core/random.h"
+#include "engine/core/settings.h"
+#include "engine/memory/memory.h"
+#include "game/state/game_state.h"
+#include "game/state/mail_slots.h"
+#include "game/state/missions.h"
+#include "space/flight/flight.h"
+#include "space/flight/flight_state.h"
+#include "space/resources/model_cache.h"
+#include "space/resources/space_resources.h"
+#include "space/world/space_world.h"
+
+namespace ves::bench {
+
+inline void set_up_game() {
+  static const bool done = [] {
+    setenv("VESSARION_HEADLESS", "1", 1);
+    if (start_display() != 0 || mem_init() != 1) std::exit(1);
+    screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    screen_canvas = CANVAS{&screen_bitmap, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};
+    game_settings.install_path = game_settings.cd_path = std::string(VES_DEMO_DIR) + "/install";
+    open_space_resources();
+    return true;
+  }();
+  (void)done;
+}
+
+// The flight's set-up from Halden, the player in a ship of type 0 with every
+// system intact, no mission ships and no mail.
+inline void launch_from_halden() {
+  player_state = PLAYER_STATE{};
+  player_state.m_ShipType = 0;
+  for (int32_t& s : player_state.m_Systems) s = 255;
+  gamevars[GAMEVAR_LOCATION] = 0;
+  for (MISSION_OBJECT& r : mission_objects) r.m_Type = -1;
+  for (MAIL_SLOT& m : mail_slots) m.m_Countdown = 0;
+  srand15(1);
+  set_up_flight(&space_world);
+}
+
+// The 3D kit's render of the flight's two scenes (backdrop and main) alone:
+// without the frame's bounds callback, whose rectangles would reach the
+// frame's next present.
+inline void render_flight_scenes() {
+  const KIT_BOUNDS_CALLBACK bounds = kit_zb_set_bounds_callback(nullptr);
+  if (BrZbSceneRender(backdrop_root, space_world.m_pBackdropCamera, flight_colour_pixelmap, flight_depth_pixelmap) ==
+      0) {
+    kit_zb_scene_add(backdrop_root);
+    kit_zb_scene_end();
+  }
+  if (BrZbSceneRender(main_root, space_world.m_pCameraActor, flight_colour_pixelmap, flight_depth_pixelmap) == 0) {
+    kit_zb_scene_add(main_root);
+    kit_zb_scene_end();
+  }
+  kit_zb_set_bounds_callback(bounds);
+}
+
+}  // namespace ves::bench
