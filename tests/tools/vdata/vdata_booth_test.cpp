@@ -151,7 +151,8 @@ TEST(VdataBooth, TextsAndJson) {
       << r.out;
   r = run_vdata("booth --texts --json " + DEMO_BOOTH);
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out.find("{\"name\": \"" + DEMO_BOOTH + "\", \"count\": 132, \"texts\": [\"\", "), 0u) << r.out;
+  // Booth text 0 is the first item's description.
+  EXPECT_EQ(r.out.find("{\"name\": \"" + DEMO_BOOTH + "\", \"count\": 132, \"texts\": [\"A coolant loop "), 0u) << r.out;
   r = run_vdata("booth --json " + DEMO_BOOTH);
   ASSERT_EQ(r.code, 0) << r.out;
   for (const char* part :

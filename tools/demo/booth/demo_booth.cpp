@@ -18,7 +18,7 @@ using ves::tools::BOOTH_CHUNK_KIND;
 constexpr int32_t FONT_INK_LEVELS = 4;
 
 std::optional<BOOTH_ASSET> demo_asset(BOOTH_CHUNK_KIND kind, const std::string& name, std::string* error) {
-  if (kind == BOOTH_CHUNK_KIND::SHAPES) {
+  if (kind == BOOTH_CHUNK_KIND::SHAPES || kind == BOOTH_CHUNK_KIND::TURNING) {
     if (auto set = ves::demo::booth_shape_set(name)) return BOOTH_ASSET{std::move(*set), false};
   } else if (kind == BOOTH_CHUNK_KIND::BANK && name == "booth") {
     return BOOTH_ASSET{ves::demo::booth_sound_bank(), false};

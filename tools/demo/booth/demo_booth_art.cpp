@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "tools/demo/booth/demo_booth.h"
+#include "tools/demo/booth/demo_ship_art.h"
 #include "tools/demo/demo_paint.h"
 #include "tools/demo/scenes/demo_scene_paint.h"
 #include "tools/writers/gfx/shape_writer.h"
@@ -480,7 +481,16 @@ Bytes menu_set() {
 
 }  // namespace
 
+Palette6 booth_panel_palette(std::array<double, 3> from, std::array<double, 3> to) { return booth_palette(from, to); }
+
+void add_panel_transitions(ShapeSetWriter& set) {
+  for (int i = 0; i < 9; ++i) set.add_shape(comm_background(i), OPAQUE, 0, 0);
+  for (int j = 0; j < 8; ++j) set.add_shape(comm_overlay(j), CLEAR, 0, 0);
+  for (int i = 0; i < 9; ++i) set.add_shape(comm_sprite(i), CLEAR, 0, 0);
+}
+
 std::optional<Bytes> booth_shape_set(const std::string& name) {
+  if (auto set = ship_shape_set(name)) return set;
   if (name == "menu") return menu_set();
   if (name == "logo") return logo_set();
   if (name == "tiles") return tiles_set();

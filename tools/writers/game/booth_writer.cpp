@@ -31,10 +31,12 @@ constexpr KIND_WORD KIND_WORDS[] = {
     {BOOTH_CHUNK_KIND::HUFFMAN, "huffman"},   {BOOTH_CHUNK_KIND::LABELS, "labels"},
     {BOOTH_CHUNK_KIND::HOTSPOTS, "hotspots"}, {BOOTH_CHUNK_KIND::BUTTONS, "buttons"},
     {BOOTH_CHUNK_KIND::MENU, "menu"},         {BOOTH_CHUNK_KIND::CELLS, "cells"},
+    {BOOTH_CHUNK_KIND::TURNING, "turning"},
 };
 
 bool is_asset(BOOTH_CHUNK_KIND k) {
-  return k == BOOTH_CHUNK_KIND::SHAPES || k == BOOTH_CHUNK_KIND::FONT || k == BOOTH_CHUNK_KIND::BANK;
+  return k == BOOTH_CHUNK_KIND::SHAPES || k == BOOTH_CHUNK_KIND::TURNING || k == BOOTH_CHUNK_KIND::FONT ||
+         k == BOOTH_CHUNK_KIND::BANK;
 }
 bool is_text_block(BOOTH_CHUNK_KIND k) {
   return k == BOOTH_CHUNK_KIND::TEXTS || k == BOOTH_CHUNK_KIND::STRINGS || k == BOOTH_CHUNK_KIND::HUFFMAN;
@@ -194,9 +196,22 @@ std::optional<Bytes> asset_chunk(const BOOTH_NODE& n, const std::string& form, W
   if (!asset) return refuse(n.name + ": " + (why.empty() ? "no such asset" : why));
   std::optional<Bytes> plain = asset->stored ? unpack_lz(asset->bytes) : asset->bytes;
   if (!plain) return refuse(n.name + ": not an LZ-packed chunk");
-  if (n.kind == BOOTH_CHUNK_KIND::SHAPES) {
+  if (n.kind == BOOTH_CHUNK_KIND::SHAPES || n.kind == BOOTH_CHUNK_KIND::TURNING) {
     const std::string problem = shape_set_problem(plain->data(), plain->size());
     if (!problem.empty()) return refuse(n.name + ": bad shape set (" + problem + ")");
+    if (n.kind == BOOTH_CHUNK_KIND::TURNING) {
+      const int32_t scratch = booth_turning_scratch(form);
+      if (scratch == 0) return refuse(n.name + ": turning pictures belong to BUY_ or EQUP");
+      ShapeSetMemory set(*plain);
+      const uint8_t* b = plain->data();
+      const int32_t count = int32_t(b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24);
+      for (int32_t f = 0; f < count; ++f) {
+        const uint32_t size = shape_size(set.set(), f);
+        if (int64_t(size >> 16) * int64_t(size & 0xFFFF) > scratch)
+          return refuse(n.name + ": frame " + std::to_string(f) + " is larger than the " + std::to_string(scratch) +
+                        "-byte scratch");
+      }
+    }
     if (form == "STD_" && n.id == "SHP1") {
       ShapeSetMemory set(*plain);
       for (int32_t g = BOOTH_GLOW_FIRST; g <= BOOTH_GLOW_LAST; ++g)
@@ -278,6 +293,12 @@ BOOTH_RECORDS booth_game_records(BOOTH_CHUNK_KIND kind) {
     default:
       return BOOTH_RECORDS::LABELS;
   }
+}
+
+int32_t booth_turning_scratch(const std::string& form) {
+  if (form == "BUY_") return BOOTH_DEALER_SCRATCH;
+  if (form == "EQUP") return BOOTH_SHOP_SCRATCH;
+  return 0;
 }
 
 const char* booth_kind_word(BOOTH_CHUNK_KIND kind) {

@@ -23,7 +23,9 @@
 //     END
 //   END
 //
-// Chunk kinds: shapes NAME (an LZ-packed shape set), font NAME (an LZ-packed
+// Chunk kinds: shapes NAME (an LZ-packed shape set), turning NAME (a shape
+// set of a turning picture, whose frames the screen draws through a scratch
+// area of fixed size), font NAME (an LZ-packed
 // font), bank NAME (an LZ-packed sound bank), data "BYTES" (the bytes as
 // they stand; \\, \", \n and \xNN escapes), and the blocks texts, strings,
 // huffman (a Huffman-coded string table, "N: text" lines), labels,
@@ -49,7 +51,9 @@
 
 namespace ves::tools {
 
-enum class BOOTH_CHUNK_KIND { SHAPES, FONT, BANK, DATA, TEXTS, STRINGS, HUFFMAN, LABELS, HOTSPOTS, BUTTONS, MENU, CELLS };
+enum class BOOTH_CHUNK_KIND {
+  SHAPES, FONT, BANK, DATA, TEXTS, STRINGS, HUFFMAN, LABELS, HOTSPOTS, BUTTONS, MENU, CELLS, TURNING
+};
 
 // The kind's word in the source, and the kind of a word (false when none).
 const char* booth_kind_word(BOOTH_CHUNK_KIND kind);
@@ -100,6 +104,12 @@ std::optional<Bytes> write_booth_source(const std::string& source, const BoothAs
 std::string booth_record_line(BOOTH_CHUNK_KIND kind, const BoothRecord& record);
 std::string booth_text_line(uint32_t n, const std::string& text);
 std::string booth_data_literal(const Bytes& bytes);
+
+// The scratch area of a form's turning pictures (BUY_: the dealer's ships,
+// EQUP: the shop's items), which every frame's width x height must fit; 0
+// for another form.
+constexpr int32_t BOOTH_DEALER_SCRATCH = 39475, BOOTH_SHOP_SCRATCH = 34200;
+int32_t booth_turning_scratch(const std::string& form);
 
 // The highest pixel value of a glow mask; entries of STD_ SHP1.
 constexpr int32_t BOOTH_GLOW_FIRST = 15, BOOTH_GLOW_LAST = 24, BOOTH_GLOW_MAX = 6;

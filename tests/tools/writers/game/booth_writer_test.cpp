@@ -28,7 +28,23 @@ Bytes shapes(int glow = -1) {
   return set.finish();
 }
 
+// One frame of w x h pixels.
+Bytes frame(int32_t w, int32_t h) {
+  ves::tools::ShapeSetWriter set;
+  ves::tools::IndexedImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(size_t(w) * size_t(h), 3);
+  set.add_shape(img, 0, 0, 0);
+  return set.finish();
+}
+
 std::optional<BOOTH_ASSET> assets(BOOTH_CHUNK_KIND kind, const std::string& name, std::string* error) {
+  // Turning pictures: 40,000 bytes, 36,000 (the dealer's scratch takes it,
+  // the shop's does not) and 34,200.
+  if (kind == BOOTH_CHUNK_KIND::TURNING && name == "big") return BOOTH_ASSET{frame(200, 200), false};
+  if (kind == BOOTH_CHUNK_KIND::TURNING && name == "mid") return BOOTH_ASSET{frame(200, 180), false};
+  if (kind == BOOTH_CHUNK_KIND::TURNING && name == "fits") return BOOTH_ASSET{frame(310, 110), false};
   if (kind == BOOTH_CHUNK_KIND::SHAPES && name == "set") return BOOTH_ASSET{shapes(), false};
   if (kind == BOOTH_CHUNK_KIND::SHAPES && name == "glow7") return BOOTH_ASSET{shapes(20), false};
   if (kind == BOOTH_CHUNK_KIND::SHAPES && name == "packed") return BOOTH_ASSET{{1, 2, 3}, true};
@@ -163,6 +179,12 @@ TEST(BoothWriter, RefusesWhatTheGameRefuses) {
       {"an unknown asset", "FORM FONT\nFT10 font nothing\nEND\n", "line 2: chunk FT10 of FONT: nothing: unknown"},
       {"a Huffman string with byte 255", "FORM NEWS\nTXT2 huffman\n0: \\xFF\nEND\nEND\n",
        "line 2: chunk TXT2 of NEWS: a string holds byte 255"},
+      {"a ship picture above the dealer's scratch", "FORM BUY_\nSHP2 turning big\nEND\n",
+       "line 2: chunk SHP2 of BUY_: big: frame 0 is larger than the 39475-byte scratch"},
+      {"an item picture above the shop's scratch", "FORM EQUP\nEQ20 turning mid\nEND\n",
+       "line 2: chunk EQ20 of EQUP: mid: frame 0 is larger than the 34200-byte scratch"},
+      {"a turning picture elsewhere", "FORM COMM\nSHP2 turning fits\nEND\n",
+       "line 2: chunk SHP2 of COMM: fits: turning pictures belong to BUY_ or EQUP"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,6 +196,9 @@ TEST(BoothWriter, RefusesWhatTheGameRefuses) {
   std::string error;
   EXPECT_TRUE(write("FORM STD_\nSHP1 shapes set\nEND\n", &error)) << error;
   EXPECT_TRUE(write("FORM COMM\nSHP1 shapes glow7\nEND\n", &error)) << error;
+  // Turning pictures up to their scratch.
+  EXPECT_TRUE(write("FORM BUY_\nSHP2 turning mid\nEND\n", &error)) << error;
+  EXPECT_TRUE(write("FORM EQUP\nEQ20 turning fits\nEND\n", &error)) << error;
 }
 
 TEST(BoothWriter, MalformedSourcesNameTheLine) {
