@@ -19,12 +19,3 @@ void init_fast_sqrt() {
     sqrt_mantissa_table[128 + i] = top_mantissa(float(std::sqrt(double(odd))));
   }
 }
-
-float fast_sqrt(float v) {
-  const uint32_t bits = std::bit_cast<uint32_t>(v);
-  if ((bits & 0x7FFFFFFFu) == 0) return 0.0f;
-  const int32_t e = int32_t(bits >> 23) - 127;
-  const uint32_t index = ((bits >> 16) & 0x7F) + ((e & 1) ? 128 : 0);
-  const uint32_t root = (uint32_t((e >> 1) + 127) << 23) | (uint32_t(sqrt_mantissa_table[index]) << 16);
-  return std::bit_cast<float>(root);
-}
