@@ -2,7 +2,12 @@
 // and numbers drawn over the saved panel.
 #include "game/booth/booth_text.h"
 
+#include <algorithm>
+
 #include "engine/core/display.h"
+#include "engine/core/fatal_error.h"
+#include "engine/gfx/shapes/shapes.h"
+#include "engine/memory/memory.h"
 #include "game/flow/texts/game_texts.h"
 #include "game/state/universe.h"
 
@@ -80,4 +85,26 @@ void draw_booth_number(BOOTH_TERMINAL* booth, int32_t x, int32_t y, int32_t valu
   restore_booth_rect(booth, x, y, x + NUMBER_BOX_LAST_X, y + NUMBER_BOX_LAST_Y);
   draw_number(&screen_canvas, x, y, booth->m_pTextFonts[FONT_FT12], value, booth->m_BoothColourMaps[MAP_PLAIN],
               ALIGN_LEFT);
+}
+
+SHAPE_FILE* grab_wrapped_text(BOOTH_TERMINAL* booth, const char* text, int32_t width, int32_t grab_width,
+                              int32_t line_height, const char* memory_error, int32_t* height) {
+  const CANVAS* work = &booth->m_Scratch.m_Canvas;
+  fill_canvas(work, 0);
+  const int32_t lines = draw_wrapped_text(work, 0, 0, booth->m_pTextFonts[FONT_FT12], text,
+                                          booth->m_BoothColourMaps[MAP_PLAIN], width, line_height, 0);
+  // Only the rows the buffer holds are drawn and grabbed: a scroll must stop
+  // at their end, not at that of the text's lines.
+  *height = std::min(lines * line_height, work->m_Bottom + 1);
+  if (*height <= 0) return nullptr;
+  const CANVAS area{work->m_pBitmap, 0, 0, grab_width - 1, *height - 1};
+  const int32_t size = grab_shape(&area, 0, 0, 0, nullptr, 0);
+  if (size <= 0) return nullptr;
+  const size_t capacity = size_t(size) + ONE_SHAPE_SET_EXTRA;
+  auto* bytes = static_cast<uint8_t*>(mem_try_alloc(capacity));
+  if (!bytes) fatal_error("%s", memory_error);
+  grab_shape_set(&area, 0, 0, 0, bytes, capacity);
+  SHAPE_FILE* set = shape_set_at(bytes);
+  if (!set) mem_free(bytes);
+  return set;
 }

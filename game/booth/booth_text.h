@@ -12,6 +12,8 @@
 
 #include "game/booth/booth_terminal.h"
 
+struct SHAPE_FILE;
+
 // Expands the text into out (capacity bytes, at least 1), stopping at
 // capacity - 1 bytes; out is always terminated. An escape whose text number
 // lies outside its table inserts nothing. Returns the length.
@@ -27,6 +29,14 @@ int32_t expand_booth_text(BOOTH_TERMINAL* booth, const CANVAS* canvas, int32_t x
 // to x, with a presented booth frame after each glyph.
 void draw_typed_text(BOOTH_TERMINAL* booth, const CANVAS* canvas, int32_t x, int32_t y, const TEXT_FONT* font,
                      const char* text, const uint8_t* map, int32_t align);
+
+// A long text drawn wrapped (width, line height, FT12, colour map 0) into the
+// cleared scratch buffer and encoded as a one-shape set of grab_width
+// columns and the height of the rows drawn, in new memory (the program ends
+// with the memory_error message when there is none). The height in
+// *height; null when the text draws nothing.
+SHAPE_FILE* grab_wrapped_text(BOOTH_TERMINAL* booth, const char* text, int32_t width, int32_t grab_width,
+                              int32_t line_height, const char* memory_error, int32_t* height);
 
 // The 81 x 21 box at (x, y) restored from the saved panel and the number
 // drawn there, left-aligned, in FT12 with colour map 0.

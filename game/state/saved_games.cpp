@@ -11,7 +11,9 @@
 #include "game/flow/timed_events.h"
 #include "game/scenes/scene_member.h"
 #include "game/state/game_state.h"
+#include "game/booth/ship_types.h"
 #include "game/state/mail_slots.h"
+#include "game/state/mission_offers.h"
 #include "game/state/missions.h"
 #include "game/state/universe.h"
 #include "platform/os/files.h"
@@ -74,6 +76,14 @@ class RANGE_CHECK {
     *m_pReason = std::string(m_File) + ": chunk " + m_Chunk + ": " + name + " " + std::to_string(value) +
                  " outside " + std::to_string(low) + ".." + std::to_string(high);
   }
+  // Within low-high and a multiple of step from low.
+  void stepped(const std::string& name, int32_t value, int32_t low, int32_t high, int32_t step) {
+    field(name, value, low, high);
+    if (!m_Ok || (value - low) % step == 0) return;
+    m_Ok = false;
+    *m_pReason = std::string(m_File) + ": chunk " + m_Chunk + ": " + name + " " + std::to_string(value) +
+                 " not in steps of " + std::to_string(step) + " from " + std::to_string(low);
+  }
 
  private:
   const char* m_File;
@@ -128,7 +138,16 @@ constexpr SAVE_CHUNK save_chunk_table[SAVE_CHUNK_COUNT] = {
 
 namespace {
 
-enum SAVE_ROW { ROW_VARS = 0, ROW_PLAY = 2, ROW_MISN = 5, ROW_PSHI = 7, ROW_PEQU = 8, ROW_CLOK = 21, ROW_TIME = 22 };
+enum SAVE_ROW {
+  ROW_VARS = 0,
+  ROW_PLAY = 2,
+  ROW_MISN = 5,
+  ROW_PSHI = 7,
+  ROW_PEQU = 8,
+  ROW_BBS = 11,
+  ROW_CLOK = 21,
+  ROW_TIME = 22
+};
 
 constexpr bool table_as_saved() {
   constexpr int32_t sizes[SAVE_CHUNK_COUNT] = {196, 68, 200, 192, 78240, 2740, 100, 80, 384, 420, 1040, 828,
@@ -268,6 +287,19 @@ bool check_save_records(const uint8_t* image, const char* file, std::string* rea
   check.chunk(save_chunk_table[ROW_PEQU].m_Id);
   for (int32_t i = 0; i < EQUIPMENT_LIST_COUNT; ++i)
     check.field(indexed("list", i) + " count", equipment.m_Lists[i].m_Count, 0, EQUIPMENT_ON_SALE_MAX);
+
+  // A posting's value picks the board's shapes, tables and mission files.
+  BBS_POSTING postings[BBS_POSTING_COUNT];
+  ves::read_record(image + save_record_offset(ROW_BBS), postings, bbs_postings_fields);
+  check.chunk(save_chunk_table[ROW_BBS].m_Id);
+  for (int32_t i = 0; i < BBS_POSTING_COUNT; ++i) {
+    const BBS_POSTING& b = postings[i];
+    const std::string value = indexed("posting", i) + " value";
+    if (b.m_Type == POSTING_HOLD) check.field(value, b.m_Value, 0, HOLD_TYPE_COUNT - 1);
+    if (b.m_Type == POSTING_WINGMAN) check.field(value, b.m_Value, 0, BOARD_WINGMAN_COUNT - 1);
+    if (b.m_Type == POSTING_MISSION)
+      check.stepped(value, b.m_Value, MISSION_OFFER_FIRST_SCRIPT, MISSION_OFFER_LAST_SCRIPT, MISSION_OFFER_STEP);
+  }
 
   const auto clock = decode<PLAY_TIME>(image, ROW_CLOK, clock_record_fields);
   check.chunk(save_chunk_table[ROW_CLOK].m_Id);

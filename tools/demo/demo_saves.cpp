@@ -10,8 +10,9 @@
 // of units ahead of the launch point (a trader, a patrol and a raider, no
 // mission). Slots 0-2 hold the start location's market as an arrival rolls
 // it from the demo's univ.iff (seed 1), so that the loaded game has goods to
-// trade. The slots go into the demo's saves directory each time, and into
-// the install only where none is: a player's games there outlive a rebuild.
+// trade; slot 0 also has rank 2, a cargo hold and a bulletin board. The
+// slots go into the demo's saves directory each time, and into the install
+// only where none is: a player's games there outlive a rebuild.
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/sound/game_clock.h"
+#include "game/booth/ship_types.h"
 #include "game/flow/timed_events.h"
 #include "game/state/game_state.h"
 #include "game/state/market_prices.h"
@@ -84,6 +86,46 @@ void park_ship(MISSION_OBJECT& r, const PARKED_SHIP& p) {
   r.m_Nav = r.m_DestNav = HALDEN_NAV;
 }
 
+// The game under way: rank 2, hold type 1 with two goods in slots 1 and 3,
+// and a board of two holds (the player's among them), two wingmen, three
+// missions and two empty postings.
+constexpr int32_t UNDER_WAY_RANK = 2, UNDER_WAY_HOLD = 1;
+struct DEMO_POSTING {
+  int32_t type, value;
+};
+constexpr DEMO_POSTING UNDER_WAY_BOARD[BBS_POSTING_COUNT] = {
+    {POSTING_HOLD, UNDER_WAY_HOLD}, {POSTING_WINGMAN, 0}, {POSTING_MISSION, 84},
+    {POSTING_HOLD, 4},              {POSTING_NONE, 0},    {POSTING_MISSION, 100},
+    {POSTING_WINGMAN, 1},           {POSTING_NONE, 0},    {POSTING_MISSION, 140},
+};
+// Mission parameters as a roll gives them: three nav points, two planets,
+// two bases, two moons, two values 5-8 and four small ones.
+constexpr int32_t UNDER_WAY_PARAMS[3][MISSION_PARAM_COUNT] = {
+    {5, 12, 40, 1, 3, 19, 24, 8, 11, 5, 7, 1, 2, 4, 6},
+    {7, 30, 2, 2, 0, 21, 28, 9, 15, 6, 8, 0, 3, 1, 2},
+    {18, 6, 55, 3, 5, 20, 32, 12, 16, 8, 5, 1, 0, 5, 7},
+};
+
+void post_board(ves::tools::SaveState& s) {
+  s.player.m_Rank = UNDER_WAY_RANK;
+  s.player.m_HoldType = UNDER_WAY_HOLD;
+  s.player.m_CargoSlotsUsed = hold_type_row(UNDER_WAY_HOLD).m_HoldSlots;
+  s.player.m_CargoCapacity = hold_type_row(UNDER_WAY_HOLD).m_HoldCapacity;
+  for (int32_t l = 0; l < CARGO_SLOT_COUNT; ++l) s.player.m_CargoCommodity[l] = -1;
+  s.player.m_CargoCommodity[1] = 3, s.player.m_CargoQuantity[1] = 10, s.player.m_CargoPrice[1] = 40;
+  s.player.m_CargoCommodity[3] = 5, s.player.m_CargoQuantity[3] = 2, s.player.m_CargoPrice[3] = 120;
+  int32_t mission = 0;
+  for (int32_t k = 0; k < BBS_POSTING_COUNT; ++k) {
+    BBS_POSTING& p = s.postings[k];
+    p = BBS_POSTING{};
+    p.m_Type = UNDER_WAY_BOARD[k].type;
+    p.m_Value = UNDER_WAY_BOARD[k].value;
+    if (p.m_Type == POSTING_MISSION)
+      for (int32_t i = 0; i < MISSION_PARAM_COUNT; ++i) p.m_Params.m_Param[i] = UNDER_WAY_PARAMS[mission][i];
+    mission += p.m_Type == POSTING_MISSION;
+  }
+}
+
 void write_demo_saves(const ves::demo::Paths& paths) {
   ves::tools::data_memory();
   game_settings.install_path = paths.install;
@@ -107,6 +149,7 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   under_way.gamevars[GAMEVAR_SCENE] = under_way.player.m_Scene = UNDER_WAY_SCENE;
   under_way.clock = PLAY_TIME{0, PLAYED_MINUTES};
   under_way.timed = PLAYED_EVENTS;
+  post_board(under_way);
   slots[0] = write_save_file(under_way, "Demo: a game under way");
 
   ves::tools::SaveState ending = traded;

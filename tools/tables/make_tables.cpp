@@ -1,6 +1,8 @@
 // make_tables: writes a compiled table's C++ file from its readable source.
 //   make_tables universe SOURCE OUT.cpp
 //   make_tables types SOURCE OUT.cpp
+//   make_tables pilots SOURCE OUT.cpp
+//   make_tables offers SOURCE OUT.cpp
 // A malformed source stops the build with the source's name, the line and
 // the reason. The output is only rewritten when it changes.
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/writers/game/board_table_writer.h"
 #include "tools/writers/game/object_type_writer.h"
 #include "tools/writers/game/universe_writer.h"
 
@@ -26,8 +29,11 @@ bool read_text(const char* path, std::string* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "universe") && std::strcmp(argv[1], "types"))) {
-    std::fprintf(stderr, "usage: make_tables universe|types SOURCE OUT.cpp\n");
+  const char* const kinds[] = {"universe", "types", "pilots", "offers"};
+  bool known = false;
+  for (const char* k : kinds) known = known || (argc == 4 && !std::strcmp(argv[1], k));
+  if (!known) {
+    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers SOURCE OUT.cpp\n");
     return 2;
   }
   std::string source, error, out;
@@ -37,9 +43,13 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(argv[1], "universe")) {
     if (const auto u = ves::tools::parse_universe_source(source, &error)) out = ves::tools::write_universe_tables(*u);
-  } else {
+  } else if (!std::strcmp(argv[1], "types")) {
     if (const auto t = ves::tools::parse_object_type_source(source, &error))
       out = ves::tools::write_object_type_tables(*t);
+  } else if (!std::strcmp(argv[1], "pilots")) {
+    if (const auto p = ves::tools::parse_pilot_source(source, &error)) out = ves::tools::write_pilot_tables(*p);
+  } else {
+    if (const auto o = ves::tools::parse_offer_source(source, &error)) out = ves::tools::write_offer_tables(*o);
   }
   if (out.empty()) {
     std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());

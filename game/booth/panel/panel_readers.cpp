@@ -81,3 +81,7 @@ void read_menu_hotspots(BOOTH_TERMINAL* booth) {
     booth->m_nHotspots = i + 1;
   });
 }
+
+void read_bbs_cells(BOOTH_TERMINAL* booth, BBS_CELL* cells) {
+  read_list(booth, BOOTH_RECORDS::BBS_CELLS, read_bbs_cell, [&](int32_t i, const BBS_CELL& c) { cells[i] = c; });
+}

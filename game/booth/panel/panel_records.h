@@ -134,5 +134,7 @@ uint8_t* load_rest_of_chunk(IFF_FILE* file, size_t* size);
 void draw_panel_labels(BOOTH_TERMINAL* booth);
 void read_panel_hotspots(BOOTH_TERMINAL* booth);
 void read_panel_buttons(BOOTH_TERMINAL* booth);
+// The nine cells of the bulletin board's DAT1.
+void read_bbs_cells(BOOTH_TERMINAL* booth, BBS_CELL* cells);
 // A menu page's entries as 80x80 hotspots.
 void read_menu_hotspots(BOOTH_TERMINAL* booth);

@@ -213,6 +213,18 @@ TEST(SaveFile, LoadRefusesBadFilesAndChangesNothing) {
        "GAME06.IFF: chunk CLOK: hundredths 6001 outside 0..6000"},
       {"hourly events", file_with([](SaveState& s) { s.timed.m_HourlyCount = 10; }),
        "GAME06.IFF: chunk TIME: hourly events 10 outside 0..9"},
+      // A posting's value picks the board's shapes, tables and mission files.
+      {"hold posting", file_with([](SaveState& s) { s.postings[3] = {POSTING_HOLD, 6, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[3] value 6 outside 0..5"},
+      {"wingman posting", file_with([](SaveState& s) { s.postings[0] = {POSTING_WINGMAN, -1, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[0] value -1 outside 0..25"},
+      {"mission posting below", file_with([](SaveState& s) { s.postings[8] = {POSTING_MISSION, 68, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[8] value 68 outside 72..468"},
+      {"mission posting above", file_with([](SaveState& s) { s.postings[8] = {POSTING_MISSION, 472, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[8] value 472 outside 72..468"},
+      {"mission posting off its steps",
+       file_with([](SaveState& s) { s.postings[1] = {POSTING_MISSION, 74, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[1] value 74 not in steps of 4 from 72"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

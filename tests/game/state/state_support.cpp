@@ -106,6 +106,13 @@ tools::SaveState random_state(uint32_t seed) {
   s.clock.m_Hundredths = in_range(0, 6000);
   s.clock.m_Minutes = in_range(0, 30000);
   s.timed.m_HourlyCount = in_range(0, 9);
+  // Postings of every type (4 is another type), with values the board can show.
+  for (BBS_POSTING& b : s.postings) {
+    b.m_Type = in_range(0, 4);
+    if (b.m_Type == POSTING_HOLD) b.m_Value = in_range(0, 5);
+    if (b.m_Type == POSTING_WINGMAN) b.m_Value = in_range(0, 25);
+    if (b.m_Type == POSTING_MISSION) b.m_Value = 72 + 4 * in_range(0, 99);
+  }
   return s;
 }
 

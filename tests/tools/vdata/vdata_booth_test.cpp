@@ -111,6 +111,24 @@ const char* const EVERY_KIND = R"(FORM BOOT
 END
 )";
 
+// EVERY_KIND with the board's two strings for each of its 26 wingmen and
+// the records' first table with its 30 entries of 5 strings and their
+// pictures, as the writer asks.
+std::string every_kind() {
+  std::string out = EVERY_KIND;
+  std::string bbs = "    TXT2 huffman\n      0: note\n      1: the long description\n";
+  for (int i = 2; i < 52; ++i) bbs += "      " + std::to_string(i) + ": s" + std::to_string(i) + "\n";
+  std::string recd = "    DAT1 huffman\n      0: title\n";
+  for (int i = 1; i < 150; ++i) recd += "      " + std::to_string(i) + ": r" + std::to_string(i) + "\n";
+  recd += "    END\n";
+  for (int i = 0; i < 30; ++i) recd += "    PIC0 shapes any\n";
+  const std::string old_bbs = "    TXT2 huffman\n      0: note\n      1: the long description\n";
+  out.replace(out.find(old_bbs), old_bbs.size(), bbs);
+  const std::string old_recd = "    DAT1 huffman\n      0: title\n    END\n    PIC0 shapes any\n";
+  out.replace(out.find(old_recd), old_recd.size(), recd);
+  return out;
+}
+
 // The listing of a file, then the file the writer builds from it.
 void check_listing_rebuilds(const std::string& path, const Bytes& file) {
   auto r = run_vdata("booth " + path);
@@ -124,7 +142,7 @@ void check_listing_rebuilds(const std::string& path, const Bytes& file) {
 TEST(VdataBooth, TheListingOfEveryKindBuildsTheSameFile) {
   ScratchDir dir(false);
   std::string error;
-  const auto file = write_booth_source(EVERY_KIND, small_assets, &error);
+  const auto file = write_booth_source(every_kind(), small_assets, &error);
   ASSERT_TRUE(file) << error;
   const std::string path = dir.write("booth.iff", *file);
   check_listing_rebuilds(path, *file);

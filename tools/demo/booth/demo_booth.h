@@ -24,6 +24,9 @@ tools::Palette6 booth_panel_palette(std::array<double, 3> from, std::array<doubl
 // The panel opening's frames as entries 2-27 of a panel's set: 9 travelling
 // backgrounds, 8 overlays and 9 sprites.
 void add_panel_transitions(tools::ShapeSetWriter& set);
+// The bulletin board's and public records' sets (bbs, records, and
+// record-K-I, the picture of entry I of category K); empty for another name.
+std::optional<tools::Bytes> board_shape_set(const std::string& name);
 
 // The booth bank: 0 hover, 1 a soft tick, 2 click, 3 and 4 two chimes, 5-7
 // three ambient loops.

@@ -9,6 +9,8 @@
 #include "engine/gfx/shapes/shapes.h"
 #include "engine/gfx/text/text.h"
 #include "game/booth/panel/panel_records.h"
+#include "game/booth/records/records_categories.h"
+#include "game/state/mission_offers.h"
 #include "game/state/record_fields.h"
 #include "tools/common/shape_set_memory.h"
 #include "tools/writers/packing/huffman_writer.h"
@@ -243,6 +245,9 @@ std::optional<Bytes> chunk_bytes(const BOOTH_NODE& n, const std::string& form, W
       return w.take();
     }
     case BOOTH_CHUNK_KIND::HUFFMAN: {
+      if (form == "BBS_" && n.id == "TXT2" && n.texts.size() < size_t(2 * BOARD_WINGMAN_COUNT))
+        return refuse(std::to_string(n.texts.size()) + " strings, short of two for each of the " +
+                      std::to_string(BOARD_WINGMAN_COUNT) + " wingmen");
       std::optional<Bytes> table = huffman_table(n.texts);
       if (!table) return refuse("a string holds byte 255");
       return table;
@@ -261,7 +266,45 @@ std::optional<Bytes> chunk_bytes(const BOOTH_NODE& n, const std::string& form, W
   return out;
 }
 
+bool is_records_table(const BOOTH_NODE& n) {
+  return !n.form && n.id.size() == 4 && n.id.compare(0, 3, "DAT") == 0 && n.id[3] >= '1' &&
+         n.id[3] < char('1' + RECORDS_CATEGORY_COUNT);
+}
+
+// What the public records' form lacks: each of DAT1-DAT4 that it holds a
+// string table of entries x strings, followed by a picture chunk for each
+// entry. A missing one is the game's to report, as any missing chunk.
+std::string records_problem(const BOOTH_NODE& form) {
+  for (int32_t k = 0; k < RECORDS_CATEGORY_COUNT; ++k) {
+    const std::string dat = "DAT" + std::to_string(k + 1);
+    const RECORDS_CATEGORY& c = records_categories[k];
+    size_t at = 0;
+    while (at < form.children.size() && (form.children[at].form || form.children[at].id != dat)) ++at;
+    if (at == form.children.size()) continue;
+    const BOOTH_NODE& table = form.children[at];
+    const size_t strings = size_t(c.m_Entries) * size_t(c.m_Strings);
+    if (table.kind != BOOTH_CHUNK_KIND::HUFFMAN || table.texts.size() < strings)
+      return "line " + std::to_string(table.line) + ": chunk " + dat + ": " + std::to_string(table.texts.size()) +
+             " strings, short of " + std::to_string(strings) + " (" + std::to_string(c.m_Entries) + " entries of " +
+             std::to_string(c.m_Strings) + ")";
+    // Its pictures: the chunks up to the next table.
+    size_t pictures = 0;
+    for (size_t n = at + 1; n < form.children.size() && !is_records_table(form.children[n]); ++n) ++pictures;
+    if (pictures < size_t(c.m_Entries))
+      return "line " + std::to_string(table.line) + ": chunk " + dat + ": " + std::to_string(pictures) +
+             " chunks after it, short of a picture for each of its " + std::to_string(c.m_Entries) + " entries";
+  }
+  return "";
+}
+
 bool write_node(IffWriter& w, const BOOTH_NODE& n, const std::string& form, WRITE_CONTEXT& ctx) {
+  if (n.form && n.id == "RECD") {
+    const std::string problem = records_problem(n);
+    if (!problem.empty()) {
+      *ctx.error = "FORM RECD: " + problem;
+      return false;
+    }
+  }
   if (n.form) {
     w.begin_form(n.id);
     for (const BOOTH_NODE& child : n.children)

@@ -36,7 +36,11 @@
 //
 // The writer refuses what the game's readers refuse (too many records, a
 // label's font slot or colour map outside its range, a bad shape set or
-// font) and glow masks (STD_ SHP1 entries 15-24) with pixel values above 6.
+// font), glow masks (STD_ SHP1 entries 15-24) with pixel values above 6, a
+// BBS_ TXT2 short of two strings a wingman (0-25), and a RECD whose DAT1-DAT4
+// hold fewer strings than entries x strings of their category or are
+// followed by fewer chunks (their pictures) than the category has entries
+// before the next of them.
 #pragma once
 
 #include <array>

@@ -201,6 +201,63 @@ TEST(BoothWriter, RefusesWhatTheGameRefuses) {
   EXPECT_TRUE(write("FORM EQUP\nEQ20 turning fits\nEND\n", &error)) << error;
 }
 
+// n strings "s<i>" as a huffman block.
+std::string strings(const char* id, int n) {
+  std::string out = std::string(id) + " huffman\n";
+  for (int i = 0; i < n; ++i) out += std::to_string(i) + ": s" + std::to_string(i) + "\n";
+  return out + "END\n";
+}
+
+// n picture chunks.
+std::string pictures(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "PICT shapes set\n";
+  return out;
+}
+
+// The public records' four string tables (entries x strings: 30 x 5,
+// 27 x 6, 85 x 4, 18 x 6) and their pictures, with one category short.
+std::string records(int k, int strings_short, int pictures_short) {
+  const int entries[4] = {30, 27, 85, 18}, per[4] = {5, 6, 4, 6};
+  std::string out = "FORM RECD\n";
+  for (int c = 0; c < 4; ++c) {
+    const std::string id = "DAT" + std::to_string(c + 1);
+    out += strings(id.c_str(), entries[c] * per[c] - (c == k ? strings_short : 0));
+    out += pictures(entries[c] - (c == k ? pictures_short : 0));
+  }
+  return out + "END\n";
+}
+
+TEST(BoothWriter, RefusesBoardTextsAndRecordsShortOfTheirEntries) {
+  std::string error;
+  EXPECT_TRUE(write(records(0, 0, 0), &error)) << error;
+  EXPECT_TRUE(write("FORM BBS_\n" + strings("TXT2", 52) + "END\n", &error)) << error;
+  // Another form's TXT2 may be shorter; so may a RECD without its tables.
+  EXPECT_TRUE(write("FORM NEWS\n" + strings("TXT2", 3) + "END\n", &error)) << error;
+  EXPECT_TRUE(write("FORM RECD\nSHP1 shapes set\nEND\n", &error)) << error;
+  struct CASE {
+    const char* what;
+    std::string source;
+    const char* error;
+  };
+  const CASE cases[] = {
+      {"51 board strings", "FORM BBS_\n" + strings("TXT2", 51) + "END\n",
+       "line 2: chunk TXT2 of BBS_: 51 strings, short of two for each of the 26 wingmen"},
+      {"DAT1 a string short", records(0, 1, 0),
+       "FORM RECD: line 2: chunk DAT1: 149 strings, short of 150 (30 entries of 5)"},
+      {"DAT4 a picture short", records(3, 0, 1),
+       "FORM RECD: line 802: chunk DAT4: 17 chunks after it, short of a picture for each of its 18 entries"},
+      {"DAT2 two pictures short, DAT3 behind them", records(1, 0, 2),
+       "FORM RECD: line 184: chunk DAT2: 25 chunks after it, short of a picture for each of its 27 entries"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(write(c.source, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(BoothWriter, MalformedSourcesNameTheLine) {
   struct CASE {
     std::string source;
