@@ -7,5 +7,4 @@ void ship_dealer_screen(BOOTH_TERMINAL*) { ves::placeholder_call("ship_dealer_sc
 void repair_screen(BOOTH_TERMINAL*) { ves::placeholder_call("repair_screen"); }
 void equipment_screen(BOOTH_TERMINAL*) { ves::placeholder_call("equipment_screen"); }
 void news_screen(BOOTH_TERMINAL*) { ves::placeholder_call("news_screen"); }
-void records_screen(BOOTH_TERMINAL*, int32_t) { ves::placeholder_call("records_screen"); }
 void test_booth_screen(BOOTH_TERMINAL*) { ves::placeholder_call("test_booth_screen"); }

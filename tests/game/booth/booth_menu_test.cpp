@@ -166,13 +166,13 @@ TEST(BoothMenu, EachResultReachesItsScreenAndItsPage) {
   } rows[] = {
       {1, "ship_dealer_screen", MENU_PAGE_SHIPS}, {2, "repair_screen", MENU_PAGE_SHIPS},
       {3, "equipment_screen", MENU_PAGE_SHIPS},   {4, "news_screen", MENU_PAGE_MAIN},
-      {7, "records_screen", MENU_PAGE_RECORDS},
-      {8, "records_screen", MENU_PAGE_RECORDS},   {9, "records_screen", MENU_PAGE_RECORDS},
-      {10, "records_screen", MENU_PAGE_RECORDS},  {11, "test_booth_screen", MENU_PAGE_MAIN},
+      {11, "test_booth_screen", MENU_PAGE_MAIN},
   };
   EXPECT_EQ(booth_dispatch_table[MENU_RESULT_LEAVE].m_Screen, nullptr);
   EXPECT_EQ(booth_dispatch_table[6].m_NextPage, MENU_PAGE_MAIN);  // the exchange, run by the entry tests
   EXPECT_EQ(booth_dispatch_table[5].m_NextPage, MENU_PAGE_MAIN);  // the board, run by its own tests
+  for (int32_t result = 7; result <= 10; ++result)  // the records, likewise
+    EXPECT_EQ(booth_dispatch_table[result].m_NextPage, MENU_PAGE_RECORDS) << result;
   for (const auto& row : rows) {
     ves::clear_placeholder_calls();
     booth_dispatch_table[row.result].m_Screen(nullptr, row.result);
