@@ -51,3 +51,8 @@ void set_joystick_calibration(JOYSTICK_CALIBRATION* world, float dead_zone, int3
 // Derives the relative centres and highs and the dead bands from the stored
 // calibration; clears the readings.
 void prepare_joystick_bands(JOYSTICK_CALIBRATION* world);
+
+// Once a frame with a joystick control method: the previous buttons, then
+// the device's axes and buttons; and the axes normalised.
+void poll_joystick(JOYSTICK_CALIBRATION* world);
+void normalise_joystick(JOYSTICK_CALIBRATION* world);

@@ -27,6 +27,8 @@
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
 #include "game/state/universe.h"
+#include "space/ai/strategies.h"
+#include "space/world/space_world.h"
 #include "movie/play_movie.h"
 #include "platform/os/process.h"
 #include "space/resources/space_resources.h"
@@ -131,6 +133,7 @@ void begin_pass() {
   open_isets();
   init_new_game();
   reset_universe_records();
+  copy_clan_relations(&space_world);
   update_universe(&universe_reader);
   load_gameflow_resources();
   audio_open(game_settings.install_path.c_str(), 1, AUDIO_VOICES, 0);

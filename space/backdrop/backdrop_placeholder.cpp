@@ -1,7 +1,7 @@
 // Placeholder of the star field and the backdrop until they are built: the
 // backdrop scene has a light and its camera and renders empty; of the
 // per-frame work only the landing runs, the departure planet taken as the
-// nearest.
+// nearest. Each planet record holds its cell.
 #include "engine/core/fatal_error.h"
 #include "game/state/game_state.h"
 #include "space/backdrop/backdrop.h"
@@ -13,6 +13,10 @@ void build_starfield(SPACE_WORLD*) {}
 void build_space_dust(SPACE_WORLD*) {}
 
 void build_backdrop(SPACE_WORLD* world) {
+  for (int32_t p = 0; p < PLANET_COUNT; ++p) {
+    const GEO_CELL c = planet_cell(p);
+    world->m_Backdrop[p].m_Cell[0] = c.x, world->m_Backdrop[p].m_Cell[1] = c.y, world->m_Backdrop[p].m_Cell[2] = c.z;
+  }
   KIT_ACTOR* camera = kit_actor_allocate(KIT_ACTOR_CAMERA);
   if (!camera) fatal_error("Out of memory for the backdrop camera");
   KIT_CAMERA* c = kit_actor_camera(camera);

@@ -22,3 +22,6 @@ void init_effects(SPACE_WORLD* world);
 void free_effects(SPACE_WORLD* world);
 // Every frame: the active effects follow their objects and animate.
 void update_effects(SPACE_WORLD* world);
+
+// One bolt from each armed turret barrel of the object.
+void fire_turrets(SPACE_WORLD* world, int32_t slot);

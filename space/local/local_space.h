@@ -29,3 +29,10 @@ void park_object(SPACE_WORLD* world, int32_t slot);
 void spawn_encounters(SPACE_WORLD* world, int32_t pass);
 void trigger_mission_event(SPACE_WORLD* world);
 void check_flight_timeout(SPACE_WORLD* world);
+
+// A ship of the type launched from the carrier, strategy 146 called on it;
+// nothing while the carrier cooldown runs.
+void launch_from_carrier(SPACE_WORLD* world, int32_t carrier, int16_t type, int16_t clan, int16_t pilot);
+// Whether the slot's cell lies strictly within 128 cells of the centre cell
+// on every axis.
+bool in_cell_window(const SPACE_WORLD* world, int32_t slot, int32_t x, int32_t y, int32_t z);

@@ -12,8 +12,11 @@ void load_player_systems(SPACE_WORLD* world) {
   world->m_CountermeasuresLoaded = 0;
   world->m_GunsFitted = 0;
   for (const MOUNT_ENTRY& e : ship_mounts.m_Lists[MOUNT_LAUNCHERS]) world->m_MissilesLoaded += e.m_Count;
-  for (const MOUNT_ENTRY& e : ship_mounts.m_Lists[MOUNT_GUNS])
-    if (e.m_Count) ++world->m_GunsFitted;
+  for (int32_t k = 0; k < MOUNT_ENTRY_COUNT; ++k) {
+    const bool fitted = ship_mounts.m_Lists[MOUNT_GUNS][k].m_Count != 0;
+    world->m_GunEnabled[k] = fitted;
+    if (fitted) ++world->m_GunsFitted;
+  }
   SPACE_OBJECT& p = world->m_Objects[world->m_PlayerObject];
   const OBJECT_TYPE& t = object_type_table[p.m_Type];
   for (int32_t s = 0; s < SHIP_SYSTEMS; ++s) world->m_SystemCondition[s] = int16_t(player_state.m_Systems[s]);

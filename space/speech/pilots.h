@@ -32,3 +32,9 @@ void play_speech(SPACE_WORLD* world, BigFile* archive, int32_t member, int32_t d
 void tick_speech(SPACE_WORLD* world);
 // Every frame: a pending comms reply.
 void tick_comms_reply(SPACE_WORLD* world);
+
+// The pilot's anger decay, taken off an object's anger every frame.
+int16_t pilot_anger_decay(int16_t pilot);
+// The object's pilot says a line of the category (0-11); with the picture
+// flag the comms display shows the pilot.
+void say_pilot_line(SPACE_WORLD* world, int32_t slot, int16_t category, int32_t picture);

@@ -261,6 +261,13 @@ struct SPACE_WORLD {
   int32_t m_DeathCount = 0;
 
   STRATEGY_INSTRUCTION m_Instruction = {};
+  // Frames the joystick's roll button has been held (the flight keys count).
+  int32_t m_RollHeldFrames = 0;
+  // The player's gun mounts that fire (the fitted ones at launch; the gun
+  // panel switches them).
+  uint8_t m_GunEnabled[8] = {};
+  // The clan relations of this flight (row the clan that looks; 15 at war).
+  int32_t m_ClanRelations[CLAN_COUNT][CLAN_COUNT] = {};
 };
 
 // Built before the program's main function.

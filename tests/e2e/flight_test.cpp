@@ -39,7 +39,7 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   Install install(true, false, true);
   Result r = run_program(Launch{install.dir(),
                                 TO_SHIP + at(6400, "shot loading") +
-                                    at(12000, "shot space") + at(12100, "shot space_later") + at(13000, "close"),
+                                    at(8500, "shot space") + at(13000, "shot space_later") + at(13500, "close"),
                                 {},
                                 {}});
   EXPECT_FALSE(r.timed_out);
@@ -48,8 +48,9 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   for (const char* shot : {"loading", "space", "space_later"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
   EXPECT_EQ(check_golden_picture("flight_loading.png", r.shots / "loading.png"), "");
   EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space.png"), "");
-  EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space_later.png"), "")
-      << "nothing moves while the strategies wait to be built";
+  // The ships fly their programs: the trader has jumped on.
+  EXPECT_EQ(check_golden_picture("flight_space_later.png", r.shots / "space_later.png"), "");
+  EXPECT_NE(check_golden_picture("flight_space.png", r.shots / "space_later.png"), "");
   size_t p = find_after(r.out, "placeholder: record_departure 0\n", 0);
   p = find_after(r.out, "placeholder: load_player_systems\n", p);
   EXPECT_NE(p, std::string::npos) << r.out;
@@ -91,7 +92,7 @@ TEST(Flight, TheLeavePromptResumesOnNAndEndsInDeathOnY) {
   EXPECT_EQ(r.err, "");
   for (const char* shot : {"prompt", "resumed", "dying", "title"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
   EXPECT_EQ(check_golden_picture("flight_prompt.png", r.shots / "prompt.png"), "");
-  EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "resumed.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_resumed.png", r.shots / "resumed.png"), "");
   EXPECT_EQ(check_golden_picture("flight_dying.png", r.shots / "dying.png"), "");
   // A death ends the pass: the title again (the pointer, where the pass
   // left it, aside).

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state/missions.h"
+#include "space/ai/strategies.h"
 #include "tests/space/world/world_fixture.h"
 #include "tools/writers/space/strategy_source.h"
 
@@ -48,6 +50,7 @@ class StrategyTest : public WorldTest {
     o.m_Pilot = NO_PILOT;
     o.m_Nav = int16_t(player_state.m_CurrentSystem);
     o.m_Clan = 2;
+    reset_mission_link(o.m_Misn);
     snprintf(o.m_Id, sizeof o.m_Id, "Ship %d", slot);
     return o;
   }
