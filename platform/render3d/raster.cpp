@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace ves::kit {
 
@@ -113,6 +116,134 @@ int32_t wrap(int64_t t, int32_t n) {
   return int32_t(r < 0 ? r + n : r);
 }
 
+#if defined(__SSE2__)
+// The 16-pixel blocks of an unblended run (n at least 16): each pixel k at
+// depth (z0 + k dz) >> 16 (z0 with its top bit flipped, wrapping lanes)
+// written where it passes the depth test, in colour c or from[k]; first
+// and last get the first and last written (left as they are when none is).
+//
+// Depths less 32768 fit signed 16-bit lanes, where the compare is: the
+// lanes hold z with its top bit flipped (z - 2^31), whose arithmetic shift
+// by 16 is the depth less 32768.
+template <bool FROM>
+void depth_blocks_sse2(uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0, uint32_t dz, uint8_t c,
+                       const uint8_t* from, int32_t& first, int32_t& last) {
+  const __m128i dz4 = _mm_set1_epi32(int32_t(4 * dz));
+  __m128i z_0 = _mm_set_epi32(int32_t(z0 + 3 * dz), int32_t(z0 + 2 * dz), int32_t(z0 + dz), int32_t(z0));
+  __m128i z_1 = _mm_add_epi32(z_0, dz4), z_2 = _mm_add_epi32(z_1, dz4), z_3 = _mm_add_epi32(z_2, dz4);
+  const __m128i step = _mm_set1_epi32(int32_t(16 * dz));
+  const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
+  const __m128i c16 = _mm_set1_epi8(char(c));
+  int32_t first_k = -1, last_k = -1, first_bits = 0, last_bits = 0;
+  for (int32_t at = 0;;) {
+    const __m128i d0 = _mm_packs_epi32(_mm_srai_epi32(z_0, 16), _mm_srai_epi32(z_1, 16));
+    const __m128i d1 = _mm_packs_epi32(_mm_srai_epi32(z_2, 16), _mm_srai_epi32(z_3, 16));
+    const __m128i old0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + at));
+    const __m128i old1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + at + 8));
+    const __m128i p0 = _mm_cmplt_epi16(d0, _mm_xor_si128(old0, sign));
+    const __m128i p1 = _mm_cmplt_epi16(d1, _mm_xor_si128(old1, sign));
+    const __m128i p8 = _mm_packs_epi16(p0, p1);
+    const int bits = _mm_movemask_epi8(p8);  // a bit a pixel
+    const __m128i cv = FROM ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)) : c16;
+    if (bits == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + at), _mm_xor_si128(d0, sign));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + at + 8), _mm_xor_si128(d1, sign));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + at), cv);
+    } else if (bits) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + at),
+                       _mm_or_si128(_mm_and_si128(p0, _mm_xor_si128(d0, sign)), _mm_andnot_si128(p0, old0)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + at + 8),
+                       _mm_or_si128(_mm_and_si128(p1, _mm_xor_si128(d1, sign)), _mm_andnot_si128(p1, old1)));
+      const __m128i oc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + at),
+                       _mm_or_si128(_mm_and_si128(p8, cv), _mm_andnot_si128(p8, oc)));
+    }
+    if (bits) {
+      if (first_k < 0) {
+        first_k = at;
+        first_bits = bits;
+      }
+      last_k = at;
+      last_bits = bits;
+    }
+    if (at + 16 >= n) break;
+    // The next block; the last pixels as a block ending at the run's end:
+    // those it tests again are already at their depth, so the test leaves them.
+    const int32_t next = at + 32 <= n ? at + 16 : n - 16;
+    const __m128i by = next - at == 16 ? step : _mm_set1_epi32(int32_t(uint32_t(next - at) * dz));
+    z_0 = _mm_add_epi32(z_0, by);
+    z_1 = _mm_add_epi32(z_1, by);
+    z_2 = _mm_add_epi32(z_2, by);
+    z_3 = _mm_add_epi32(z_3, by);
+    at = next;
+  }
+  if (first_k >= 0) {
+    first = first_k + __builtin_ctz(unsigned(first_bits));
+    last = last_k + 31 - __builtin_clz(unsigned(last_bits));
+  }
+}
+#endif
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define VES_RASTER_AVX2 1
+// depth_blocks_sse2 in 256-bit lanes, for processors with AVX2: the same
+// pixels, depths and colours. The 32-bit depth lanes hold pixels 0-3 and
+// 8-11, and 4-7 and 12-15, so that the in-lane pack gives them in order.
+template <bool FROM>
+__attribute__((target("avx2"))) void depth_blocks_avx2(uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0,
+                                                       uint32_t dz, uint8_t c, const uint8_t* from, int32_t& first,
+                                                       int32_t& last) {
+  auto z_at = [&](uint32_t i) { return int32_t(z0 + i * dz); };
+  __m256i z_a = _mm256_set_epi32(z_at(11), z_at(10), z_at(9), z_at(8), z_at(3), z_at(2), z_at(1), z_at(0));
+  __m256i z_b = _mm256_add_epi32(z_a, _mm256_set1_epi32(int32_t(4 * dz)));
+  const __m256i step = _mm256_set1_epi32(int32_t(16 * dz));
+  const __m256i sign = _mm256_set1_epi16(int16_t(0x8000));
+  const __m128i c16 = _mm_set1_epi8(char(c));
+  int32_t first_k = -1, last_k = -1;
+  uint32_t first_bits = 0, last_bits = 0;
+  for (int32_t at = 0;;) {
+    const __m256i d = _mm256_packs_epi32(_mm256_srai_epi32(z_a, 16), _mm256_srai_epi32(z_b, 16));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth + at));
+    const __m256i p = _mm256_cmpgt_epi16(_mm256_xor_si256(old, sign), d);
+    const uint32_t bits = uint32_t(_mm256_movemask_epi8(p));  // two bits a pixel
+    const __m128i cv = FROM ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)) : c16;
+    if (bits == 0xFFFFFFFFu) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth + at), _mm256_xor_si256(d, sign));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + at), cv);
+    } else if (bits) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth + at),
+                          _mm256_blendv_epi8(old, _mm256_xor_si256(d, sign), p));
+      const __m128i p8 = _mm_packs_epi16(_mm256_castsi256_si128(p), _mm256_extracti128_si256(p, 1));
+      const __m128i oc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + at), _mm_blendv_epi8(oc, cv, p8));
+    }
+    if (bits) {
+      if (first_k < 0) {
+        first_k = at;
+        first_bits = bits;
+      }
+      last_k = at;
+      last_bits = bits;
+    }
+    if (at + 16 >= n) break;
+    const int32_t next = at + 32 <= n ? at + 16 : n - 16;  // as in depth_blocks_sse2
+    const __m256i by = next - at == 16 ? step : _mm256_set1_epi32(int32_t(uint32_t(next - at) * dz));
+    z_a = _mm256_add_epi32(z_a, by);
+    z_b = _mm256_add_epi32(z_b, by);
+    at = next;
+  }
+  if (first_k >= 0) {
+    first = first_k + __builtin_ctz(first_bits) / 2;
+    last = last_k + (31 - __builtin_clz(last_bits)) / 2;
+  }
+}
+
+// Whether the processor runs the AVX2 loops, asked once, and whether they
+// are used.
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+bool use_avx2 = HAS_AVX2;
+#endif
+
 // Writes the pixels of an unblended run that pass the depth test, sixteen
 // at a time where the processor allows: in colour c, or each in its own
 // from[k] when FROM is set. Indices are relative to the run; first and last
@@ -120,64 +251,20 @@ int32_t wrap(int64_t t, int32_t n) {
 template <bool FROM>
 void depth_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, const uint8_t* from,
                int32_t& first, int32_t& last) {
-  int32_t k = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
-    // Depths less 32768 fit signed 16-bit lanes, where the compare is: the
-    // lanes hold z with its top bit flipped (z - 2^31), whose arithmetic
-    // shift by 16 is the depth less 32768.
     const uint32_t z0 = uint32_t(z.m_Start) ^ 0x80000000u, dz = uint32_t(z.m_Step);  // wrapping lanes
-    const __m128i dz4 = _mm_set1_epi32(int32_t(4 * dz));
-    __m128i z_0 = _mm_set_epi32(int32_t(z0 + 3 * dz), int32_t(z0 + 2 * dz), int32_t(z0 + dz), int32_t(z0));
-    __m128i z_1 = _mm_add_epi32(z_0, dz4), z_2 = _mm_add_epi32(z_1, dz4), z_3 = _mm_add_epi32(z_2, dz4);
-    const __m128i step = _mm_set1_epi32(int32_t(16 * dz));
-    const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
-    const __m128i c16 = _mm_set1_epi8(char(c));
-    int32_t first_k = -1, last_k = -1, first_bits = 0, last_bits = 0;
-    for (; k + 16 <= n; k += 16) {
-      const __m128i d0 = _mm_packs_epi32(_mm_srai_epi32(z_0, 16), _mm_srai_epi32(z_1, 16));
-      const __m128i d1 = _mm_packs_epi32(_mm_srai_epi32(z_2, 16), _mm_srai_epi32(z_3, 16));
-      const __m128i old0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + k));
-      const __m128i old1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + k + 8));
-      const __m128i p0 = _mm_cmplt_epi16(d0, _mm_xor_si128(old0, sign));
-      const __m128i p1 = _mm_cmplt_epi16(d1, _mm_xor_si128(old1, sign));
-      const __m128i p8 = _mm_packs_epi16(p0, p1);
-      const int bits = _mm_movemask_epi8(p8);  // a bit a pixel
-      const __m128i cv = FROM ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)) : c16;
-      if (bits == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k), _mm_xor_si128(d0, sign));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k + 8), _mm_xor_si128(d1, sign));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + k), cv);
-      } else if (bits) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k),
-                         _mm_or_si128(_mm_and_si128(p0, _mm_xor_si128(d0, sign)), _mm_andnot_si128(p0, old0)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + k + 8),
-                         _mm_or_si128(_mm_and_si128(p1, _mm_xor_si128(d1, sign)), _mm_andnot_si128(p1, old1)));
-        const __m128i oc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + k),
-                         _mm_or_si128(_mm_and_si128(p8, cv), _mm_andnot_si128(p8, oc)));
-      }
-      if (bits) {
-        if (first_k < 0) {
-          first_k = k;
-          first_bits = bits;
-        }
-        last_k = k;
-        last_bits = bits;
-      }
-      z_0 = _mm_add_epi32(z_0, step);
-      z_1 = _mm_add_epi32(z_1, step);
-      z_2 = _mm_add_epi32(z_2, step);
-      z_3 = _mm_add_epi32(z_3, step);
-    }
-    if (first_k >= 0) {
-      first = first_k + __builtin_ctz(unsigned(first_bits));
-      last = last_k + 31 - __builtin_clz(unsigned(last_bits));
-    }
+#if defined(VES_RASTER_AVX2)
+    if (use_avx2)
+      depth_blocks_avx2<FROM>(colour, depth, n, z0, dz, c, from, first, last);
+    else
+#endif
+      depth_blocks_sse2<FROM>(colour, depth, n, z0, dz, c, from, first, last);
+    return;
   }
 #endif
-  int64_t zz = z.m_Start + int64_t(k) * z.m_Step;
-  for (; k < n; ++k, zz += z.m_Step) {
+  int64_t zz = z.m_Start;
+  for (int32_t k = 0; k < n; ++k, zz += z.m_Step) {
     const uint16_t d = uint16_t(zz >> 16);
     if (d < depth[k]) {
       depth[k] = d;
@@ -895,6 +982,17 @@ DRAW_FN pick_draw(const RASTER_SHADING& s, bool pow2) {
 }
 
 }  // namespace
+
+bool raster_use_avx2(bool on) {
+#if defined(VES_RASTER_AVX2)
+  const bool before = use_avx2;
+  use_avx2 = on && HAS_AVX2;
+  return before;
+#else
+  (void)on;
+  return false;
+#endif
+}
 
 void raster_prepare(const RASTER_SHADING& shading, int32_t level_top, RASTER_PREPARED* out) {
   RASTER_SHADING& sh = out->m_Shading;

@@ -266,6 +266,11 @@ inline int64_t raster_prepared_triangle(const RASTER_TARGET& target, const RASTE
 int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX& a,
                         const RASTER_VERTEX& b, const RASTER_VERTEX& c, int32_t level_top, KIT_BOUNDS* bounds);
 
+// Whether the fills take the processor's AVX2 loops where it has them (the
+// default) or the SSE2 ones, which draw the same bytes; returns the setting
+// before.
+bool raster_use_avx2(bool on);
+
 // Draws a depth-tested line between two screen points (pixels, depth), in
 // one colour, pixel by pixel along the longer axis; returns the pixels
 // written and widens bounds.

@@ -2,7 +2,8 @@
 // with and without shading, blending and a power-of-two texture) kept byte
 // for byte: seeded random triangles, overlapping so that the depth test
 // both passes and fails, are drawn into a target wider than any batch of
-// pixels, and the colours, depths, bounds and pixel counts are hashed.
+// pixels, and the colours, depths, bounds and pixel counts are hashed;
+// with the fills' AVX2 loops (where the processor has them) and without.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -115,9 +116,11 @@ TEST(RasterDigest, EveryKindOfRunDrawsAsBefore) {
       0x7ba932a6599b77aeull, 0x640da172a2dc4151ull, 0xdb745461c8da25e9ull, 0xd07dad21fc530f47ull,
       0x612ec55da272fcf8ull, 0x056c99bc100d58c6ull, 0x4713d44f2b3457d2ull, 0x48aa803e64df8b79ull,
   };
-  for (int kind = 0; kind < 32; ++kind) {
-    const uint64_t got = draw_kind(kind);
-    EXPECT_EQ(got, expected[kind]) << "kind " << kind;
+  for (bool avx2 : {true, false}) {
+    const bool before = ves::kit::raster_use_avx2(avx2);
+    for (int kind = 0; kind < 32; ++kind)
+      EXPECT_EQ(draw_kind(kind), expected[kind]) << "kind " << kind << " avx2 " << avx2;
+    ves::kit::raster_use_avx2(before);
   }
 }
 
@@ -132,9 +135,11 @@ TEST(RasterDigest, SmallFacesDrawAsBefore) {
       0x03e4ad2897b03f91ull, 0x46d109b4fcb14be7ull, 0x21aa89e550c48225ull, 0x63a97af0c18f76afull,
       0xe8ca8456d2719e88ull, 0x89ffa2ab6a2d82f3ull, 0x1f476fdcf62e1b1dull, 0xe92e46b4fa726e3dull,
   };
-  for (int kind = 0; kind < 32; ++kind) {
-    const uint64_t got = draw_kind(kind, true);
-    EXPECT_EQ(got, expected[kind]) << "kind " << kind;
+  for (bool avx2 : {true, false}) {
+    const bool before = ves::kit::raster_use_avx2(avx2);
+    for (int kind = 0; kind < 32; ++kind)
+      EXPECT_EQ(draw_kind(kind, true), expected[kind]) << "kind " << kind << " avx2 " << avx2;
+    ves::kit::raster_use_avx2(before);
   }
 }
 
