@@ -186,76 +186,12 @@ void depth_blocks_sse2(uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0,
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define VES_RASTER_AVX2 1
-// One block of depth_blocks_avx2: the 16 pixels from colour and depth, at
-// the depths of the high halves of z_e (pixels 0, 2, .., 14) and z_o
-// (pixels 1, 3, .., 15), top bits flipped. Returns two bits a pixel that
-// passed.
-__attribute__((target("avx2"), always_inline)) inline uint32_t depth_block_avx2(uint8_t* colour, uint16_t* depth,
-                                                                                  __m256i z_e, __m256i z_o,
-                                                                                  __m128i cv) {
-  const __m256i sign = _mm256_set1_epi16(int16_t(0x8000));
-  const __m256i d = _mm256_blend_epi16(_mm256_srli_epi32(z_e, 16), z_o, 0xAA);
-  const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
-  const __m256i p = _mm256_cmpgt_epi16(_mm256_xor_si256(old, sign), d);
-  const uint32_t bits = uint32_t(_mm256_movemask_epi8(p));
-  if (bits == 0xFFFFFFFFu) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth), _mm256_xor_si256(d, sign));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(colour), cv);
-  } else if (bits) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth), _mm256_blendv_epi8(old, _mm256_xor_si256(d, sign), p));
-    const __m128i p8 = _mm_packs_epi16(_mm256_castsi256_si128(p), _mm256_extracti128_si256(p, 1));
-    const __m128i oc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(colour), _mm_blendv_epi8(oc, cv, p8));
-  }
-  return bits;
-}
-
-// depth_blocks_sse2 in 256-bit lanes, for processors with AVX2: the same
-// pixels, depths and colours.
+// depth_blocks_sse2 in 256-bit lanes, for processors with AVX2 (below the
+// draws, away from their hot code).
 template <bool FROM>
 __attribute__((target("avx2"))) void depth_blocks_avx2(uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0,
                                                        uint32_t dz, uint8_t c, const uint8_t* from, int32_t& first,
-                                                       int32_t& last) {
-  const __m256i dz8 = _mm256_set1_epi32(int32_t(dz));
-  __m256i z_e = _mm256_add_epi32(_mm256_set1_epi32(int32_t(z0)),
-                                 _mm256_mullo_epi32(dz8, _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14)));
-  __m256i z_o = _mm256_add_epi32(z_e, dz8);
-  const __m256i step = _mm256_slli_epi32(dz8, 4);
-  const __m128i c16 = _mm_set1_epi8(char(c));
-  int32_t first_k = -1, last_k = -1;
-  uint32_t first_bits = 0, last_bits = 0;
-  auto note = [&](int32_t at, uint32_t bits) {
-    if (!bits) return;
-    if (first_k < 0) {
-      first_k = at;
-      first_bits = bits;
-    }
-    last_k = at;
-    last_bits = bits;
-  };
-  auto colour_at = [&](int32_t at) {
-    return FROM ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)) : c16;
-  };
-  int32_t at = 0;
-  for (;;) {
-    note(at, depth_block_avx2(colour + at, depth + at, z_e, z_o, colour_at(at)));
-    if (at + 32 > n) break;
-    at += 16;
-    z_e = _mm256_add_epi32(z_e, step);
-    z_o = _mm256_add_epi32(z_o, step);
-  }
-  if (at + 16 < n) {
-    // As in depth_blocks_sse2: the last pixels as a block ending at the run's end.
-    const __m256i by = _mm256_set1_epi32(int32_t(uint32_t(n - 16 - at) * dz));
-    at = n - 16;
-    note(at, depth_block_avx2(colour + at, depth + at, _mm256_add_epi32(z_e, by), _mm256_add_epi32(z_o, by),
-                              colour_at(at)));
-  }
-  if (first_k >= 0) {
-    first = first_k + __builtin_ctz(first_bits) / 2;
-    last = last_k + (31 - __builtin_clz(last_bits)) / 2;
-  }
-}
+                                                       int32_t& last);
 
 // Whether the processor runs the AVX2 loops, asked once, and whether they
 // are used.
@@ -978,6 +914,79 @@ int64_t draw_runs(const RASTER_TARGET& target, const RASTER_SHADING& sh, const R
   }
   return covered;
 }
+
+#if defined(VES_RASTER_AVX2)
+// One block of depth_blocks_avx2: the 16 pixels from colour and depth, at
+// the depths of the high halves of z_e (pixels 0, 2, .., 14) and z_o
+// (pixels 1, 3, .., 15), top bits flipped. Returns two bits a pixel that
+// passed.
+__attribute__((target("avx2"), always_inline)) inline uint32_t depth_block_avx2(uint8_t* colour, uint16_t* depth,
+                                                                                  __m256i z_e, __m256i z_o,
+                                                                                  __m128i cv) {
+  const __m256i sign = _mm256_set1_epi16(int16_t(0x8000));
+  const __m256i d = _mm256_blend_epi16(_mm256_srli_epi32(z_e, 16), z_o, 0xAA);
+  const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(depth));
+  const __m256i p = _mm256_cmpgt_epi16(_mm256_xor_si256(old, sign), d);
+  const uint32_t bits = uint32_t(_mm256_movemask_epi8(p));
+  if (bits == 0xFFFFFFFFu) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth), _mm256_xor_si256(d, sign));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colour), cv);
+  } else if (bits) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(depth), _mm256_blendv_epi8(old, _mm256_xor_si256(d, sign), p));
+    const __m128i p8 = _mm_packs_epi16(_mm256_castsi256_si128(p), _mm256_extracti128_si256(p, 1));
+    const __m128i oc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colour), _mm_blendv_epi8(oc, cv, p8));
+  }
+  return bits;
+}
+
+// The AVX2 loop: the same pixels, depths and colours as depth_blocks_sse2.
+template <bool FROM>
+__attribute__((target("avx2"))) void depth_blocks_avx2(uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0,
+                                                       uint32_t dz, uint8_t c, const uint8_t* from, int32_t& first,
+                                                       int32_t& last) {
+  const __m256i dz8 = _mm256_set1_epi32(int32_t(dz));
+  __m256i z_e = _mm256_add_epi32(_mm256_set1_epi32(int32_t(z0)),
+                                 _mm256_mullo_epi32(dz8, _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14)));
+  __m256i z_o = _mm256_add_epi32(z_e, dz8);
+  const __m256i step = _mm256_slli_epi32(dz8, 4);
+  const __m128i c16 = _mm_set1_epi8(char(c));
+  int32_t first_k = -1, last_k = -1;
+  uint32_t first_bits = 0, last_bits = 0;
+  auto note = [&](int32_t at, uint32_t bits) {
+    if (!bits) return;
+    if (first_k < 0) {
+      first_k = at;
+      first_bits = bits;
+    }
+    last_k = at;
+    last_bits = bits;
+  };
+  auto colour_at = [&](int32_t at) {
+    return FROM ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)) : c16;
+  };
+  int32_t at = 0;
+  for (;;) {
+    note(at, depth_block_avx2(colour + at, depth + at, z_e, z_o, colour_at(at)));
+    if (at + 32 > n) break;
+    at += 16;
+    z_e = _mm256_add_epi32(z_e, step);
+    z_o = _mm256_add_epi32(z_o, step);
+  }
+  if (at + 16 < n) {
+    // As in depth_blocks_sse2: the last pixels as a block ending at the run's end.
+    const __m256i by = _mm256_set1_epi32(int32_t(uint32_t(n - 16 - at) * dz));
+    at = n - 16;
+    note(at, depth_block_avx2(colour + at, depth + at, _mm256_add_epi32(z_e, by), _mm256_add_epi32(z_o, by),
+                              colour_at(at)));
+  }
+  if (first_k >= 0) {
+    first = first_k + __builtin_ctz(first_bits) / 2;
+    last = last_k + (31 - __builtin_clz(last_bits)) / 2;
+  }
+}
+
+#endif
 
 using DRAW_FN = decltype(RASTER_PREPARED::m_pDraw);
 
