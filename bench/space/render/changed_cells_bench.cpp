@@ -3,8 +3,8 @@
 // the same screen (a scene picture), on the headless display, in paired
 // runs, over 16 frames of a flight in turn. Goals:
 // x_present at most 0.35 for a typical frame (about 300 stars, 30 dust
-// points, 8 models, the cockpit and a line of text: a fifth of the cells),
-// at most 1.25 when every cell is marked. `runs` is the number of runs of
+// points, 8 models, the cockpit and a line of text: about a quarter of the
+// cells), at most 1.25 when every cell is marked. `runs` is the number of runs of
 // cells a frame presents, `cells` their share of the screen's cells (the
 // frame's own and the previous frame's, which moved a little; both averaged
 // over the frames).
