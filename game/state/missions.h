@@ -225,6 +225,8 @@ void reset_mission_slot(MISSION_SLOT& slot);
 // Slot -1, every event's counter -1 and value 0.
 void reset_mission_link(MISSION_LINK& link);
 
+// The operands of a board posting's mission, drawn at random.
+void roll_mission_params(MISSION_PARAMS* params);
 // Evaluates the slot; its state afterwards, -1 for a free slot.
 int32_t evaluate_mission_slot(int32_t slot);
 // An event 0-12 that befell a flight object (slot, or -1) tied to a mission

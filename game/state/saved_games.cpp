@@ -145,6 +145,10 @@ enum SAVE_ROW {
   ROW_PSHI = 7,
   ROW_PEQU = 8,
   ROW_BBS = 11,
+  ROW_CURR = 15,
+  ROW_NPLA = 16,
+  ROW_NREP = 17,
+  ROW_NDUR = 18,
   ROW_CLOK = 21,
   ROW_TIME = 22
 };
@@ -299,6 +303,21 @@ bool check_save_records(const uint8_t* image, const char* file, std::string* rea
     if (b.m_Type == POSTING_WINGMAN) check.field(value, b.m_Value, 0, BOARD_WINGMAN_COUNT - 1);
     if (b.m_Type == POSTING_MISSION)
       check.stepped(value, b.m_Value, MISSION_OFFER_FIRST_SCRIPT, MISSION_OFFER_LAST_SCRIPT, MISSION_OFFER_STEP);
+  }
+
+  // A news item outside the news flags, a planet or reporter without a text,
+  // or a duration that never counts down to 0 again.
+  struct NEWS_COUNTER {
+    int32_t row;
+    int32_t low, high;
+  };
+  const NEWS_COUNTER counters[] = {
+      {ROW_CURR, 0, NEWS_ITEM_COUNT - 1}, {ROW_NPLA, 0, 35}, {ROW_NREP, 0, 29}, {ROW_NDUR, 1, INT32_MAX}};
+  for (const NEWS_COUNTER& c : counters) {
+    int32_t value = 0;
+    ves::read_record(image + save_record_offset(c.row), value, counter_fields);
+    check.chunk(save_chunk_table[c.row].m_Id);
+    check.field("value", value, c.low, c.high);
   }
 
   const auto clock = decode<PLAY_TIME>(image, ROW_CLOK, clock_record_fields);

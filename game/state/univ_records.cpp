@@ -26,3 +26,16 @@ void read_new1_row(IFF_FILE* file, int32_t location, NEW1_ROW* row) {
     iff_fatal("Bad chunk NEW1 in file: %s (row %d ends past the file)\n", file->m_Path, location);
   ves::read_record(bytes, *row, new1_row_fields);
 }
+
+void read_news_item(IFF_FILE* file, int32_t item, NEWS_ITEM* out) {
+  const std::string problem = new2_size_problem(file->m_ChunkSize);
+  if (!problem.empty()) iff_fatal("Bad chunk NEW2 in file: %s (%s)\n", file->m_Path, problem.c_str());
+  // The item number comes from saved counters and the story pool's size.
+  if (item < 0 || item >= file->m_ChunkSize / int32_t(NEWS_ITEM_SIZE))
+    iff_fatal("Bad chunk NEW2 in file: %s (no item %d)\n", file->m_Path, item);
+  file->m_Logical = file->m_ChunkStart + 8 + int64_t(item) * int64_t(NEWS_ITEM_SIZE);
+  uint8_t bytes[NEWS_ITEM_SIZE];
+  if (file->iff_read(bytes, int32_t(sizeof bytes)) != int32_t(sizeof bytes))
+    iff_fatal("Bad chunk NEW2 in file: %s (item %d ends past the file)\n", file->m_Path, item);
+  ves::read_record(bytes, *out, news_item_fields);
+}

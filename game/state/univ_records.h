@@ -75,3 +75,9 @@ std::string new2_size_problem(int32_t size);
 // the wrong size, a location outside the rows or a short read ends in the
 // file object's fatal exit naming the file and the chunk.
 void read_new1_row(IFF_FILE* file, int32_t location, NEW1_ROW* row);
+
+// Reads news item `item` of the NEW2 chunk the file stands in (found by the
+// last chunk search), from wherever the position is. A chunk of broken
+// items, an item outside the chunk or a short read ends in the file
+// object's fatal exit naming the file and the chunk.
+void read_news_item(IFF_FILE* file, int32_t item, NEWS_ITEM* out);

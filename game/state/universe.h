@@ -20,6 +20,7 @@
 
 #include "game/state/missions.h"
 #include "game/state/record_fields.h"
+#include "game/state/sale_tables.h"
 
 class IFF_FILE;
 
@@ -134,8 +135,28 @@ void reset_universe_records();
 // At take-off: the departure location, the rank and the clan relations of
 // the flight.
 void record_departure();
+// The kill rank of a number of kills: the kill_rank_table rows whose kills
+// needed do not exceed them (0-11).
+int32_t kill_rank(int32_t kills);
+// The worth rank: (cargo, credits, ship and equipment values) x 16 / 200000,
+// summed in 64 bits.
+int64_t worth_rank();
 // The arrival update, read from univ.iff; at each pass start and after landings.
 void update_universe(IFF_FILE* reader);
+// The next news item, when the current one's arrivals are over (the reader
+// stands inside FORM BOOT).
+void update_news(IFF_FILE* reader);
 // The local market's new prices at the location, from univ.iff's NEW1 row
-// (the reader stands inside FORM BOOT).
+// and, at the current news item's place, that item's change of them (the
+// reader stands inside FORM BOOT).
 void update_prices(IFF_FILE* reader, int32_t location);
+// The ships on sale at the location: those whose gameflow flag and sale
+// table allow them, and the player's own ship type.
+void list_ships_on_sale(int32_t location);
+// The three equipment lists on sale at the location, by gameflow flag and
+// sale table.
+void list_equipment_on_sale(int32_t location);
+// Nine new bulletin board postings: a hold, a wingman and, with a rank of 2
+// or more and a free mission slot among 2-4, a mission; the rest at random.
+// The availability table says which done missions may be offered again.
+void fill_mission_board(const uint8_t* availability = mission_availability_table);

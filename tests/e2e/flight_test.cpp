@@ -75,7 +75,7 @@ TEST(Flight, CLandsAtHaldenAfterItsMovie) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   size_t p = find_after(r.out, "placeholder: open_comms_panel\n", 0);
-  p = find_after(r.out, "placeholder: update_universe\n", p);
+  p = find_after(r.out, "placeholder: roll_mission_params\n", p);  // the arrival update's board
   EXPECT_NE(p, std::string::npos) << r.out;
   ASSERT_TRUE(r.has_shot("movie") && r.has_shot("landed"));
   // A hundred frames after C, Halden's landing movie, then the landing field.

@@ -59,7 +59,7 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   EXPECT_EQ(r.err, "");
   // Every slot is empty, so each pass goes from the universe update to a new
   // game without the title.
-  const std::string pass = "placeholder: update_universe\n";
+  const std::string pass = "placeholder: roll_mission_params\n";  // the arrival update's board
   size_t at = find_after(r.out, pass, 0);
   at = find_after(r.out, "placeholder: run_fly_by mode 1\n", at);
   at = find_after(r.out, pass, at);

@@ -30,8 +30,9 @@ bool pointer_at(const PICTURE& p, int x, int y) { return p.at(x + 2, y + 3) == W
 // What the placeholders printed after the universe update of the pass, in
 // the first scene.
 std::string after_first_scene(const std::string& out) {
-  const std::string mark = "placeholder: update_universe\n";
-  const size_t at = out.find(mark);
+  // The pass start's arrival update ends with the bulletin board's postings.
+  const std::string mark = "placeholder: roll_mission_params\n";
+  const size_t at = out.rfind(mark);
   return at == std::string::npos ? "no first scene in:\n" + out : out.substr(at + mark.size());
 }
 

@@ -1,7 +1,8 @@
 // univ.iff of the demo install, written from tools/demo/sources/univ.txt with the
 // news items after the hourly ones added by a rule: items 8 and 9 (never
 // read) change nothing; the generic items 10-84 are a glut or a shortage of
-// one category each; the story pool 85-101 are shortages at the planets.
+// one category each; the story pool 85-259 are shortages at the planets
+// (every item a save may make current).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,7 @@ ves::tools::UnivSource demo_univ_source() {
   const auto bytes = ves::tools::read_file(std::string(VES_DEMO_SOURCES) + "/univ.txt");
   if (!bytes) fail("cannot read");
   std::string source(bytes->begin(), bytes->end());
-  for (int32_t n = HOURLY_NEWS_ITEMS; n < ves::tools::UNIV_ITEMS_MIN; ++n) source += item_line(n);
+  for (int32_t n = HOURLY_NEWS_ITEMS; n < ves::tools::UNIV_ITEMS_MAX; ++n) source += item_line(n);
   std::string error;
   auto univ = ves::tools::parse_univ_source(source, &error);
   if (!univ) fail(error);

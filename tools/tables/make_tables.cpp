@@ -3,6 +3,7 @@
 //   make_tables types SOURCE OUT.cpp
 //   make_tables pilots SOURCE OUT.cpp
 //   make_tables offers SOURCE OUT.cpp
+//   make_tables sales SOURCE OUT.cpp
 // A malformed source stops the build with the source's name, the line and
 // the reason. The output is only rewritten when it changes.
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "tools/writers/game/board_table_writer.h"
 #include "tools/writers/game/object_type_writer.h"
+#include "tools/writers/game/sales_writer.h"
 #include "tools/writers/game/universe_writer.h"
 
 namespace {
@@ -29,11 +31,11 @@ bool read_text(const char* path, std::string* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* const kinds[] = {"universe", "types", "pilots", "offers"};
+  const char* const kinds[] = {"universe", "types", "pilots", "offers", "sales"};
   bool known = false;
   for (const char* k : kinds) known = known || (argc == 4 && !std::strcmp(argv[1], k));
   if (!known) {
-    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers SOURCE OUT.cpp\n");
+    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers|sales SOURCE OUT.cpp\n");
     return 2;
   }
   std::string source, error, out;
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   }
   if (!std::strcmp(argv[1], "universe")) {
     if (const auto u = ves::tools::parse_universe_source(source, &error)) out = ves::tools::write_universe_tables(*u);
+  } else if (!std::strcmp(argv[1], "sales")) {
+    if (const auto s = ves::tools::parse_sales_source(source, &error)) out = ves::tools::write_sales_tables(*s);
   } else if (!std::strcmp(argv[1], "types")) {
     if (const auto t = ves::tools::parse_object_type_source(source, &error))
       out = ves::tools::write_object_type_tables(*t);

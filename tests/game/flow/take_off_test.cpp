@@ -178,11 +178,12 @@ TEST_F(TakeOff, ALandingRecordsTheDepartureAndPlaysThePlanetsMovieThenUpdates) {
   game_settings.m_VidTrans = 1;
   player_state.m_Location = 0;
   lands_at = 2;
+  const int32_t landings = LAND;
   take_off();
   EXPECT_EQ(flights, 1);
   EXPECT_TRUE(called("record_departure 0"));
   EXPECT_EQ(movies, std::vector<std::string>{"movies\\anhur_l.tgv"});
-  EXPECT_TRUE(called("update_universe"));
+  EXPECT_EQ(LAND, landings + 1);  // the arrival update
   EXPECT_EQ(scene_reload_flag, 1);
   EXPECT_EQ(skip_intro_flag, 0);
 }
@@ -190,20 +191,22 @@ TEST_F(TakeOff, ALandingRecordsTheDepartureAndPlaysThePlanetsMovieThenUpdates) {
 TEST_F(TakeOff, FromLocation18NothingIsRecordedPlayedOrUpdated) {
   game_settings.m_VidTrans = 1;
   player_state.m_Location = 18;
+  const int32_t landings = LAND;
   take_off();
   EXPECT_EQ(flights, 1);
   EXPECT_FALSE(called("record_departure 18"));
   EXPECT_TRUE(movies.empty());
-  EXPECT_FALSE(called("update_universe"));
+  EXPECT_EQ(LAND, landings);
 }
 
 TEST_F(TakeOff, ADeathPlaysNoMovieButTheUniverseIsUpdated) {
   game_settings.m_VidTrans = 1;
   player_state.m_Location = 1;
   dies = true;
+  const int32_t landings = LAND;
   take_off();
   EXPECT_TRUE(movies.empty());
-  EXPECT_TRUE(called("update_universe"));
+  EXPECT_EQ(LAND, landings + 1);
 }
 
 }  // namespace

@@ -225,6 +225,12 @@ TEST(SaveFile, LoadRefusesBadFilesAndChangesNothing) {
       {"mission posting off its steps",
        file_with([](SaveState& s) { s.postings[1] = {POSTING_MISSION, 74, 0, {}, {}}; }),
        "GAME06.IFF: chunk BBS_: posting[1] value 74 not in steps of 4 from 72"},
+      {"news item", file_with([](SaveState& s) { s.counters[2] = 260; }), "GAME06.IFF: chunk CURR: value 260 outside 0..259"},
+      {"news planet", file_with([](SaveState& s) { s.counters[3] = -1; }), "GAME06.IFF: chunk NPLA: value -1 outside 0..35"},
+      {"reporter", file_with([](SaveState& s) { s.counters[4] = 30; }), "GAME06.IFF: chunk NREP: value 30 outside 0..29"},
+      // A duration of 0 never meets 0 again after the arrival's decrement.
+      {"news duration", file_with([](SaveState& s) { s.counters[5] = 0; }),
+       "GAME06.IFF: chunk NDUR: value 0 outside 1..2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

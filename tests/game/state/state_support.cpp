@@ -106,6 +106,11 @@ tools::SaveState random_state(uint32_t seed) {
   s.clock.m_Hundredths = in_range(0, 6000);
   s.clock.m_Minutes = in_range(0, 30000);
   s.timed.m_HourlyCount = in_range(0, 9);
+  // LAND, MILE, CURR, NPLA, NREP, NDUR, GNEW, NUMS
+  s.counters[2] = in_range(0, 259);
+  s.counters[3] = in_range(0, 35);
+  s.counters[4] = in_range(0, 29);
+  s.counters[5] = in_range(1, 9);
   // Postings of every type (4 is another type), with values the board can show.
   for (BBS_POSTING& b : s.postings) {
     b.m_Type = in_range(0, 4);

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/placeholder_log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "game/booth/exchange/commodity_trade.h"
@@ -116,23 +115,21 @@ TEST(UniverseUpdate, PricesRollOnlyAtAMarketOtherThanTheDeparture) {
     player_state.m_Location = c.location;
     departure_location = int16_t(c.departure);
     LAND = 4;
+    NDUR = 9;   // the news item stays: the prices draw first
+    NPLA = -1;  // and no item changes them
     mark_market();
-    ves::clear_placeholder_calls();
     srand15(9);
     update_universe(&universe_reader);
     EXPECT_EQ(LAND, 5) << c.location;
-    std::vector<std::string> calls{"update_universe"};
     if (c.rolled) {
       srand15(9);
       const int32_t pc = 100 + c.location;
       EXPECT_EQ(market_rows[0].m_Price, roll_market_value(pc, commodity_table[0].m_BasePrice)) << c.location;
       EXPECT_EQ(market_rows[0].m_Quantity, roll_market_value(200 - c.location, commodity_table[0].m_BaseQuantity));
       EXPECT_NE(market_rows[COMMODITY_COUNT - 1].m_Price, UNTOUCHED.m_Price);
-      calls.insert(calls.begin(), "update_prices location " + std::to_string(c.location));
     } else {
       for (const MARKET_ROW& m : market_rows) EXPECT_EQ(m.m_Price, UNTOUCHED.m_Price) << c.location;
     }
-    EXPECT_EQ(ves::placeholder_calls(), calls) << c.location;
     EXPECT_FALSE(universe_reader.m_fOpen);  // closed for the next arrival
   }
 }
@@ -143,6 +140,8 @@ TEST(UniverseUpdate, TheDemoStartSellsGoodsCheapAndDear) {
   game_settings.install_path = std::string(VES_DEMO_DIR) + "/install";
   player_state.m_Location = 0;
   departure_location = -1;
+  NDUR = 9;
+  NPLA = -1;
   mark_market();
   srand15(1);
   update_universe(&universe_reader);
@@ -165,18 +164,25 @@ TEST_F(UniverseUpdateDeathTest, MissingFormsAndChunksAreFatal) {
   INSTALL install;
   player_state.m_Location = 2;
   departure_location = -1;
+  NPLA = -1;
   struct CASE {
     const char* what;
+    int32_t ndur;  // 1: a new news item is picked
     IffWriter file;
     const char* message;
   };
-  CASE cases[] = {{"no BOOT", {}, "Univ IFF - form ID_BOOT"},
-                  {"no NEWS", {}, "Univ IFF - form ID_NEWS"},
-                  {"no NEW1", {}, "Univ IFF - chunk ID_NEW1"}};
+  CASE cases[] = {{"no BOOT", 1, {}, "Univ IFF - form ID_BOOT"},
+                  {"no NEWS for the news", 1, {}, "Univ IFF - form ID_NEWS"},
+                  {"no NEWS for the prices", 5, {}, "Univ IFF - form ID_NEWS"},
+                  {"no NEW2", 1, {}, "Univ IFF - chunk ID_NEW2"},
+                  {"no NEW1", 5, {}, "Univ IFF - chunk ID_NEW1"}};
   cases[0].file.begin_form("BOOB").begin_form("NEWS").end_form().end_form();
   cases[1].file.begin_form("BOOT").chunk("NEW1", Bytes(NEW1_SIZE)).end_form();
-  cases[2].file.begin_form("BOOT").begin_form("NEWS").chunk("NEW2", Bytes(NEWS_ITEM_SIZE)).end_form().end_form();
+  cases[2].file.begin_form("BOOT").chunk("NEW1", Bytes(NEW1_SIZE)).end_form();
+  cases[3].file.begin_form("BOOT").begin_form("NEWS").chunk("NEW1", Bytes(NEW1_SIZE)).end_form().end_form();
+  cases[4].file.begin_form("BOOT").begin_form("NEWS").chunk("NEW2", Bytes(NEWS_ITEM_SIZE)).end_form().end_form();
   for (CASE& c : cases) {
+    NDUR = c.ndur;
     install.write("univ.iff", c.file.finish());
     EXPECT_EXIT(update_universe(&universe_reader), testing::ExitedWithCode(1), "^" + CAPTION + c.message + "\n")
         << c.what;
@@ -205,6 +211,7 @@ TEST_F(UniverseUpdateDeathTest, RowsOutsideTheChunkAreRefused) {
   for (const CASE& c : cases) {
     install.write("univ.iff", c.file);
     player_state.m_Location = c.location;
+    NDUR = 5;
     EXPECT_EXIT((dup2(2, 1), update_universe(&universe_reader)), testing::ExitedWithCode(1),
                 std::string("^Fatal Error - ") + c.message + "\n")
         << c.location;

@@ -170,7 +170,7 @@ TEST(VdataBooth, TextsAndJson) {
   r = run_vdata("booth --texts --json " + DEMO_BOOTH);
   ASSERT_EQ(r.code, 0) << r.out;
   // Booth text 0 is the first item's description.
-  EXPECT_EQ(r.out.find("{\"name\": \"" + DEMO_BOOTH + "\", \"count\": 132, \"texts\": [\"A coolant loop "), 0u) << r.out;
+  EXPECT_EQ(r.out.find("{\"name\": \"" + DEMO_BOOTH + "\", \"count\": 162, \"texts\": [\"A coolant loop "), 0u) << r.out;
   r = run_vdata("booth --json " + DEMO_BOOTH);
   ASSERT_EQ(r.code, 0) << r.out;
   for (const char* part :
@@ -240,7 +240,7 @@ TEST(VdataBooth, Refusals) {
   };
   const CASE cases[] = {
       {"booth " + DEMO_BOOTH + " LOGO x.png", 2, "no panel LOGO"},
-      {"booth " + DEMO_BOOTH + " NEWS x.png", 1, "Booth IFF - form NEWS"},
+      {"booth " + DEMO_BOOTH + " REPR x.png", 1, "Booth IFF - form SHIP"},
       {"booth " + DEMO_BOOTH + " RECD x.png --variant 4", 2, "usage: vdata booth"},
       {"booth --json " + DEMO_BOOTH + " COMM x.png", 2, "usage: vdata booth"},
       {"booth " + DEMO_BOOTH + " MEN2 x.png --location 36", 2, "usage: vdata booth"},

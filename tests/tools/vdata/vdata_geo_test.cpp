@@ -1,4 +1,4 @@
-// vdata geo, vdata geo route and vdata types list the tables the program is
+// vdata geo, vdata geo route, vdata types and vdata sales list the tables the program is
 // built with; their output is stable and kept as goldens in golden/
 // (VESSARION_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@ TEST(VdataGeo, ListingsMatchTheirGoldens) {
       {"geo route 17 17", "route_17_17.txt"},
       {"types", "types.txt"},
       {"types --json", "types.json"},
+      {"sales", "sales.txt"},
+      {"sales --json", "sales.json"},
   };
   for (const CASE& c : cases) {
     const auto r = ves::test::run_vdata(c.args);
@@ -33,7 +35,7 @@ TEST(VdataGeo, ListingsMatchTheirGoldens) {
 }
 
 TEST(VdataGeo, RefusesMalformedArguments) {
-  for (const char* args : {"geo route 5", "geo route 5 226", "geo route -1 5", "geo route x 5", "geo nav", "types all"}) {
+  for (const char* args : {"geo route 5", "geo route 5 226", "geo route -1 5", "geo route x 5", "geo nav", "types all", "sales all", "sales --json x"}) {
     const auto r = ves::test::run_vdata(args);
     EXPECT_EQ(r.code, 2) << args << ": " << r.out;
     EXPECT_NE(r.out.find("usage:"), std::string::npos) << args;

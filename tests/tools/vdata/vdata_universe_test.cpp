@@ -8,6 +8,7 @@
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/containers/iff_writer.h"
 #include "tools/writers/game/univ_writer.h"
+#include "tools/writers/packing/huffman_writer.h"
 
 namespace {
 
@@ -50,6 +51,45 @@ TEST(VdataUniverse, ListsRowsAndItemsInTheSourceForm) {
   EXPECT_NE(j.out.find("{\"item\": 3, \"place\": 4, \"duration\": 2, \"goods\": [{\"price\": 0, \"quantity\": 0}"),
             std::string::npos);
   EXPECT_EQ(j.out.substr(j.out.size() - 3), "]}\n");
+}
+
+// --news: each item's three booth strings after it, escapes as words; an
+// item past the strings shows empty texts.
+TEST(VdataUniverse, NewsTextsBesideTheItems) {
+  ves::tools::ScratchDir dir(false);
+  std::string error;
+  const auto file = ves::tools::write_univ_file(sample(), &error);
+  ASSERT_TRUE(file) << error;
+  const std::string univ = dir.write("univ.iff", *file);
+  std::vector<std::string> strings(8);
+  strings[4] = "\xFBStrike at \xF9\x81\xFA";
+  strings[5] = "Sub";
+  strings[6] = "Body by \xF9\x82.";
+  const auto table = ves::tools::huffman_table(strings);
+  ASSERT_TRUE(table);
+  IffWriter booth;
+  booth.begin_form("BOOT").begin_form("NEWS").chunk("TXT2", *table).end_form().end_form();
+  const std::string path = dir.write("booth.iff", booth.finish());
+
+  const auto r = run_vdata("universe --news " + path + " " + univ);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\nitem 1 place 0 duration 1 100 100\n#   headline: {upper}Strike at {planet}{/upper}\n"
+                       "#   sub_headline: Sub\n#   body: Body by {reporter}.\nitem 2 "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nitem 3 place 4 duration 2 0 0\n#   headline: \n"), std::string::npos);
+  const auto j = run_vdata("universe --json --news " + path + " " + univ);
+  ASSERT_EQ(j.code, 0) << j.out;
+  EXPECT_NE(j.out.find("{\"item\": 1, \"place\": 0, \"duration\": 1, \"headline\": \"{upper}Strike at "
+                       "{planet}{/upper}\", \"sub_headline\": \"Sub\", \"body\": \"Body by {reporter}.\", \"goods\""),
+            std::string::npos);
+
+  IffWriter no_news;
+  no_news.begin_form("BOOT").begin_form("MENU").end_form().end_form();
+  const std::string bare = dir.write("bare.iff", no_news.finish());
+  const auto refused = run_vdata("universe --news " + bare + " " + univ);
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out, "vdata universe: " + bare + ": no FORM NEWS with a TXT2 chunk\n");
 }
 
 TEST(VdataUniverse, RefusesWhatTheGameRefuses) {

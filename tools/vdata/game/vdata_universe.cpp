@@ -1,16 +1,24 @@
 // vdata universe [--json] FILE: the market rows and news items of a
 // univ.iff, read as the game reads them, printed in the writer's source form
 // (tools/writers/game/univ_writer.h): one "row" line per location, one "item"
-// line per news item.
+// line per news item. With --news BOOTH, each item is followed by its
+// headline, sub-headline and body from the booth.iff's NEWS form (TXT2
+// strings 4N to 4N + 2), as comment lines.
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/data/iff_file.h"
+#include "engine/data/iff_packed.h"
+#include "engine/memory/memory.h"
 #include "game/state/univ_records.h"
 #include "tools/common/table_source.h"
 #include "tools/vdata/json_text.h"
 #include "tools/vdata/listing_args.h"
 #include "tools/vdata/vdata_command.h"
+#include "tools/writers/game/news_text.h"
 #include "tools/writers/game/univ_writer.h"
 
 namespace {
@@ -41,7 +49,58 @@ void goods_json(std::string& out, const UNIV_PERCENT (&goods)[COMMODITY_COUNT]) 
   out += "]";
 }
 
-std::string listing_json(const char* name, const ves::tools::UnivSource& u) {
+constexpr IFF_ID ID_TXT2 = ves::make_id("TXT2");
+constexpr const char* NEWS_PARTS[3] = {"headline", "sub_headline", "body"};
+
+using NewsTexts = std::vector<std::array<std::string, 3>>;
+
+// The three strings of each item from the booth file's NEWS TXT2, escapes as
+// words; false after the reason when the form or chunk is missing.
+bool read_news_texts(const char* booth, size_t items, NewsTexts* texts) {
+  IFF_FILE f;
+  if (!ves::tools::open_listing_file(f, "universe", booth)) return false;
+  if (!f.iff_find_form(ID_BOOT, iff_form_from_start()) || !f.iff_find_form(ID_NEWS, iff_form_from_start()) ||
+      !f.iff_find_chunk(ID_TXT2, iff_chunk_from_start())) {
+    std::fprintf(stderr, "vdata universe: %s: no FORM NEWS with a TXT2 chunk\n", booth);
+    return false;
+  }
+  // Decoding the string past the last checks the table as a whole.
+  mem_free(iff_read_huffman_string(&f, UINT32_MAX));
+  const int64_t at = f.m_Logical;
+  f.m_Logical = at + 4;
+  const uint32_t count = f.iff_read_u32();
+  f.m_Logical = at;
+  texts->resize(items);
+  for (size_t n = 0; n < items; ++n)
+    for (uint32_t k = 0; k < 3; ++k) {
+      if (4 * n + k >= count) continue;
+      char* text = iff_read_huffman_string(&f, uint32_t(4 * n + k));
+      (*texts)[n][k] = ves::tools::news_text_words(text);
+      mem_free(text);
+    }
+  f.iff_close();
+  if (f.m_ArchiveMode) f.iff_close_archive();
+  return true;
+}
+
+// The source with each item line followed by its texts as comments.
+std::string listing_with_news(const ves::tools::UnivSource& u, const NewsTexts& texts) {
+  const std::string source = ves::tools::format_univ_source(u);
+  std::string out;
+  size_t item = 0;
+  for (size_t at = 0; at < source.size();) {
+    const size_t end = source.find('\n', at);
+    const std::string line = source.substr(at, end - at);
+    at = end == std::string::npos ? source.size() : end + 1;
+    out += line + "\n";
+    if (line.rfind("item ", 0) != 0 || item >= texts.size()) continue;
+    for (int k = 0; k < 3; ++k) out += "#   " + std::string(NEWS_PARTS[k]) + ": " + texts[item][size_t(k)] + "\n";
+    ++item;
+  }
+  return out;
+}
+
+std::string listing_json(const char* name, const ves::tools::UnivSource& u, const NewsTexts& texts) {
   std::string out = "{\"name\": " + ves::tools::json_string(name) + ", \"rows\": [";
   for (int32_t l = 0; l < UNIV_ROW_COUNT; ++l) {
     append_format(out, "%s{\"location\": %d, ", l ? ", " : "", l);
@@ -53,6 +112,9 @@ std::string listing_json(const char* name, const ves::tools::UnivSource& u) {
     const NEWS_ITEM& item = u.items[n];
     append_format(out, "%s{\"item\": %zu, \"place\": %d, \"duration\": %d, ", n ? ", " : "", n, item.m_Place,
                   item.m_Duration);
+    if (n < texts.size())
+      for (int k = 0; k < 3; ++k)
+        out += "\"" + std::string(NEWS_PARTS[k]) + "\": " + ves::tools::json_string(texts[n][size_t(k)]) + ", ";
     goods_json(out, item.m_Goods);
     out += "}";
   }
@@ -61,7 +123,15 @@ std::string listing_json(const char* name, const ves::tools::UnivSource& u) {
 
 int run(int argc, char** argv) {
   bool json = false;
-  const char* name = ves::tools::listing_args(argc, argv, &json);
+  const char* booth = nullptr;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && !std::strcmp(argv[i], "--news") && i + 1 < argc)
+      booth = argv[++i];
+    else
+      args.push_back(argv[i]);
+  }
+  const char* name = ves::tools::listing_args(int(args.size()), args.data(), &json);
   if (!name) return 2;
   IFF_FILE f;
   if (!ves::tools::open_listing_file(f, "universe", name)) return 2;
@@ -80,13 +150,15 @@ int run(int argc, char** argv) {
     return refuse(name, "chunk NEW2 ends past the file");
   f.iff_close();
   if (f.m_ArchiveMode) f.iff_close_archive();
+  NewsTexts texts;
+  if (booth && !read_news_texts(booth, u.items.size(), &texts)) return 1;
   if (json)
-    std::fputs(listing_json(name, u).c_str(), stdout);
+    std::fputs(listing_json(name, u, texts).c_str(), stdout);
   else
-    std::fputs(ves::tools::format_univ_source(u).c_str(), stdout);
+    std::fputs(listing_with_news(u, texts).c_str(), stdout);
   return 0;
 }
 
 }  // namespace
 
-VDATA_COMMAND(universe, "universe", "[--json] FILE", run);
+VDATA_COMMAND(universe, "universe", "[--json] [--news BOOTH] FILE", run);
