@@ -240,7 +240,7 @@ TEST(VdataBooth, Refusals) {
   };
   const CASE cases[] = {
       {"booth " + DEMO_BOOTH + " LOGO x.png", 2, "no panel LOGO"},
-      {"booth " + DEMO_BOOTH + " REPR x.png", 1, "Booth IFF - form SHIP"},
+      {"booth " + DEMO_BOOTH + " NEWS x.png", 1, "Booth IFF - chunk SHP1"},  // the news texts only yet
       {"booth " + DEMO_BOOTH + " RECD x.png --variant 4", 2, "usage: vdata booth"},
       {"booth --json " + DEMO_BOOTH + " COMM x.png", 2, "usage: vdata booth"},
       {"booth " + DEMO_BOOTH + " MEN2 x.png --location 36", 2, "usage: vdata booth"},
