@@ -27,6 +27,8 @@ constexpr int32_t GAMEVAR_LOCATION = 16;  // 0-35, the SETS.IFF member of the sc
 constexpr int32_t GAMEVAR_SCENE = 17;     // the scene inside the location
 constexpr int32_t GAMEVAR_AREA_MOVED = 18;
 constexpr int32_t GAMEVAR_ANY_DISC = 30;  // 1: plot triggers ignore the disc
+constexpr int32_t GAMEVAR_STORY_TEXT = 45;       // the story text shown as objective
+constexpr int32_t GAMEVAR_STORY_OBJECTIVE = 46;  // a second story text, -1 none
 
 extern uint16_t gameflow_flags[GAMEFLOW_FLAG_WORDS];
 extern int32_t gamevars[GAMEVAR_COUNT];

@@ -227,6 +227,9 @@ void reset_mission_link(MISSION_LINK& link);
 
 // The operands of a board posting's mission, drawn at random.
 void roll_mission_params(MISSION_PARAMS* params);
+// The objectives the status pages count: slot 0 always, slot 1 when it runs
+// or gamevar 46 names a story objective, and each running slot 2-4.
+int32_t count_active_missions();
 // Evaluates the slot; its state afterwards, -1 for a free slot.
 int32_t evaluate_mission_slot(int32_t slot);
 // An event 0-12 that befell a flight object (slot, or -1) tied to a mission

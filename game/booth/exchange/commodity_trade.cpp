@@ -1,8 +1,8 @@
 #include "game/booth/exchange/commodity_trade.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "engine/core/wrapping.h"
 #include "game/booth/ship_types.h"
 
 namespace {
@@ -14,11 +14,7 @@ constexpr int32_t ITEM_ROW_HEIGHT = 20;
 constexpr int32_t STEP_DELAY = 25;
 
 // Credits and stock kept within s32 whatever a saved game holds.
-int32_t add_clamped(int32_t a, int64_t b) {
-  const int64_t sum = a + b;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
+using ves::add_clamped;
 
 void empty_slots(PLAYER_STATE& player) {
   for (int32_t l = 0; l < CARGO_SLOT_COUNT; ++l) {
