@@ -3,8 +3,5 @@
 #include "engine/core/placeholder_log.h"
 #include "game/booth/booth_screens.h"
 
-void ship_dealer_screen(BOOTH_TERMINAL*) { ves::placeholder_call("ship_dealer_screen"); }
-void repair_screen(BOOTH_TERMINAL*) { ves::placeholder_call("repair_screen"); }
-void equipment_screen(BOOTH_TERMINAL*) { ves::placeholder_call("equipment_screen"); }
 void news_screen(BOOTH_TERMINAL*) { ves::placeholder_call("news_screen"); }
 void test_booth_screen(BOOTH_TERMINAL*) { ves::placeholder_call("test_booth_screen"); }

@@ -8,10 +8,11 @@
 
 #include "engine/core/directories.h"
 #include "engine/core/settings.h"
+#include "game/booth/equipment_types.h"
+#include "game/booth/ship_types.h"
 #include "game/flow/timed_events.h"
 #include "game/scenes/scene_member.h"
 #include "game/state/game_state.h"
-#include "game/booth/ship_types.h"
 #include "game/state/mail_slots.h"
 #include "game/state/mission_offers.h"
 #include "game/state/missions.h"
@@ -141,6 +142,7 @@ namespace {
 enum SAVE_ROW {
   ROW_VARS = 0,
   ROW_PLAY = 2,
+  ROW_MOUN = 3,
   ROW_MISN = 5,
   ROW_PSHI = 7,
   ROW_PEQU = 8,
@@ -152,6 +154,9 @@ enum SAVE_ROW {
   ROW_CLOK = 21,
   ROW_TIME = 22
 };
+
+// The rows of each equipment category's table.
+constexpr int32_t EQUIPMENT_ROWS[MOUNT_LIST_COUNT] = {EQUIPMENT_ROW_COUNT, MISSILE_ROW_COUNT, GUN_ROW_COUNT};
 
 constexpr bool table_as_saved() {
   constexpr int32_t sizes[SAVE_CHUNK_COUNT] = {196, 68, 200, 192, 78240, 2740, 100, 80, 384, 420, 1040, 828,
@@ -277,6 +282,15 @@ bool check_save_records(const uint8_t* image, const char* file, std::string* rea
     check.field(indexed("cargo commodity", i), p.m_CargoCommodity[i], -1, COMMODITY_COUNT - 1);
   check.field("rank", p.m_Rank, 0, 15);
 
+  // A fitted mount holds an item of its category's table, or -1.
+  const auto mounts = decode<SHIP_MOUNTS>(image, ROW_MOUN, ship_mounts_fields);
+  check.chunk(save_chunk_table[ROW_MOUN].m_Id);
+  for (int32_t c = 0; c < MOUNT_LIST_COUNT; ++c)
+    for (int32_t i = 0; i < MOUNT_ENTRY_COUNT; ++i)
+      if (mounts.m_Lists[c][i].m_Count > 0)
+        check.field(indexed("list", c) + indexed(" entry", i) + " kind", mounts.m_Lists[c][i].m_Kind, -1,
+                    EQUIPMENT_ROWS[c] - 1);
+
   MISSION_SLOT slots[MISSION_SLOT_COUNT];
   ves::read_record(image + save_record_offset(ROW_MISN), slots, mission_slots_fields);
   check.chunk(save_chunk_table[ROW_MISN].m_Id);
@@ -286,11 +300,16 @@ bool check_save_records(const uint8_t* image, const char* file, std::string* rea
   const auto ships = decode<PSHI>(image, ROW_PSHI, pshi_fields);
   check.chunk(save_chunk_table[ROW_PSHI].m_Id);
   check.field("count", ships.m_Count, 0, SHIPS_ON_SALE_MAX);
+  for (int32_t i = 0; i < ships.m_Count && i < SHIPS_ON_SALE_MAX; ++i)
+    check.field(indexed("type", i), ships.m_Type[i], 0, SHIP_TYPE_COUNT - 1);
 
   const auto equipment = decode<PEQU>(image, ROW_PEQU, pequ_fields);
   check.chunk(save_chunk_table[ROW_PEQU].m_Id);
   for (int32_t i = 0; i < EQUIPMENT_LIST_COUNT; ++i)
     check.field(indexed("list", i) + " count", equipment.m_Lists[i].m_Count, 0, EQUIPMENT_ON_SALE_MAX);
+  for (int32_t i = 0; i < EQUIPMENT_LIST_COUNT; ++i)
+    for (int32_t k = 0; k < equipment.m_Lists[i].m_Count && k < EQUIPMENT_ON_SALE_MAX; ++k)
+      check.field(indexed("list", i) + indexed(" entry", k), equipment.m_Lists[i].m_Entry[k], 0, EQUIPMENT_ROWS[i] - 1);
 
   // A posting's value picks the board's shapes, tables and mission files.
   BBS_POSTING postings[BBS_POSTING_COUNT];

@@ -164,8 +164,7 @@ TEST(BoothMenu, EachResultReachesItsScreenAndItsPage) {
     const char* screen;
     int32_t page;
   } rows[] = {
-      {1, "ship_dealer_screen", MENU_PAGE_SHIPS}, {2, "repair_screen", MENU_PAGE_SHIPS},
-      {3, "equipment_screen", MENU_PAGE_SHIPS},   {4, "news_screen", MENU_PAGE_MAIN},
+      {4, "news_screen", MENU_PAGE_MAIN},
       {11, "test_booth_screen", MENU_PAGE_MAIN},
   };
   EXPECT_EQ(booth_dispatch_table[MENU_RESULT_LEAVE].m_Screen, nullptr);
@@ -173,6 +172,8 @@ TEST(BoothMenu, EachResultReachesItsScreenAndItsPage) {
   EXPECT_EQ(booth_dispatch_table[5].m_NextPage, MENU_PAGE_MAIN);  // the board, run by its own tests
   for (int32_t result = 7; result <= 10; ++result)  // the records, likewise
     EXPECT_EQ(booth_dispatch_table[result].m_NextPage, MENU_PAGE_RECORDS) << result;
+  // The ship screens (run by the end-to-end tests) lead back to the ship page.
+  for (int32_t result : {1, 2, 3}) EXPECT_EQ(booth_dispatch_table[result].m_NextPage, MENU_PAGE_SHIPS) << result;
   for (const auto& row : rows) {
     ves::clear_placeholder_calls();
     booth_dispatch_table[row.result].m_Screen(nullptr, row.result);

@@ -5,6 +5,8 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/memory/memory.h"
+#include "game/booth/equipment_types.h"
+#include "game/booth/ship_types.h"
 #include "game/state/saved_games.h"
 #include "tools/common/file_bytes.h"
 #include "tools/writers/containers/iff_writer.h"
@@ -117,6 +119,12 @@ tools::SaveState random_state(uint32_t seed) {
     if (b.m_Type == POSTING_HOLD) b.m_Value = in_range(0, 5);
     if (b.m_Type == POSTING_WINGMAN) b.m_Value = in_range(0, 25);
     if (b.m_Type == POSTING_MISSION) b.m_Value = 72 + 4 * in_range(0, 99);
+  }
+  for (int32_t& type : s.ships.m_Type) type = in_range(0, SHIP_TYPE_COUNT - 1);
+  const int32_t rows[MOUNT_LIST_COUNT] = {EQUIPMENT_ROW_COUNT, MISSILE_ROW_COUNT, GUN_ROW_COUNT};
+  for (int32_t c = 0; c < MOUNT_LIST_COUNT; ++c) {
+    for (int32_t& item : s.equipment.m_Lists[c].m_Entry) item = in_range(0, rows[c] - 1);
+    for (MOUNT_ENTRY& m : s.mounts.m_Lists[c]) m.m_Kind = in_range(-1, rows[c] - 1);
   }
   return s;
 }

@@ -1,0 +1,29 @@
+// The ship screens' own steps (the screens themselves are among the booth
+// screens): the dealer's information block, the repair panel and its
+// handles, the unit costs held in the booth while a screen runs, and the
+// equipment shop's mount markers and item pictures.
+#pragma once
+
+#include <cstdint>
+
+#include "game/booth/booth_terminal.h"
+
+struct SHAPE_FILE;
+
+// The dealer's block on the player's ship, credits and the offered type.
+void draw_ship_offer(BOOTH_TERMINAL* booth, int32_t type);
+
+// The seven repair unit costs of the player's ship, into the booth.
+void compute_repair_units(BOOTH_TERMINAL* booth);
+// The sum over the seven systems of (255 - level) x unit cost.
+int64_t repair_cost(const BOOTH_TERMINAL* booth);
+// The bars, handles, costs, total, selected system and gauge of the plans.
+void draw_repair_panel(BOOTH_TERMINAL* booth, const int32_t* plans, const int64_t* costs, int32_t selected);
+// Hotspots 3-9 over the handles of the plans.
+void place_repair_handles(BOOTH_TERMINAL* booth, const int32_t* plans);
+
+// The markers of the ship's mounts of the category, the selected one lit.
+void draw_ship_mounts(BOOTH_TERMINAL* booth, int32_t category, int32_t selected);
+// The turning picture of the item of the category (the booth file stands in
+// form EQUP).
+SHAPE_FILE* load_equipment_picture(BOOTH_TERMINAL* booth, int32_t category, int32_t item);

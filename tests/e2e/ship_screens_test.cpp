@@ -1,0 +1,113 @@
+// The ship screens as a player meets them: a game saved at the start with
+// ships and equipment on sale is loaded; in the hall's terminal the player
+// opens the Shipyard (the list, the turning picture, next and previous, the
+// Pelican bought with the start credits), the Outfitter (the information
+// sliding in, a missile and a gun bought, the gun sold, a category switch)
+// and the Repairs with nothing to pay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/data/byte_order.h"
+#include "run_support.h"
+#include "tools/common/file_bytes.h"
+
+namespace {
+
+using namespace e2e;
+
+std::string at(int ms, const std::string& event) { return std::to_string(ms) + " " + event + "\n"; }
+// The pointer to (x, y) from wherever it is: first into the corner, a few
+// frames before.
+std::string go(int ms, int x, int y) {
+  return at(ms - 40, "mouse move -2000 -2000") + at(ms, "mouse move " + std::to_string(x) + " " + std::to_string(y));
+}
+std::string click(int ms, int x, int y) { return go(ms, x, y) + at(ms + 100, "mouse down 0") + at(ms + 150, "mouse up 0"); }
+
+// Bytes written into the chunk's data from its start.
+void put_chunk(ves::tools::Bytes& file, const char* id, const ves::tools::Bytes& data) {
+  for (size_t at = 12; at + 8 <= file.size();) {
+    const uint32_t size = ves::read_be32(&file[at + 4]);
+    if (std::string(file.begin() + long(at), file.begin() + long(at) + 4) == id) {
+      ASSERT_LE(data.size(), size) << id;
+      std::copy(data.begin(), data.end(), file.begin() + long(at) + 8);
+      return;
+    }
+    at += 8 + size + (size & 1);
+  }
+  ADD_FAILURE() << "no chunk " << id;
+}
+
+ves::tools::Bytes le32(const std::vector<int32_t>& values) {
+  ves::tools::Bytes out(4 * values.size());
+  for (size_t k = 0; k < values.size(); ++k) ves::write_le32(&out[4 * k], uint32_t(values[k]));
+  return out;
+}
+
+// Slot 0: the start of a new game under a name, with ships 0-2, 8, 9 and 14
+// on sale and some of each equipment category.
+void write_stocked_start(const Install& install) {
+  auto file = ves::tools::read_file((install.dir() / "GAME09.IFF").string());
+  ASSERT_TRUE(file);
+  put_chunk(*file, "NAME", {'S', 'h', 'o', 'p', 's', 0});
+  put_chunk(*file, "PSHI", le32({6, 0, 1, 2, 8, 9, 14}));
+  std::vector<int32_t> lists(96, 0);
+  const std::vector<int32_t> items[3] = {{0, 1, 2, 3, 17, 20}, {0, 1, 4}, {0, 1, 3}};
+  for (int c = 0; c < 3; ++c) {
+    lists[size_t(32 * c)] = int32_t(items[c].size());
+    for (size_t k = 0; k < items[c].size(); ++k) lists[size_t(32 * c) + 1 + k] = items[c][k];
+  }
+  put_chunk(*file, "PEQU", le32(lists));
+  ves::tools::write_file((install.dir() / "GAME00.IFF").string(), *file);
+}
+
+void expect_goldens(const Result& r, std::initializer_list<const char*> shots) {
+  for (const char* shot : shots) {
+    ASSERT_TRUE(r.has_shot(shot)) << shot;
+    EXPECT_EQ(check_golden_picture(std::string("ships_") + shot + ".png", r.shots / (std::string(shot) + ".png")), "")
+        << shot;
+  }
+}
+
+TEST(ShipScreens, ShipyardOutfitterAndRepairsFromTheHallsTerminal) {
+  Install install;
+  write_stocked_start(install);
+  std::string s;
+  // The title: slot 0 selected, then loaded; the plaza; the hall's door.
+  s += go(2100, 273, 213) + at(2200, "mouse down 0") + at(2250, "mouse up 0") + at(2400, "mouse down 0") +
+       at(2450, "mouse up 0");
+  s += click(4500, 470, 320);
+
+  s += click(9500, 64, 240);   // "Ships"
+  s += click(10700, 300, 150);  // "Shipyard"
+  s += go(12300, 500, 460) + at(12500, "shot dealer") + at(12700, "shot dealer_turned") + at(12900, "shot dealer_later");
+  s += click(13000, 112, 200) + at(13500, "shot dealer_next");       // next: the second ship
+  s += click(13600, 64, 200) + at(14100, "shot dealer_previous");    // previous: the first again
+  s += click(14200, 200, 390) + at(14600, "shot dealer_pelican");    // the list's fourth row
+  s += click(14700, 230, 200) + go(14900, 500, 460) + at(15100, "shot dealer_bought");
+  s += click(15200, 90, 460);    // leave
+  s += click(16900, 380, 330);   // "Outfitter"
+  s += go(18500, 500, 460) + at(18700, "shot shop");
+  s += click(18800, 614, 250) + at(19200, "shot shop_info");        // the description sliding in
+  s += click(19800, 430, 68) + at(20200, "shot shop_missiles");     // category 1
+  s += click(20300, 230, 208) + at(21000, "shot shop_missile_bought");
+  s += click(21100, 525, 68) + click(21400, 230, 208) + at(22000, "shot shop_gun_bought");
+  s += click(22100, 185, 287) + click(22300, 230, 208) + at(23000, "shot shop_gun_sold");  // its mount, then sold
+  s += click(23100, 90, 460);    // leave
+  s += click(25400, 460, 150);   // "Repairs"
+  s += go(27200, 500, 460) + at(27400, "shot repairs");
+  s += click(27500, 90, 460) + click(29300, 108, 240) + click(30600, 320, 400) + at(35000, "close");
+  const Result r = run_program(Launch{install.dir(), s, {{"VESSARION_SEED", "1"}}, {}, 90});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find("placeholder: ship_dealer_screen"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
+  expect_goldens(r, {"dealer", "dealer_turned", "dealer_later", "dealer_next", "dealer_previous", "dealer_pelican",
+                     "dealer_bought", "shop", "shop_info", "shop_missiles", "shop_missile_bought", "shop_gun_bought",
+                     "shop_gun_sold", "repairs"});
+}
+
+}  // namespace
