@@ -5,6 +5,10 @@
 // Y; and a new game's launch pad refuses without a ship.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "run_support.h"
 
 namespace {
@@ -33,6 +37,11 @@ const std::string CENTRE = "5500 mouse move 20 -90\n";
 const std::string TO_SHIP = "2100 mouse move -47 19\n" + click(2200) + click(2400) + "4000 mouse move 27 71\n" +
                             click(5000) + CENTRE;
 
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 size_t find_after(const std::string& out, const std::string& text, size_t from) {
   if (from == std::string::npos) return from;
   const size_t p = out.find(text, from);
@@ -51,9 +60,12 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   EXPECT_EQ(r.err, "");
   for (const char* shot : {"loading", "space", "space_later"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
   EXPECT_EQ(check_golden_picture("flight_loading.png", r.shots / "loading.png"), "");
-  // The ships fly their programs and the player's ship flies on: what the
-  // shots hold depends on the frames the clock allowed, so they are not
-  // compared.
+  // The ships fly their programs and the player's ship flies on: the two
+  // shots differ (compared as files: checking one against the other's
+  // golden would rewrite that golden when the goldens are updated).
+  EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_space_later.png", r.shots / "space_later.png"), "");
+  EXPECT_NE(read_file(r.shots / "space.png"), read_file(r.shots / "space_later.png"));
   size_t p = find_after(r.out, "placeholder: record_departure 0\n", 0);
   p = find_after(r.out, "placeholder: load_player_systems\n", p);
   EXPECT_NE(p, std::string::npos) << r.out;
@@ -95,7 +107,8 @@ TEST(Flight, TheLeavePromptResumesOnNAndEndsInDeathOnY) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   for (const char* shot : {"prompt", "resumed", "dying", "title"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
-
+  EXPECT_EQ(check_golden_picture("flight_prompt.png", r.shots / "prompt.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_resumed.png", r.shots / "resumed.png"), "");
   EXPECT_EQ(check_golden_picture("flight_dying.png", r.shots / "dying.png"), "");
   // A death ends the pass: the title again (the pointer, where the pass
   // left it, aside).
