@@ -9,7 +9,7 @@
 #include "engine/gfx/shapes/shapes.h"
 #include "engine/memory/memory.h"
 #include "game/flow/texts/game_texts.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

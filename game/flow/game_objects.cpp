@@ -4,7 +4,7 @@
 
 #include "game/booth/booth_terminal.h"
 #include "game/pad/pad.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "space/world/space_world.h"
 
 IFF_FILE gameflow_reader;

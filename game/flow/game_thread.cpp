@@ -26,7 +26,7 @@
 #include "game/scenes/location_sets.h"
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "space/ai/strategies.h"
 #include "space/world/space_world.h"
 #include "movie/play_movie.h"

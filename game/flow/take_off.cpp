@@ -12,7 +12,7 @@
 #include "game/pad/pad_message.h"
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "movie/play_movie.h"
 #include "platform/os/clock.h"
 #include "space/flight/flight.h"

@@ -10,7 +10,7 @@
 #include "game/script/mission_script.h"
 #include "game/state/game_state.h"
 #include "game/state/missions.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 const PLOT_TRIGGER plot_trigger_table[PLOT_TRIGGER_COUNT] = {
     {1, 0, 37, 1, 505, -1},  {1, 0, 11, 1, 509, 24},  {1, 0, 38, 1, 506, -1}, {2, 0, 32, 1, 499, 8},

@@ -4,7 +4,7 @@
 #include "game/booth/equipment_types.h"
 #include "game/booth/ship_types.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 const KILL_RANK_ROW kill_rank_table[KILL_RANK_COUNT + 1] = {
     {279, 0},   {280, 20},  {281, 60},   {282, 120},  {283, 240},  {284, 400},

@@ -3,7 +3,7 @@
 // geography's; the rank stays as it is.
 #include "engine/core/placeholder_log.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "space/ai/strategies.h"
 #include "space/world/space_world.h"
 

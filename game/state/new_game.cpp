@@ -14,7 +14,7 @@
 #include "game/state/game_state.h"
 #include "game/state/mail_slots.h"
 #include "game/state/missions.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

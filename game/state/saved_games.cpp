@@ -16,7 +16,7 @@
 #include "game/state/mail_slots.h"
 #include "game/state/mission_offers.h"
 #include "game/state/missions.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "platform/os/files.h"
 
 PLAY_TIME saved_clock;

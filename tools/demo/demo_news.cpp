@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/booth/exchange/commodity_trade.h"
-#include "game/state/univ_records.h"
+#include "game/universe/univ_records.h"
 #include "tools/common/file_bytes.h"
 #include "tools/common/table_source.h"
 #include "tools/demo/demo_univ.h"

@@ -18,7 +18,7 @@
 #include "game/flow/texts/game_texts.h"
 #include "game/state/mission_offers.h"
 #include "game/state/pilot_records.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

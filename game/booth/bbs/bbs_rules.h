@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 // Board mission slots.
 constexpr int32_t BOARD_FIRST_MISSION_SLOT = 2;

@@ -14,7 +14,7 @@
 #include "game/booth/booth_screens.h"
 #include "game/booth/panel/booth_panel.h"
 #include "game/booth/panel/panel_records.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

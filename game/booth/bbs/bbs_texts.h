@@ -6,7 +6,7 @@
 
 #include "engine/gfx/canvas.h"
 #include "engine/gfx/text/text.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 // Drawn wrapped (width, line height, at most max_lines lines); returns the
 // lines drawn.

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 constexpr int32_t COMMODITY_CATEGORY_COUNT = 7;
 constexpr int32_t COMMODITY_CATEGORY_ITEMS = 5;

@@ -13,7 +13,7 @@
 #include "game/booth/ship/equipment_tables.h"
 #include "game/pad/value_sums.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 constexpr int32_t SYSTEM_INTACT = 255;
 constexpr int32_t SWITCHED_SYSTEM = 6;  // only ever installed whole

@@ -23,7 +23,7 @@
 #include "engine/memory/memory.h"
 #include "game/booth/booth_text.h"
 #include "game/booth/panel/panel_records.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/game/booth_writer.h"
 #include "tools/writers/gfx/font_writer.h"

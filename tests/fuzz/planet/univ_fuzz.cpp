@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/data/fatal_exit_hook.h"
-#include "game/state/market_prices.h"
-#include "game/state/univ_records.h"
+#include "game/universe/market_prices.h"
+#include "game/universe/univ_records.h"
 #include "tests/fuzz/fuzz_heaps.h"
 #include "tools/common/scratch_dir.h"
 #include "tools/writers/game/univ_writer.h"

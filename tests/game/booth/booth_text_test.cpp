@@ -8,7 +8,7 @@
 
 #include "engine/core/display.h"
 #include "game/flow/texts/game_texts.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "tests/game/booth/booth_fixture.h"
 #include "tools/writers/game/text_table_writer.h"
 

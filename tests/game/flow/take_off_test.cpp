@@ -19,7 +19,7 @@
 #include "game/flow/planet_screen.h"
 #include "game/flow/take_off.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "movie/movie_front_end.h"
 #include "space/world/space_world.h"
 

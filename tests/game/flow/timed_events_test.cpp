@@ -11,7 +11,7 @@
 #include "game/flow/game_thread.h"
 #include "game/state/game_state.h"
 #include "game/state/missions.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "game/state/missions.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/state/sale_tables.h"
+#include "game/universe/sale_tables.h"
 #include "tools/common/table_source.h"
 #include "tools/vdata/vdata_command.h"
 #include "tools/writers/game/sales_writer.h"

@@ -13,7 +13,7 @@
 #include "engine/data/iff_file.h"
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
-#include "game/state/univ_records.h"
+#include "game/universe/univ_records.h"
 #include "tools/common/table_source.h"
 #include "tools/vdata/json_text.h"
 #include "tools/vdata/listing_args.h"

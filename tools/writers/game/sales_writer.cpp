@@ -119,7 +119,7 @@ std::string write_sales_tables(const SalesSource& s) {
   std::string out =
       "// The sale tables and the mission availability table, made by make_tables\n"
       "// from the sales source: edit the source, not this file.\n"
-      "#include \"game/state/sale_tables.h\"\n";
+      "#include \"game/universe/sale_tables.h\"\n";
   for (const auto& kind : sale_kinds(s)) write_table(out, kind);
   out += "\nconst uint8_t mission_availability_table[MISSION_ROW_COUNT] = {";
   for (int32_t row = 0; row < MISSION_ROW_COUNT; ++row)

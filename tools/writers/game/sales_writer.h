@@ -1,4 +1,4 @@
-// Writes the sale and mission availability tables (game/state/sale_tables.h)
+// Writes the sale and mission availability tables (game/universe/sale_tables.h)
 // as a C++ file from their readable source, one record a line
 // (tools/common/table_source.h gives the words, comments and quoted texts):
 //
@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "game/state/sale_tables.h"
+#include "game/universe/sale_tables.h"
 
 namespace ves::tools {
 

@@ -17,7 +17,7 @@
 #include "game/state/mail_slots.h"
 #include "game/state/missions.h"
 #include "game/state/saved_games.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "tools/writers/containers/byte_writer.h"
 
 namespace ves::tools {

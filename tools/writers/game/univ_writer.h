@@ -1,4 +1,4 @@
-// Writes univ.iff (the layout is in game/state/univ_records.h) from its
+// Writes univ.iff (the layout is in game/universe/univ_records.h) from its
 // readable source, one record a line (tools/common/table_source.h gives the
 // words, comments and quoted texts):
 //
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/univ_records.h"
+#include "game/universe/univ_records.h"
 #include "tools/writers/containers/byte_writer.h"
 
 namespace ves::tools {

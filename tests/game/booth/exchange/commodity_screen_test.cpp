@@ -16,7 +16,7 @@
 #include "game/booth/exchange/commodity_trade.h"
 #include "game/booth/ship_types.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 #include "platform/os/input_state.h"
 #include "tests/game/booth/booth_fixture.h"
 

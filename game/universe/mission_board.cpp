@@ -2,7 +2,7 @@
 // wingmen for hire and missions, each with its own value.
 #include "engine/core/random.h"
 #include "game/state/game_state.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 namespace {
 

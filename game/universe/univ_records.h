@@ -18,7 +18,7 @@
 
 #include "engine/data/iff_file.h"
 #include "game/state/record_fields.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 constexpr IFF_ID ID_BOOT = ves::make_id("BOOT");
 constexpr IFF_ID ID_NEWS = ves::make_id("NEWS");

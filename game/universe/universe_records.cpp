@@ -1,6 +1,6 @@
 #include "game/state/mail_slots.h"
 #include "game/state/missions.h"
-#include "game/state/universe.h"
+#include "game/universe/universe.h"
 
 MARKET_ROW market_rows[COMMODITY_COUNT];
 PSHI ships_on_sale;

@@ -7,8 +7,8 @@
 
 #include "engine/core/random.h"
 #include "game/state/game_state.h"
-#include "game/state/sale_tables.h"
-#include "game/state/universe.h"
+#include "game/universe/sale_tables.h"
+#include "game/universe/universe.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // (sometimes replaced by a story item of the pool).
 #include "engine/core/fatal_error.h"
 #include "engine/core/random.h"
-#include "game/state/univ_records.h"
-#include "game/state/universe.h"
+#include "game/universe/univ_records.h"
+#include "game/universe/universe.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/state/univ_records.h"
+#include "game/universe/univ_records.h"
 
 static_assert(ves::record_size<NEW1_ROW>(new1_row_fields) == NEW1_ROW_SIZE);
 static_assert(ves::record_size<NEWS_ITEM>(news_item_fields) == NEWS_ITEM_SIZE);

@@ -20,7 +20,7 @@
 
 #include "game/state/missions.h"
 #include "game/state/record_fields.h"
-#include "game/state/sale_tables.h"
+#include "game/universe/sale_tables.h"
 
 class IFF_FILE;
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "game/state/univ_records.h"
-#include "game/state/universe.h"
+#include "game/universe/univ_records.h"
+#include "game/universe/universe.h"
 
 // One value: percent x base / 100, then x (95 + rand15() % 10) / 100, in
 // the game's 32-bit arithmetic (products wrap, divisions truncate). Draws

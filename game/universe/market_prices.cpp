@@ -1,4 +1,4 @@
-#include "game/state/market_prices.h"
+#include "game/universe/market_prices.h"
 
 #include "engine/core/fatal_error.h"
 #include "engine/core/random.h"

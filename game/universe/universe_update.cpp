@@ -5,9 +5,9 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/settings.h"
 #include "game/state/game_state.h"
-#include "game/state/sale_tables.h"
-#include "game/state/univ_records.h"
-#include "game/state/universe.h"
+#include "game/universe/sale_tables.h"
+#include "game/universe/univ_records.h"
+#include "game/universe/universe.h"
 
 namespace {
 
