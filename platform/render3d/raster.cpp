@@ -193,10 +193,20 @@ __attribute__((target("avx2"))) void depth_blocks_avx2(uint8_t* colour, uint16_t
                                                        uint32_t dz, uint8_t c, const uint8_t* from, int32_t& first,
                                                        int32_t& last);
 
-// Whether the processor runs the AVX2 loops, asked once, and whether they
-// are used.
-const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
-bool use_avx2 = HAS_AVX2;
+// depth_blocks_sse2 in 512-bit lanes with masks, for processors with
+// AVX-512 (byte and word lanes): any n from 1, the last block masked.
+template <bool FROM>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void depth_blocks_avx512(
+    uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0, uint32_t dz, uint8_t c, const uint8_t* from,
+    int32_t& first, int32_t& last);
+
+// The fills the processor runs, asked once, and those used.
+const RASTER_FILLS BEST_FILLS = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2")
+                                    ? RASTER_FILLS::AVX512
+                                : __builtin_cpu_supports("avx2") ? RASTER_FILLS::AVX2
+                                                                 : RASTER_FILLS::SSE2;
+RASTER_FILLS fills = BEST_FILLS;
 #endif
 
 // Writes the pixels of an unblended run that pass the depth test, sixteen
@@ -206,11 +216,17 @@ bool use_avx2 = HAS_AVX2;
 template <bool FROM>
 void depth_run(uint8_t* colour, uint16_t* depth, int32_t n, const FIXED_RUN& z, uint8_t c, const uint8_t* from,
                int32_t& first, int32_t& last) {
+#if defined(VES_RASTER_AVX2)
+  if (fills == RASTER_FILLS::AVX512) {
+    depth_blocks_avx512<FROM>(colour, depth, n, uint32_t(z.m_Start), uint32_t(z.m_Step), c, from, first, last);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (n >= 16) {
     const uint32_t z0 = uint32_t(z.m_Start) ^ 0x80000000u, dz = uint32_t(z.m_Step);  // wrapping lanes
 #if defined(VES_RASTER_AVX2)
-    if (use_avx2)
+    if (fills == RASTER_FILLS::AVX2)
       depth_blocks_avx2<FROM>(colour, depth, n, z0, dz, c, from, first, last);
     else
 #endif
@@ -986,6 +1002,57 @@ __attribute__((target("avx2"))) void depth_blocks_avx2(uint8_t* colour, uint16_t
   }
 }
 
+// The word indices of the high halves of 32 lanes of 32 bits, the first 16
+// in one register and the next 16 in another.
+alignas(64) constexpr uint16_t HIGH_HALVES[32] = {1,  3,  5,  7,  9,  11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31,
+                                                  33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63};
+
+// The AVX-512 loop: the same pixels, depths and colours as the scalar one,
+// 32 a block, each pixel tested once.
+template <bool FROM>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void depth_blocks_avx512(
+    uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0, uint32_t dz, uint8_t c, const uint8_t* from,
+    int32_t& first, int32_t& last) {
+  const __m512i dz16 = _mm512_set1_epi32(int32_t(dz));
+  __m512i z_lo = _mm512_add_epi32(
+      _mm512_set1_epi32(int32_t(z0)),
+      _mm512_mullo_epi32(dz16, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
+  __m512i z_hi = _mm512_add_epi32(z_lo, _mm512_set1_epi32(int32_t(dz << 4)));
+  const __m512i step = _mm512_set1_epi32(int32_t(dz << 5));
+  const __m512i high = _mm512_load_si512(HIGH_HALVES);
+  const __m256i c32 = _mm256_set1_epi8(char(c));
+  int32_t first_k = -1, last_k = -1;
+  uint32_t first_bits = 0, last_bits = 0;
+  for (int32_t at = 0; at < n; at += 32) {
+    const __mmask32 room = n - at >= 32 ? ~__mmask32(0) : __mmask32(_bzhi_u32(~0u, uint32_t(n - at)));
+    const __m512i d = _mm512_permutex2var_epi16(z_lo, high, z_hi);
+    const __m512i old = _mm512_maskz_loadu_epi16(room, depth + at);
+    const __mmask32 pass = _mm512_mask_cmplt_epu16_mask(room, d, old);
+    if (pass == ~__mmask32(0)) {
+      _mm512_storeu_si512(depth + at, d);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(colour + at),
+                          FROM ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + at)) : c32);
+    } else if (pass) {
+      _mm512_mask_storeu_epi16(depth + at, pass, d);
+      _mm256_mask_storeu_epi8(colour + at, pass, FROM ? _mm256_maskz_loadu_epi8(pass, from + at) : c32);
+    }
+    if (pass) {
+      if (first_k < 0) {
+        first_k = at;
+        first_bits = pass;
+      }
+      last_k = at;
+      last_bits = pass;
+    }
+    z_lo = _mm512_add_epi32(z_lo, step);
+    z_hi = _mm512_add_epi32(z_hi, step);
+  }
+  if (first_k >= 0) {
+    first = first_k + __builtin_ctz(first_bits);
+    last = last_k + 31 - __builtin_clz(last_bits);
+  }
+}
+
 #endif
 
 using DRAW_FN = decltype(RASTER_PREPARED::m_pDraw);
@@ -1011,14 +1078,14 @@ DRAW_FN pick_draw(const RASTER_SHADING& s, bool pow2) {
 
 }  // namespace
 
-bool raster_use_avx2(bool on) {
+RASTER_FILLS raster_use_fills(RASTER_FILLS wanted) {
 #if defined(VES_RASTER_AVX2)
-  const bool before = use_avx2;
-  use_avx2 = on && HAS_AVX2;
+  const RASTER_FILLS before = fills;
+  fills = wanted < BEST_FILLS ? wanted : BEST_FILLS;
   return before;
 #else
-  (void)on;
-  return false;
+  (void)wanted;
+  return RASTER_FILLS::SSE2;
 #endif
 }
 

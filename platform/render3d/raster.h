@@ -266,10 +266,12 @@ inline int64_t raster_prepared_triangle(const RASTER_TARGET& target, const RASTE
 int64_t raster_triangle(const RASTER_TARGET& target, const RASTER_SHADING& shading, const RASTER_VERTEX& a,
                         const RASTER_VERTEX& b, const RASTER_VERTEX& c, int32_t level_top, KIT_BOUNDS* bounds);
 
-// Whether the fills take the processor's AVX2 loops where it has them (the
-// default) or the SSE2 ones, which draw the same bytes; returns the setting
-// before.
-bool raster_use_avx2(bool on);
+// The depth loops of the fills: SSE2, AVX2 or AVX-512 (byte and word
+// lanes, with masks). All draw the same bytes; the best the processor has
+// is used unless a lower one is asked for (a higher one gives the best).
+// Returns the setting before.
+enum class RASTER_FILLS { SSE2, AVX2, AVX512 };
+RASTER_FILLS raster_use_fills(RASTER_FILLS wanted);
 
 // Draws a depth-tested line between two screen points (pixels, depth), in
 // one colour, pixel by pixel along the longer axis; returns the pixels

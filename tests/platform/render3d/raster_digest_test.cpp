@@ -3,7 +3,7 @@
 // for byte: seeded random triangles, overlapping so that the depth test
 // both passes and fails, are drawn into a target wider than any batch of
 // pixels, and the colours, depths, bounds and pixel counts are hashed;
-// with the fills' AVX2 loops (where the processor has them) and without.
+// with each of the fills' depth loops the processor has.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,12 +12,14 @@
 
 namespace {
 
+using ves::kit::RASTER_FILLS;
 using ves::kit::RASTER_SHADING;
 using ves::kit::RASTER_TARGET;
 using ves::kit::RASTER_VERTEX;
 using ves::kit::SUBPIXEL;
 
 constexpr int W = 700, H = 90;
+constexpr RASTER_FILLS ALL_FILLS[3] = {RASTER_FILLS::AVX512, RASTER_FILLS::AVX2, RASTER_FILLS::SSE2};
 
 struct Random {
   uint32_t seed;
@@ -116,11 +118,11 @@ TEST(RasterDigest, EveryKindOfRunDrawsAsBefore) {
       0x7ba932a6599b77aeull, 0x640da172a2dc4151ull, 0xdb745461c8da25e9ull, 0xd07dad21fc530f47ull,
       0x612ec55da272fcf8ull, 0x056c99bc100d58c6ull, 0x4713d44f2b3457d2ull, 0x48aa803e64df8b79ull,
   };
-  for (bool avx2 : {true, false}) {
-    const bool before = ves::kit::raster_use_avx2(avx2);
+  for (RASTER_FILLS fills : ALL_FILLS) {
+    const RASTER_FILLS before = ves::kit::raster_use_fills(fills);
     for (int kind = 0; kind < 32; ++kind)
-      EXPECT_EQ(draw_kind(kind), expected[kind]) << "kind " << kind << " avx2 " << avx2;
-    ves::kit::raster_use_avx2(before);
+      EXPECT_EQ(draw_kind(kind), expected[kind]) << "kind " << kind << " fills " << int(fills);
+    ves::kit::raster_use_fills(before);
   }
 }
 
@@ -135,11 +137,11 @@ TEST(RasterDigest, SmallFacesDrawAsBefore) {
       0x03e4ad2897b03f91ull, 0x46d109b4fcb14be7ull, 0x21aa89e550c48225ull, 0x63a97af0c18f76afull,
       0xe8ca8456d2719e88ull, 0x89ffa2ab6a2d82f3ull, 0x1f476fdcf62e1b1dull, 0xe92e46b4fa726e3dull,
   };
-  for (bool avx2 : {true, false}) {
-    const bool before = ves::kit::raster_use_avx2(avx2);
+  for (RASTER_FILLS fills : ALL_FILLS) {
+    const RASTER_FILLS before = ves::kit::raster_use_fills(fills);
     for (int kind = 0; kind < 32; ++kind)
-      EXPECT_EQ(draw_kind(kind, true), expected[kind]) << "kind " << kind << " avx2 " << avx2;
-    ves::kit::raster_use_avx2(before);
+      EXPECT_EQ(draw_kind(kind, true), expected[kind]) << "kind " << kind << " fills " << int(fills);
+    ves::kit::raster_use_fills(before);
   }
 }
 
