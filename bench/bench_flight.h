@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/display.h"
 #include "engine/core/random.h"
@@ -63,5 +64,27 @@ inline void render_flight_scenes() {
   }
   kit_zb_set_bounds_callback(bounds);
 }
+
+// The world's objects with their actors' matrices and the random state,
+// taken once and put back before each run, so that every pair of runs
+// starts from the same scene (a run moves the ships, and the render of a
+// scene whose ships have flown off costs less).
+class SceneSnapshot {
+ public:
+  SceneSnapshot() : m_Objects(space_world.m_Objects, space_world.m_Objects + SPACE_OBJECT_COUNT) {
+    for (const SPACE_OBJECT& o : space_world.m_Objects) m_Matrices.push_back(o.m_pActor->m_Matrix);
+  }
+  void restore() const {
+    for (int32_t i = 0; i < SPACE_OBJECT_COUNT; ++i) {
+      space_world.m_Objects[i] = m_Objects[size_t(i)];
+      space_world.m_Objects[i].m_pActor->m_Matrix = m_Matrices[size_t(i)];
+    }
+    srand15(1);
+  }
+
+ private:
+  std::vector<SPACE_OBJECT> m_Objects;
+  std::vector<KIT_MATRIX34> m_Matrices;
+};
 
 }  // namespace ves::bench

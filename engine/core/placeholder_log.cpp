@@ -1,5 +1,6 @@
 #include "engine/core/placeholder_log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -12,10 +13,12 @@ namespace {
 std::mutex g_lock;
 std::deque<std::string> g_calls;
 std::function<void(const std::string&)> g_observer;
+std::atomic<bool> g_quiet{false};
 
 }  // namespace
 
 void placeholder_call(const char* format, ...) {
+  if (g_quiet.load(std::memory_order_relaxed)) return;
   char text[512];
   va_list args;
   va_start(args, format);
@@ -42,6 +45,8 @@ void clear_placeholder_calls() {
   std::lock_guard<std::mutex> hold(g_lock);
   g_calls.clear();
 }
+
+void set_placeholders_quiet(bool quiet) { g_quiet.store(quiet, std::memory_order_relaxed); }
 
 void set_placeholder_observer(std::function<void(const std::string&)> observer) {
   std::lock_guard<std::mutex> hold(g_lock);

@@ -20,6 +20,10 @@ void placeholder_call(const char* format, ...) __attribute__((format(printf, 1, 
 std::vector<std::string> placeholder_calls();
 void clear_placeholder_calls();
 
+// Quiet: calls are neither printed, kept nor observed (benchmarks time the
+// work around the placeholders, not their printing). Off at start.
+void set_placeholders_quiet(bool quiet);
+
 // Runs for every call as it is logged, on the calling thread, before the
 // placeholder goes on (tests use it to act at a given call). Empty: none.
 void set_placeholder_observer(std::function<void(const std::string&)> observer);

@@ -84,6 +84,7 @@ void tear_down_flight(SPACE_WORLD* world) {
   kit_end();
   flight_colour_pixelmap = flight_depth_pixelmap = nullptr;
   shared_material = nullptr;
+  flash_point_model = nullptr;
   render_arena_live = 0;
   free_render_memory(world);
 }

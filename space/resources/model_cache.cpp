@@ -12,6 +12,7 @@
 #include "space/world/space_world.h"
 
 KIT_MATERIAL* shared_material = nullptr;
+KIT_MODEL* flash_point_model = nullptr;
 KIT_PIXELMAP* flight_colour_pixelmap = nullptr;
 
 namespace {
@@ -81,6 +82,13 @@ void reset_model_caches(SPACE_WORLD* world) {
     shared_material->m_MapTransform = {};
     shared_material->m_pColourMap = flight_colour_pixelmap;
     kit_material_add(shared_material);
+  }
+  // One vertex at the pivot and no faces: the overlay callback projects it.
+  flash_point_model = kit_model_allocate("flash point", 1, 0);
+  if (flash_point_model) {
+    flash_point_model->m_pCustom = overlay_callback;
+    flash_point_model->m_Flags |= KIT_MODEL_CUSTOM;
+    kit_model_add(flash_point_model);
   }
   for (int32_t i = 0; i < PRELOAD_COUNT; ++i) {
     if (i % 2 == 0) add_loading_line(world);
@@ -161,6 +169,8 @@ void select_detail_levels(SPACE_WORLD* world) {
     SPACE_OBJECT& o = world->m_Objects[i];
     if (i == world->m_CameraObject || o.m_Type <= 0 || !o.m_pActor || !o.m_pActor->m_pModel || !o.m_pPosition)
       continue;
+    // A flash has no model of its own, only the point its frames are drawn at.
+    if (o.m_pActor->m_pModel == flash_point_model) continue;
     o.m_CameraDistance = distance(o.m_pPosition, eye);
     const int32_t model = object_type_table[o.m_Type].m_Model;
     KIT_MODEL* chosen = level_model(world, model, choose_level(world, model, o.m_CameraDistance));

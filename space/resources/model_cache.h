@@ -34,6 +34,10 @@ extern IFF_FILE space_geo_file;
 // The shared default material: all fields zero, colour map the flight's
 // colour pixelmap (null outside a flight).
 extern KIT_MATERIAL* shared_material;
+// The model of the flashes, which have none of their own: a point at the
+// object's place, drawn by the overlay callback, which puts the flash's
+// current frame there (null outside a flight).
+extern KIT_MODEL* flash_point_model;
 // The flight's colour pixelmap over the frame buffer (set by the flight's
 // set-up; null until then).
 extern KIT_PIXELMAP* flight_colour_pixelmap;

@@ -11,10 +11,6 @@
 #include "space/resources/model_cache.h"
 #include "space/speech/pilots.h"
 
-const FLASH_ROW flash_table[FLASH_ROWS] = {
-    {5, 349}, {17, 537}, {17, 519}, {7, 511}, {19, 491}, {18, 472}, {16, 455}, {19, 435}, {13, 421},
-};
-
 namespace {
 
 // The charges a mount of each kind carries: equipment, then the
@@ -67,6 +63,7 @@ void show_model(SPACE_WORLD* world, int32_t slot) {
   if (model) ensure_model(world, model);
   o.m_pActor->m_Kind = KIT_ACTOR_MODEL;
   o.m_pActor->m_pModel = level_model(world, model, 0);
+  if (!model && (o.m_Type == TYPE_FLASH || o.m_Type == TYPE_SMALL_FLASH)) o.m_pActor->m_pModel = flash_point_model;
 }
 
 // A local object holds a reference to its type's model; a parked one none.

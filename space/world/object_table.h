@@ -19,7 +19,9 @@ struct FLASH_ROW {
   int16_t m_Start;  // the first shape of the space shapes
 };
 constexpr int32_t FLASH_ROWS = 9;
-extern const FLASH_ROW flash_table[FLASH_ROWS];
+inline constexpr FLASH_ROW flash_table[FLASH_ROWS] = {
+    {5, 349}, {17, 537}, {17, 519}, {7, 511}, {19, 491}, {18, 472}, {16, 455}, {19, 435}, {13, 421},
+};
 
 // The lowest slot 0-148 whose TYPE is not above 0, else -1.
 int32_t find_free_object_slot(SPACE_WORLD* world);

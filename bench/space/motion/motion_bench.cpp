@@ -4,8 +4,8 @@
 // with the aiming lead) and moving, against the 3D kit's render of the same
 // scene (x_render). Goals: at most 0.002 at 16 ships and 0.01 at 118; the
 // cost of a ship (ns_per_ship) flat from 16 ships on. Each pair starts from
-// the same scene; the motion side runs ten frames, above the clock's grain,
-// and counts a tenth of them.
+// the same scene; the motion side runs fifty frames, far above the cost of
+// reading the clock, and counts a fiftieth of them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int32_t FRAMES = 10;
+// Reading the processor-time clock costs some microseconds on a virtual
+// machine: a timed run holds enough frames to make that small.
+constexpr int32_t FRAMES = 50;
 
 // Ships in a swarm 30 to 150 units ahead of the camera, as close as the
 // demo's ships fly, the first of them the leader.
@@ -64,27 +66,19 @@ void BM_MotionStep(benchmark::State& state) {
   const int32_t ships = int32_t(state.range(0));
   const std::vector<int32_t> slots = launch(ships);
   for (int k = 0; k < 2; ++k) run_flight_frame(&space_world);
-  std::vector<SPACE_OBJECT> objects(space_world.m_Objects, space_world.m_Objects + SPACE_OBJECT_COUNT);
-  std::vector<KIT_MATRIX34> matrices;
-  for (const SPACE_OBJECT& o : space_world.m_Objects) matrices.push_back(o.m_pActor->m_Matrix);
-  auto restore = [&] {
-    for (int32_t i = 0; i < SPACE_OBJECT_COUNT; ++i) {
-      space_world.m_Objects[i] = objects[size_t(i)];
-      space_world.m_Objects[i].m_pActor->m_Matrix = matrices[size_t(i)];
-    }
-  };
+  const ves::bench::SceneSnapshot scene;
   double motion_ns = 0;
   const double ratio = ves::bench::paired_ratio(
       state,
       [&] {
-        restore();
+        scene.restore();
         kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
       },
       [&] {
         for (int32_t f = 0; f < FRAMES; ++f) steer_and_move(slots);
       },
       ves::bench::render_flight_scenes, &motion_ns);
-  restore();
+  scene.restore();
   tear_down_flight(&space_world);
   state.counters["ships"] = ships;
   state.counters["x_render"] = ratio / FRAMES;

@@ -104,6 +104,47 @@ TEST_F(StrategyActions, ThePlayersMouseControls) {
   }
 }
 
+// Where a sign error hides: the pointer right of centre turns the nose
+// right; below it raises the nose with the orientation option on and lowers
+// it with the option off, through the controls and the motion step.
+TEST_F(StrategyActions, ThePointerTurnsTheNoseItsWay) {
+  struct Case {
+    const char* what;
+    int16_t x, y;
+    uint8_t orientation;
+    float right, up;  // signs of the forward axis after the turn
+  };
+  const Case cases[] = {
+      {"right of centre: the nose goes right", 560, 240, 1, 1.0f, 0.0f},
+      {"left of centre: left", 80, 240, 1, -1.0f, 0.0f},
+      {"below, orientation on: the nose rises", 320, 470, 1, 0.0f, 1.0f},
+      {"below, orientation off: it drops", 320, 470, 0, 0.0f, -1.0f},
+      {"above, orientation off: it rises", 320, 10, 0, 0.0f, 1.0f},
+  };
+  programs({{2, "c:\n  player_control\n  jump @c\n"}});
+  game_settings.m_ControlMethod = 0;
+  for (const Case& c : cases) {
+    game_settings.m_Orientation = c.orientation;
+    SPACE_OBJECT& p = place(PLAYER, 19, 2);
+    world->m_PlayerObject = PLAYER;
+    world->m_SystemCondition[2] = world->m_SystemCondition[4] = 255;
+    KIT_MATRIX34& m = p.m_pActor->m_Matrix;
+    kit_matrix34_identity(&m);
+    p.m_PitchRate = p.m_YawRate = p.m_RollRate = 0.0f;
+    for (int f = 0; f < 15; ++f) {
+      set_mouse_position(c.x, c.y);
+      world->m_MouseX = c.x, world->m_MouseY = c.y;  // without a mouse device the read leaves them
+      frames(1);
+    }
+    // Forward is -Z. The roll that goes with a yaw tilts the turn, so only
+    // the way asked for is checked, and that it is a clear turn.
+    const float right = -m.m[2][0], up = -m.m[2][1];
+    if (c.right != 0.0f) EXPECT_GT(right * c.right, 0.1f) << c.what;
+    if (c.up != 0.0f) EXPECT_GT(up * c.up, 0.1f) << c.what;
+    if (c.up != 0.0f) EXPECT_NEAR(right, 0.0f, 1e-6f) << c.what;
+  }
+}
+
 TEST_F(StrategyActions, ThePlayersGunsFireAtMostEveryThirdFrame) {
   programs({{2, "c:\n  player_control\n  jump @c\n"}});
   game_settings.m_ControlMethod = 0;

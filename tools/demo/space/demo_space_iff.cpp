@@ -3,7 +3,8 @@
 //   space shapes  0 the palette; the loading screen's frame, 27 the top
 //                 plate (behind the title), 29 the sides, 28 the bottom bar,
 //                 211 the bullet of a loading line; 21 the flight's shade
-//                 table (raw rows); every other entry an empty shape until
+//                 table (raw rows); 349-354 and 421-554 the flash frames
+//                 (demo_space_flashes.h); every other entry an empty shape until
 //                 the screen that draws it has its art
 //   fonts         FNT1 the flight font (16 rows), FNT2 the small one (11
 //                 rows): DejaVu Sans whose four ink levels are the grey
@@ -23,6 +24,7 @@
 
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/space/demo_space_flashes.h"
 #include "tools/demo/space/demo_space_palette.h"
 #include "tools/writers/gfx/font_writer.h"
 #include "tools/writers/gfx/shape_writer.h"
@@ -119,7 +121,10 @@ Bytes space_shapes() {
         break;
       }
       default:
-        set.add_encoded(empty_shape());
+        if (const auto flash = flash_frame(n))
+          set.add_shape(flash->m_Image, 0, flash->m_AnchorX, flash->m_AnchorY);
+        else
+          set.add_encoded(empty_shape());
     }
   }
   return set.finish();

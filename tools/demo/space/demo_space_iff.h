@@ -9,7 +9,7 @@ namespace ves::demo {
 
 // Entries of the space shape set: every index the flight's screens draw lies
 // below it.
-constexpr int SPACE_SHAPE_COUNT = 440;
+constexpr int SPACE_SHAPE_COUNT = 555;
 
 // The space sound bank: SMP1 (small) or SMP2.
 tools::Bytes space_sound_bank(bool small);
