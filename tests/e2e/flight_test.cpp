@@ -66,8 +66,7 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space.png"), "");
   EXPECT_EQ(check_golden_picture("flight_space_later.png", r.shots / "space_later.png"), "");
   EXPECT_NE(read_file(r.shots / "space.png"), read_file(r.shots / "space_later.png"));
-  size_t p = find_after(r.out, "placeholder: record_departure 0\n", 0);
-  p = find_after(r.out, "placeholder: load_player_systems\n", p);
+  const size_t p = find_after(r.out, "placeholder: load_player_systems\n", 0);
   EXPECT_NE(p, std::string::npos) << r.out;
 }
 

@@ -178,10 +178,11 @@ TEST_F(TakeOff, ALandingRecordsTheDepartureAndPlaysThePlanetsMovieThenUpdates) {
   game_settings.m_VidTrans = 1;
   player_state.m_Location = 0;
   lands_at = 2;
+  departure_location = -1;
   const int32_t landings = LAND;
   take_off();
   EXPECT_EQ(flights, 1);
-  EXPECT_TRUE(called("record_departure 0"));
+  EXPECT_EQ(departure_location, 0);
   EXPECT_EQ(movies, std::vector<std::string>{"movies\\anhur_l.tgv"});
   EXPECT_EQ(LAND, landings + 1);  // the arrival update
   EXPECT_EQ(scene_reload_flag, 1);
@@ -191,10 +192,11 @@ TEST_F(TakeOff, ALandingRecordsTheDepartureAndPlaysThePlanetsMovieThenUpdates) {
 TEST_F(TakeOff, FromLocation18NothingIsRecordedPlayedOrUpdated) {
   game_settings.m_VidTrans = 1;
   player_state.m_Location = 18;
+  departure_location = -1;
   const int32_t landings = LAND;
   take_off();
   EXPECT_EQ(flights, 1);
-  EXPECT_FALSE(called("record_departure 18"));
+  EXPECT_EQ(departure_location, -1);
   EXPECT_TRUE(movies.empty());
   EXPECT_EQ(LAND, landings);
 }
