@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/placeholder_log.h"
 #include "engine/core/random.h"
 
 namespace {
@@ -159,27 +158,16 @@ TEST(BoothMenu, AHoveredEntryHoldsItsFlourishUntilItRestsAgain) {
 }
 
 TEST(BoothMenu, EachResultReachesItsScreenAndItsPage) {
-  const struct {
-    int32_t result;
-    const char* screen;
-    int32_t page;
-  } rows[] = {
-      {4, "news_screen", MENU_PAGE_MAIN},
-      {11, "test_booth_screen", MENU_PAGE_MAIN},
-  };
   EXPECT_EQ(booth_dispatch_table[MENU_RESULT_LEAVE].m_Screen, nullptr);
-  EXPECT_EQ(booth_dispatch_table[6].m_NextPage, MENU_PAGE_MAIN);  // the exchange, run by the entry tests
-  EXPECT_EQ(booth_dispatch_table[5].m_NextPage, MENU_PAGE_MAIN);  // the board, run by its own tests
+  // The news, the board, the exchange and the test booth (run by their own
+  // tests and the entry tests) lead back to the main page.
+  for (int32_t result : {4, 5, 6, 11}) EXPECT_EQ(booth_dispatch_table[result].m_NextPage, MENU_PAGE_MAIN) << result;
   for (int32_t result = 7; result <= 10; ++result)  // the records, likewise
     EXPECT_EQ(booth_dispatch_table[result].m_NextPage, MENU_PAGE_RECORDS) << result;
   // The ship screens (run by the end-to-end tests) lead back to the ship page.
   for (int32_t result : {1, 2, 3}) EXPECT_EQ(booth_dispatch_table[result].m_NextPage, MENU_PAGE_SHIPS) << result;
-  for (const auto& row : rows) {
-    ves::clear_placeholder_calls();
-    booth_dispatch_table[row.result].m_Screen(nullptr, row.result);
-    EXPECT_EQ(ves::placeholder_calls(), std::vector<std::string>{row.screen}) << row.result;
-    EXPECT_EQ(booth_dispatch_table[row.result].m_NextPage, row.page) << row.result;
-  }
+  for (int32_t result = 1; result < MENU_RESULT_COUNT; ++result)
+    EXPECT_NE(booth_dispatch_table[result].m_Screen, nullptr) << result;
 }
 
 }  // namespace

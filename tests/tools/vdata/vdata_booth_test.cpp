@@ -170,7 +170,7 @@ TEST(VdataBooth, TextsAndJson) {
   r = run_vdata("booth --texts --json " + DEMO_BOOTH);
   ASSERT_EQ(r.code, 0) << r.out;
   // Booth text 0 is the first item's description.
-  EXPECT_EQ(r.out.find("{\"name\": \"" + DEMO_BOOTH + "\", \"count\": 162, \"texts\": [\"A coolant loop "), 0u) << r.out;
+  EXPECT_EQ(r.out.find("{\"name\": \"" + DEMO_BOOTH + "\", \"count\": 172, \"texts\": [\"A coolant loop "), 0u) << r.out;
   r = run_vdata("booth --json " + DEMO_BOOTH);
   ASSERT_EQ(r.code, 0) << r.out;
   for (const char* part :
@@ -240,7 +240,6 @@ TEST(VdataBooth, Refusals) {
   };
   const CASE cases[] = {
       {"booth " + DEMO_BOOTH + " LOGO x.png", 2, "no panel LOGO"},
-      {"booth " + DEMO_BOOTH + " NEWS x.png", 1, "Booth IFF - chunk SHP1"},  // the news texts only yet
       {"booth " + DEMO_BOOTH + " RECD x.png --variant 4", 2, "usage: vdata booth"},
       {"booth --json " + DEMO_BOOTH + " COMM x.png", 2, "usage: vdata booth"},
       {"booth " + DEMO_BOOTH + " MEN2 x.png --location 36", 2, "usage: vdata booth"},
@@ -251,6 +250,21 @@ TEST(VdataBooth, Refusals) {
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.text), std::string::npos) << c.args << "\n" << r.out;
   }
+  // A panel without its shapes: the demo's file rebuilt from its listing
+  // with the test booth's SHP1 left out.
+  auto listing = run_vdata("booth " + DEMO_BOOTH);
+  ASSERT_EQ(listing.code, 0) << listing.out;
+  const size_t shapes = listing.out.find("    SHP1 ", listing.out.find("  FORM SPEC"));
+  ASSERT_NE(shapes, std::string::npos);
+  listing.out.erase(shapes, listing.out.find('\n', shapes) + 1 - shapes);
+  std::string error;
+  const auto file = write_booth_source(listing.out, stored_chunks, &error);
+  ASSERT_TRUE(file) << error;
+  ScratchDir dir(false);
+  dir.write("booth.iff", *file);
+  const auto r = run_vdata("booth " + dir.file("booth.iff") + " SPEC " + dir.file("x.png"));
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Booth IFF - chunk SHP1"), std::string::npos) << r.out;
 }
 
 }  // namespace

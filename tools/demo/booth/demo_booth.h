@@ -27,6 +27,9 @@ void add_panel_transitions(tools::ShapeSetWriter& set);
 // The bulletin board's and public records' sets (bbs, records, and
 // record-K-I, the picture of entry I of category K); empty for another name.
 std::optional<tools::Bytes> board_shape_set(const std::string& name);
+// The news booth's and test booth's sets (news, spec); empty for another
+// name.
+std::optional<tools::Bytes> news_shape_set(const std::string& name);
 
 // The booth bank: 0 hover, 1 a soft tick, 2 click, 3 and 4 two chimes, 5-7
 // three ambient loops.

@@ -492,6 +492,7 @@ void add_panel_transitions(ShapeSetWriter& set) {
 std::optional<Bytes> booth_shape_set(const std::string& name) {
   if (auto set = ship_shape_set(name)) return set;
   if (auto set = board_shape_set(name)) return set;
+  if (auto set = news_shape_set(name)) return set;
   if (name == "menu") return menu_set();
   if (name == "logo") return logo_set();
   if (name == "tiles") return tiles_set();
