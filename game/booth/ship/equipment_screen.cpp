@@ -24,7 +24,7 @@ namespace {
 
 using ves::make_id;
 
-constexpr IFF_ID ID_SHP1 = make_id("SHP1"), ID_SHP5 = make_id("SHP5");
+constexpr IFF_ID ID_SHP5 = make_id("SHP5");
 constexpr IFF_ID ICON_CHUNKS[MOUNT_LIST_COUNT] = {make_id("SHP2"), make_id("SHP3"), make_id("SHP4")};
 constexpr IFF_ID PICTURE_CHUNKS[MOUNT_LIST_COUNT] = {make_id("EQ20"), make_id("EQ10"), make_id("EQ00")};
 
@@ -286,10 +286,7 @@ SHOP_SCREEN open_shop_screen(BOOTH_TERMINAL* booth) {
   SHOP_SCREEN s;
   s.m_pBooth = booth;
   const BOOTH_PANEL_VALUES v = booth_panel_values(BOOTH_PANEL::EQUP);
-  enter_booth_form(booth, v.m_FormA);
-  s.m_pSetA = booth->m_pSetA = load_booth_shapes(booth, ID_SHP1);
-  enter_booth_form(booth, v.m_FormB);
-  s.m_pSetB = booth->m_pSetB = load_booth_shapes(booth, ID_SHP1);
+  load_ship_panel_sets(booth, v, &s.m_pSetA, &s.m_pSetB);
   open_booth_panel(booth, s.m_pSetA, s.m_pSetB, v);
   restore_booth_screen(booth);
   const int32_t type = player_state.m_ShipType;
@@ -348,16 +345,9 @@ void shop_screen_frame(SHOP_SCREEN* s) {
 }
 
 void close_shop_screen(SHOP_SCREEN* s) {
-  BOOTH_TERMINAL* booth = s->m_pBooth;
-  close_booth_panel(booth, s->m_pSetA, s->m_pSetB, booth_panel_values(BOOTH_PANEL::EQUP));
-  if (s->m_pPicture) mem_free(s->m_pPicture);
-  mem_free(s->m_pScratch);
   mem_free(s->m_pIcons);
-  mem_free(s->m_pSetB);
-  booth->m_BoothFile.iff_leave_form();
-  mem_free(s->m_pSetA);
-  booth->m_BoothFile.iff_leave_form();
-  booth->m_pSetA = booth->m_pSetB = nullptr;
+  close_ship_panel(s->m_pBooth, booth_panel_values(BOOTH_PANEL::EQUP), s->m_pSetA, s->m_pSetB, s->m_pPicture,
+                   s->m_pScratch);
   *s = SHOP_SCREEN{};
 }
 

@@ -11,7 +11,6 @@
 #include "engine/core/wrapping.h"
 #include "engine/gfx/shapes/shapes.h"
 #include "engine/gfx/text/text.h"
-#include "engine/memory/memory.h"
 #include "game/booth/booth_screens.h"
 #include "game/booth/booth_text.h"
 #include "game/booth/panel/booth_panel.h"
@@ -20,8 +19,6 @@
 #include "game/flow/texts/game_texts.h"
 
 namespace {
-
-constexpr IFF_ID ID_SHP1 = ves::make_id("SHP1");
 
 // HOT1 ids of the REPR panel.
 constexpr int32_t ID_LEAVE = 0, ID_PAY = 1, ID_REPAIR_ALL = 2;
@@ -208,10 +205,7 @@ REPAIR_SCREEN open_repair_screen(BOOTH_TERMINAL* booth) {
   s.m_pBooth = booth;
   compute_repair_units(booth);
   const BOOTH_PANEL_VALUES v = booth_panel_values(BOOTH_PANEL::REPR);
-  enter_booth_form(booth, v.m_FormA);
-  s.m_pSetA = booth->m_pSetA = load_booth_shapes(booth, ID_SHP1);
-  enter_booth_form(booth, v.m_FormB);
-  s.m_pSetB = booth->m_pSetB = load_booth_shapes(booth, ID_SHP1);
+  load_ship_panel_sets(booth, v, &s.m_pSetA, &s.m_pSetB);
   open_booth_panel(booth, s.m_pSetA, s.m_pSetB, v);
   for (int32_t i = 0; i < SHIP_SYSTEM_COUNT; ++i) s.m_Plans[i] = player_state.m_Systems[i];
   place_repair_handles(booth, s.m_Plans);
@@ -270,13 +264,7 @@ bool repair_payment_dialog(REPAIR_SCREEN* s) {
 }
 
 void close_repair_screen(REPAIR_SCREEN* s) {
-  BOOTH_TERMINAL* booth = s->m_pBooth;
-  close_booth_panel(booth, s->m_pSetA, s->m_pSetB, booth_panel_values(BOOTH_PANEL::REPR));
-  mem_free(s->m_pSetB);
-  booth->m_BoothFile.iff_leave_form();
-  mem_free(s->m_pSetA);
-  booth->m_BoothFile.iff_leave_form();
-  booth->m_pSetA = booth->m_pSetB = nullptr;
+  close_ship_panel(s->m_pBooth, booth_panel_values(BOOTH_PANEL::REPR), s->m_pSetA, s->m_pSetB, nullptr, nullptr);
   *s = REPAIR_SCREEN{};
 }
 

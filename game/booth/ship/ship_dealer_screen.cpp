@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr IFF_ID ID_SHP1 = ves::make_id("SHP1");
 constexpr IFF_ID ID_SHP2 = ves::make_id("SHP2");
 
 // HOT1 ids of the BUY_ panel.
@@ -215,10 +214,7 @@ DEALER_SCREEN open_dealer_screen(BOOTH_TERMINAL* booth) {
   s.m_pBooth = booth;
   compute_repair_units(booth);
   const BOOTH_PANEL_VALUES v = booth_panel_values(BOOTH_PANEL::BUY);
-  enter_booth_form(booth, v.m_FormA);
-  s.m_pSetA = booth->m_pSetA = load_booth_shapes(booth, ID_SHP1);
-  enter_booth_form(booth, v.m_FormB);
-  s.m_pSetB = booth->m_pSetB = load_booth_shapes(booth, ID_SHP1);
+  load_ship_panel_sets(booth, v, &s.m_pSetA, &s.m_pSetB);
   s.m_pScratch = static_cast<uint8_t*>(mem_alloc(TURNING_SCRATCH));
   s.m_Offered = stock_count() > 0 ? ships_on_sale.m_Type[0] : -1;
   if (!valid_type(s.m_Offered)) s.m_Offered = -1;
@@ -250,15 +246,8 @@ void dealer_screen_frame(DEALER_SCREEN* s) {
 }
 
 void close_dealer_screen(DEALER_SCREEN* s) {
-  BOOTH_TERMINAL* booth = s->m_pBooth;
-  close_booth_panel(booth, s->m_pSetA, s->m_pSetB, booth_panel_values(BOOTH_PANEL::BUY));
-  if (s->m_pPicture) mem_free(s->m_pPicture);
-  mem_free(s->m_pScratch);
-  mem_free(s->m_pSetA);
-  booth->m_BoothFile.iff_leave_form();
-  mem_free(s->m_pSetB);
-  booth->m_BoothFile.iff_leave_form();
-  booth->m_pSetA = booth->m_pSetB = nullptr;
+  close_ship_panel(s->m_pBooth, booth_panel_values(BOOTH_PANEL::BUY), s->m_pSetA, s->m_pSetB, s->m_pPicture,
+                   s->m_pScratch);
   *s = DEALER_SCREEN{};
 }
 

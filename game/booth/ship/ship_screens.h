@@ -7,8 +7,19 @@
 #include <cstdint>
 
 #include "game/booth/booth_terminal.h"
+#include "game/booth/panel/booth_panel.h"
 
 struct SHAPE_FILE;
+
+// Enters SHIP and loads its SHP1 as set A, then the screen's own form and its
+// SHP1 as set B (the booth file then stands in that form).
+void load_ship_panel_sets(BOOTH_TERMINAL* booth, const BOOTH_PANEL_VALUES& v, SHAPE_FILE** set_a,
+                          SHAPE_FILE** set_b);
+// Closes the panel and frees what the screen holds beside it: its turning
+// picture and scratch area (either may be null) and both sets, leaving
+// their forms.
+void close_ship_panel(BOOTH_TERMINAL* booth, const BOOTH_PANEL_VALUES& v, SHAPE_FILE* set_a, SHAPE_FILE* set_b,
+                      SHAPE_FILE* picture, uint8_t* scratch);
 
 // The dealer's block on the player's ship, credits and the offered type.
 void draw_ship_offer(BOOTH_TERMINAL* booth, int32_t type);
