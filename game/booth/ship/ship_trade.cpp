@@ -30,7 +30,8 @@ void repair_units(const PLAYER_STATE& player, int32_t* units) {
 
 int64_t full_repair_cost(const PLAYER_STATE& player, const int32_t* units) {
   int64_t cost = 0;
-  for (int32_t i = 0; i < SHIP_SYSTEM_COUNT; ++i) cost += int64_t{SYSTEM_INTACT - player.m_Systems[i]} * units[i];
+  // A saved level may be any s32: the difference too is formed in 64 bits.
+  for (int32_t i = 0; i < SHIP_SYSTEM_COUNT; ++i) cost += (int64_t{SYSTEM_INTACT} - player.m_Systems[i]) * units[i];
   return cost;
 }
 
@@ -62,14 +63,15 @@ bool buy_ship(const int32_t* units, int32_t type) {
 
 REPAIR_PLAN drag_repair_plan(int32_t level, int32_t unit, int64_t budget, int32_t mouse_x) {
   const int32_t plan = std::max(std::min(mouse_x - HANDLE_ORIGIN, SYSTEM_INTACT), level);
-  const int64_t cost = int64_t{plan - level} * unit;
+  const int64_t cost = (int64_t{plan} - level) * unit;
   // A budget below 0 (credits owed after a fine) would plan below the
   // level at a negative cost; and a plan cut to the budget costs only its
   // whole units.
   budget = std::max<int64_t>(budget, 0);
   if (cost <= budget) return {plan, cost};
-  const int32_t cut = static_cast<int32_t>(budget / unit) + level;
-  return {cut, int64_t{cut - level} * unit};
+  // Below the plan, so within an s32 again.
+  const int64_t cut = budget / unit + level;
+  return {static_cast<int32_t>(cut), (cut - level) * unit};
 }
 
 REPAIR_PLAN switch_repair_plan(int32_t level, int32_t unit, int64_t credits, int64_t other_costs, int32_t mouse_x,

@@ -117,6 +117,30 @@ TEST(RepairDrag, PlanStaysWithinLevelAndBudget) {
   EXPECT_EQ(drag_repair_plan(100, 17, 99999, 900).m_Plan, 255);
 }
 
+// A saved level may be any s32 (the load does not check it): the
+// difference from 255 once overflowed an int, turning a huge repair into a
+// credit and a drag's plan into nonsense.
+TEST(RepairCosts, LevelsFarBelowZeroCostIn64Bits) {
+  PLAYER_STATE p = ship(0, 0);
+  p.m_Systems[0] = INT_MIN;
+  int32_t units[SHIP_SYSTEM_COUNT];
+  repair_units(p, units);
+  EXPECT_EQ(full_repair_cost(p, units), (int64_t{255} - INT_MIN) * 17);
+  struct CASE {
+    int64_t m_Budget;
+    int32_t m_Plan;
+    int64_t m_Cost;
+  };
+  const CASE cases[] = {{int64_t{1} << 40, 255, (int64_t{255} - INT_MIN) * 17},
+                        {int64_t{INT_MAX} * 17, INT_MIN + INT_MAX, int64_t{INT_MAX} * 17},
+                        {0, INT_MIN, 0}};
+  for (const CASE& c : cases) {
+    const REPAIR_PLAN r = drag_repair_plan(INT_MIN, 17, c.m_Budget, 600);
+    EXPECT_EQ(r.m_Plan, c.m_Plan) << c.m_Budget;
+    EXPECT_EQ(r.m_Cost, c.m_Cost) << c.m_Budget;
+  }
+}
+
 TEST(RepairSwitch, OnlyWholeAndOnlyFromLevelZero) {
   const REPAIR_PLAN off{0, 0};
   EXPECT_EQ(switch_repair_plan(0, 12, 5000, 1000, 400, off).m_Plan, 255);
