@@ -3,7 +3,10 @@
 // opens the Shipyard (the list, the turning picture, next and previous, the
 // Pelican bought with the start credits), the Outfitter (the information
 // sliding in, a missile and a gun bought, the gun sold, a category switch)
-// and the Repairs with nothing to pay.
+// and the Repairs with nothing to pay. The demo's game under way, whose
+// ship is damaged, is repaired at the landing field's gantry: a handle
+// dragged, the screen left, the payment asked for and made; its parts store
+// then shows the credits left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +111,37 @@ TEST(ShipScreens, ShipyardOutfitterAndRepairsFromTheHallsTerminal) {
   expect_goldens(r, {"dealer", "dealer_turned", "dealer_later", "dealer_next", "dealer_previous", "dealer_pelican",
                      "dealer_bought", "shop", "shop_info", "shop_missiles", "shop_missile_bought", "shop_gun_bought",
                      "shop_gun_sold", "repairs"});
+}
+
+// From the bar (the pointer put at (320, 240)) out to the plaza, up the
+// port's sign to the landing field, and into the gantry: system 0 (level
+// 180, unit 17) dragged by its handle from 430 to 480, a plan of 230 for
+// 850 credits; leaving asks for them, and yes pays. The parts store then
+// shows 24,150 credits.
+TEST(ShipScreens, TheGameUnderWayIsRepairedAtTheLandingFieldsGantry) {
+  Install install(true, false, true);
+  std::string s;
+  s += go(2100, 273, 213) + at(2200, "mouse down 0") + at(2250, "mouse up 0") + at(2400, "mouse down 0") +
+       at(2450, "mouse up 0");
+  s += click(4300, 590, 250);  // the bar's way out
+  s += click(6800, 380, 172);  // the port's sign: the landing field
+  s += go(9300, 40, 300) + at(9600, "shot field");
+  s += at(9700, "mouse down 0") + at(9750, "mouse up 0");  // the gantry
+  s += go(15000, 500, 460) + at(15200, "shot gantry");
+  s += go(15400, 430, 262) + at(15500, "mouse down 0") + at(15600, "mouse move 25 0") + at(15700, "mouse move 25 0") +
+       at(15800, "shot dragging") + at(15900, "mouse up 0") + at(16100, "shot dragged");
+  s += click(16300, 90, 460) + at(16900, "shot asked");  // leave: the payment dialog
+  s += click(17000, 357, 105);                           // yes
+  s += go(23000, 160, 445) + at(23200, "shot field_again");
+  s += at(23300, "mouse down 0") + at(23350, "mouse up 0");  // the parts store
+  s += go(28500, 500, 460) + at(28700, "shot store");
+  s += click(28800, 90, 460) + at(34000, "shot field_last") + at(34100, "close");
+  const Result r = run_program(Launch{install.dir(), s, {{"VESSARION_SEED", "1"}}, {}, 90});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
+  expect_goldens(r, {"field", "gantry", "dragging", "dragged", "asked", "field_again", "store", "field_last"});
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 // of units ahead of the launch point (a trader, a patrol and a raider, no
 // mission). Slots 0-2 hold the start location's market as an arrival rolls
 // it from the demo's univ.iff (seed 1), so that the loaded game has goods to
-// trade; slot 0 also has rank 2, a cargo hold and a bulletin board. The
+// trade; slot 0 also has rank 2, a cargo hold, a bulletin board and a
+// damaged ship with items fitted, and the ships and equipment on sale. The
 // slots go into the demo's saves directory each time, and into the install
 // only where none is: a player's games there outlive a rebuild.
 #include <array>
@@ -126,6 +127,31 @@ void post_board(ves::tools::SaveState& s) {
   }
 }
 
+// The game under way's ship: the first type, hit in three systems with
+// system 6 off, a device, a partly used load of chaff, a missile and a gun;
+// what Halden sells at the start on sale.
+constexpr int32_t UNDER_WAY_SYSTEMS[SHIP_SYSTEM_COUNT] = {180, 255, 90, 255, 200, 255, 0};
+constexpr int32_t UNDER_WAY_SHIPS[] = {0, 1, 2, 8, 9, 14};
+constexpr std::initializer_list<int32_t> UNDER_WAY_STOCK[MOUNT_LIST_COUNT] = {{0, 1, 2, 3, 17, 20}, {0, 1}, {0, 1}};
+
+void damage_ship(ves::tools::SaveState& s) {
+  s.player.m_ShipType = 0;
+  for (int32_t i = 0; i < SHIP_SYSTEM_COUNT; ++i) s.player.m_Systems[i] = UNDER_WAY_SYSTEMS[i];
+  s.mounts = SHIP_MOUNTS{};
+  s.mounts.m_Lists[MOUNT_EQUIPMENT][0] = {1, 1};
+  s.mounts.m_Lists[MOUNT_EQUIPMENT][1] = {17, 6};
+  s.mounts.m_Lists[MOUNT_LAUNCHERS][0] = {0, 1};
+  s.mounts.m_Lists[MOUNT_GUNS][0] = {1, 1};
+  s.ships = PSHI{};
+  for (int32_t type : UNDER_WAY_SHIPS) s.ships.m_Type[s.ships.m_Count++] = type;
+  s.equipment = PEQU{};
+  for (int32_t c = 0; c < MOUNT_LIST_COUNT; ++c)
+    for (int32_t item : UNDER_WAY_STOCK[c]) {
+      EQUIPMENT_LIST& list = s.equipment.m_Lists[c];
+      list.m_Entry[list.m_Count++] = item;
+    }
+}
+
 void write_demo_saves(const ves::demo::Paths& paths) {
   ves::tools::data_memory();
   game_settings.install_path = paths.install;
@@ -150,6 +176,7 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   under_way.clock = PLAY_TIME{0, PLAYED_MINUTES};
   under_way.timed = PLAYED_EVENTS;
   post_board(under_way);
+  damage_ship(under_way);
   slots[0] = write_save_file(under_way, "Demo: a game under way");
 
   ves::tools::SaveState ending = traded;

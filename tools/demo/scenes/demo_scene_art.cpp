@@ -151,6 +151,33 @@ void moon_shuttle(IndexedImage& img, int x, int y) {
   for (int k = 0; k < 4; ++k) fill_rect(img, x + 28 + 16 * k, y + 32, x + 36 + 16 * k, y + 38, WARM + 12);
 }
 
+// The repair gantry left of the parked ship: a lattice tower with an arm
+// reaching over the ship's nose.
+void repair_gantry(IndexedImage& img) {
+  fill_rect(img, 18, 168, 24, 372, METAL + 6);
+  fill_rect(img, 66, 168, 72, 372, METAL + 6);
+  for (int y = 176; y < 372; y += 28) {
+    line(img, 24, y, 66, y + 28, METAL + 4);
+    line(img, 66, y, 24, y + 28, METAL + 4);
+    fill_rect(img, 24, y, 66, y + 2, METAL + 8);
+  }
+  fill_rect(img, 12, 160, 190, 172, RED + 8);
+  line(img, 12, 160, 190, 160, RED + 12);
+  fill_rect(img, 176, 172, 180, 236, METAL + 9);  // the hoist's line
+  fill_rect(img, 168, 236, 188, 244, METAL + 11);
+  text(img, 110, 150, tools::demo_font(12, true), "REPAIRS", WARM + 12, true);
+}
+
+// The parts store in front of the ship, left of where the labels show.
+void parts_store(IndexedImage& img) {
+  fill_rect(img, 116, 418, 208, 470, WALL + 10);
+  fill_polygon(img, {{108, 420}, {216, 420}, {206, 406}, {118, 406}}, METAL + 5);
+  vertical_ramp(img, 122, 440, 164, 462, GLASS + 3, 10);
+  fill_rect(img, 176, 436, 200, 470, DARK + 2);  // the door
+  frame_rect(img, 174, 434, 202, 470, METAL + 10);
+  text(img, 143, 423, tools::demo_font(11, true), "PARTS", CYAN + 12, true);
+}
+
 IndexedImage hermes_field() {
   IndexedImage img = blank(640, 480);
   sky_and_hills(img, 280, 77);
@@ -168,6 +195,8 @@ IndexedImage hermes_field() {
   fill_rect(img, 600, 180, 603, 380, METAL + 5);  // the beacon's mast
   fill_rect(img, 20, 380, 110, 430, WALL + 6);
   text(img, 65, 392, tools::demo_font(13, true), "PLAZA", CYAN + 12, true);
+  repair_gantry(img);
+  parts_store(img);
   moon_shuttle(img, 475, 385);
   text(img, 535, 452, tools::demo_font(12, true), "MOON SHUTTLE", WARM + 12, true);
   return img;
