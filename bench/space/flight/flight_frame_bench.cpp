@@ -13,9 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_flight.h"
 #include "bench/bench_timing.h"
+#include "platform/render3d/kit_internal.h"
+#include "space/ai/strategies.h"
 #include "space/world/object_table.h"
 
 namespace {
@@ -23,17 +26,23 @@ namespace {
 constexpr double FRAME_NS = 1e9 / 60;
 constexpr KIT_ANGLE TURN = 40;  // of the camera each frame, about 0.2 degrees
 
+// The demo's raider and patrol programs.
+constexpr int16_t RAIDERS = 52, PATROLS = 56;
+
 // A flight from Halden with n ships spread in a cone ahead of the camera,
-// each a ship type of its own in turn, turned to show their sides.
+// each a ship type of its own in turn, turned to show their sides, raiders
+// and patrols in turn.
 void launch(int32_t n) {
   ves::bench::launch_from_halden();
   for (int32_t k = 0; k < n; ++k) {
     const float z = -60.0f - 6.0f * float(k);
     const float spread = -z * 0.35f;
     const float x = spread * std::sin(float(k) * 2.4f), y = 0.7f * spread * std::cos(float(k) * 1.7f);
-    const int32_t slot = create_space_object(&space_world, int16_t(TYPE_FIRST_PLAYER_SHIP + k % 18), -1, 2, -1, x, y, z);
+    const int32_t slot =
+        create_space_object(&space_world, int16_t(TYPE_FIRST_PLAYER_SHIP + k % 18), -1, k % 2 ? 3 : 4, -1, x, y, z);
     if (slot < 0) std::exit(2);
     kit_matrix34_pre_rotate_y(&space_world.m_Objects[slot].m_pActor->m_Matrix, KIT_ANGLE(k * 5000));
+    set_strategy(&space_world, slot, k % 2 ? PATROLS : RAIDERS);
   }
   // Two frames: the cells of the launch screen gone.
   for (int k = 0; k < 2; ++k) run_flight_frame(&space_world);
@@ -43,11 +52,17 @@ void BM_FlightFrame(benchmark::State& state) {
   ves::bench::set_up_game();
   const int32_t ships = int32_t(state.range(0));
   launch(ships);
-  KIT_MATRIX34* camera = &space_world.m_Objects[space_world.m_CameraObject].m_pActor->m_Matrix;
-  int32_t frame = 0;
+  // The ships fly their programs and the player flies on: each frame starts
+  // from the scene as launched, so that the ships stay in view, the camera
+  // and the player turned left and right in turn.
+  std::vector<KIT_MATRIX34> launched;
+  for (const SPACE_OBJECT& o : space_world.m_Objects) launched.push_back(o.m_pActor->m_Matrix);
+  int32_t frame = 0, yaw = 0;
   auto turn = [&] {
-    // Left and right in turn, so that the ships stay in view.
-    kit_matrix34_pre_rotate_y(camera, (frame++ / 60) % 2 ? KIT_ANGLE(-TURN) : TURN);
+    yaw += (frame++ / 60) % 2 ? -TURN : TURN;
+    for (size_t k = 0; k < launched.size(); ++k) space_world.m_Objects[k].m_pActor->m_Matrix = launched[k];
+    for (int32_t slot : {space_world.m_CameraObject, space_world.m_PlayerObject})
+      kit_matrix34_pre_rotate_y(&space_world.m_Objects[slot].m_pActor->m_Matrix, KIT_ANGLE(yaw));
   };
   double frame_ns = 0;
   const double ratio = ves::bench::paired_ratio(
@@ -57,6 +72,10 @@ void BM_FlightFrame(benchmark::State& state) {
         kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
       },
       [&] { run_flight_frame(&space_world); }, ves::bench::render_flight_scenes, &frame_ns);
+  // What the kit draws of the last frame's scenes.
+  ves::kit::render_stats = {};
+  ves::bench::render_flight_scenes();
+  state.counters["triangles"] = double(ves::kit::render_stats.m_Triangles);
   tear_down_flight(&space_world);
   state.counters["ships"] = ships;
   state.counters["x_render"] = ratio;
