@@ -1,15 +1,20 @@
 // The first flights, as a player flies them from the demo's saved game
 // "Demo: ready to fly": the loading screen and the first frames with the
-// three ships ahead; C asks the comms for a landing, which follows with
-// Halden's landing movie; the leave prompt resumes on N and ends the game on
-// Y; and a new game's launch pad refuses without a ship.
+// three ships ahead flying their programs, the trader's jump in a flash, the
+// pointer turning the view; C asks the comms for a landing, which follows
+// with Halden's landing movie; the leave prompt resumes on N and ends the
+// game on Y; a program's fatal opcode ends the game with its box; and a new
+// game's launch pad refuses without a ship.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "run_support.h"
+#include "tools/common/file_bytes.h"
+#include "tools/writers/space/space_iff_writer.h"
 
 namespace {
 
@@ -48,11 +53,24 @@ size_t find_after(const std::string& out, const std::string& text, size_t from) 
   return p == std::string::npos ? p : p + text.size();
 }
 
+// The install's settings with the mouse as the control method.
+void steer_by_mouse(const Install& install) {
+  const std::string path = (install.dir() / "GLOM.FIX").string();
+  const auto bytes = ves::tools::read_file(path);
+  ASSERT_TRUE(bytes);
+  std::string text(bytes->begin(), bytes->end());
+  const size_t p = text.find("control method 1\n");
+  ASSERT_NE(p, std::string::npos);
+  text.replace(p, 16, "control method 0");
+  ASSERT_TRUE(ves::tools::write_file(path, ves::tools::Bytes(text.begin(), text.end())));
+}
+
 TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   Install install(true, false, true);
+  // The ships ahead cruise, turn and pursue: a second apart they have moved.
   Result r = run_program(Launch{install.dir(),
                                 TO_SHIP + at(6400, "shot loading") +
-                                    at(7000, "shot space") + at(7400, "shot space_later") + at(8000, "close"),
+                                    at(7000, "shot space") + at(8000, "shot space_later") + at(8500, "close"),
                                 {},
                                 {}});
   EXPECT_FALSE(r.timed_out);
@@ -68,6 +86,60 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   EXPECT_NE(read_file(r.shots / "space.png"), read_file(r.shots / "space_later.png"));
   const size_t p = find_after(r.out, "placeholder: load_player_systems\n", 0);
   EXPECT_NE(p, std::string::npos) << r.out;
+}
+
+TEST(Flight, TheTraderAheadJumpsOnInAFlash) {
+  Install install(true, false, true);
+  // Three seconds after the flight starts the trader jumps: a flash where
+  // it was, then nothing there.
+  Result r = run_program(Launch{install.dir(),
+                                TO_SHIP + at(9450, "shot trader") + at(9620, "shot flash") + at(9800, "shot gone") +
+                                    at(10000, "close"),
+                                {},
+                                {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* shot : {"trader", "flash", "gone"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
+  EXPECT_EQ(check_golden_picture("flight_trader.png", r.shots / "trader.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_trader_flash.png", r.shots / "flash.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_trader_gone.png", r.shots / "gone.png"), "");
+  EXPECT_NE(read_file(r.shots / "trader.png"), read_file(r.shots / "flash.png"));
+  EXPECT_NE(read_file(r.shots / "flash.png"), read_file(r.shots / "gone.png"));
+}
+
+TEST(Flight, ThePointerRightAndBelowTheCentreTurnsTheView) {
+  Install install(true, false, true);
+  steer_by_mouse(install);
+  // The same flight twice, the second time with the pointer moved right
+  // and down half a second after the first shot: the first shots are the
+  // same, the later ones differ (compared as files).
+  const std::string shots = at(6500, "shot before");
+  Result straight = run_program(
+      Launch{install.dir(), TO_SHIP + shots + at(7000, "shot later") + at(7500, "close"), {}, {}});
+  Result turned = run_program(Launch{
+      install.dir(), TO_SHIP + shots + at(6500, "mouse move 160 120") + at(7000, "shot later") + at(7500, "close"), {}, {}});
+  for (const Result* r : {&straight, &turned}) {
+    EXPECT_FALSE(r->timed_out);
+    EXPECT_EQ(r->exit_code, 0);
+    EXPECT_EQ(r->err, "");
+    for (const char* shot : {"before", "later"}) ASSERT_TRUE(r->has_shot(shot)) << shot;
+  }
+  EXPECT_EQ(read_file(straight.shots / "before.png"), read_file(turned.shots / "before.png"));
+  EXPECT_NE(read_file(straight.shots / "later.png"), read_file(turned.shots / "later.png"));
+  EXPECT_EQ(check_golden_picture("flight_mouse_straight.png", straight.shots / "later.png"), "");
+  EXPECT_EQ(check_golden_picture("flight_mouse_turned.png", turned.shots / "later.png"), "");
+}
+
+TEST(Flight, AProgramsFatalOpcodeEndsTheGameWithItsBox) {
+  Install install(true, false, true);
+  // The player's own program is op 76.
+  change_chunk(install, "space.iff", "0002", ves::tools::strategy_chunk({{76, 0, 0, 0}}));
+  Result r = run_program(Launch{install.dir(), TO_SHIP + at(9000, "close"), {}, {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 1);
+  // The box (on standard error, headless) names the player's ship by its ID.
+  EXPECT_TRUE(std::regex_match(r.err, std::regex("[^\n]+: Strategy error - object [A-Z0-9-]+\n"))) << r.err;
 }
 
 TEST(Flight, CLandsAtHaldenAfterItsMovie) {

@@ -99,32 +99,41 @@ Install::Install(bool with_settings, bool with_movies, bool with_saves) : m_Root
 
 namespace {
 
-// GAMEFLOW.IFF's form INIT with one chunk's data replaced, or the chunk left
-// out when there is no replacement.
-ves::tools::Bytes gameflow_with(const ves::tools::Bytes& file, const std::string& id,
-                                const std::optional<ves::tools::Bytes>& data) {
-  ves::tools::IffWriter w;
-  w.begin_form("INIT");
-  for (size_t at = 12; at + 8 <= file.size();) {
+// Copies the chunks of [at, end) into w, FORMs with their contents, the
+// chunk id's data replaced (or the chunk left out when there is no
+// replacement).
+void copy_chunks(ves::tools::IffWriter& w, const ves::tools::Bytes& file, size_t at, size_t end, const std::string& id,
+                 const std::optional<ves::tools::Bytes>& data) {
+  while (at + 8 <= end) {
     const std::string chunk(reinterpret_cast<const char*>(&file[at]), 4);
     const uint32_t size = ves::read_be32(&file[at + 4]);
-    if (chunk != id)
+    if (chunk == "FORM") {
+      w.begin_form(std::string(reinterpret_cast<const char*>(&file[at + 8]), 4));
+      copy_chunks(w, file, at + 12, at + 8 + size, id, data);
+      w.end_form();
+    } else if (chunk != id) {
       w.chunk(chunk, ves::tools::Bytes(file.begin() + long(at + 8), file.begin() + long(at + 8 + size)));
-    else if (data)
+    } else if (data) {
       w.chunk(chunk, *data);
+    }
     at += 8 + size + (size & 1);
   }
-  w.end_form();
-  return w.finish();
 }
 
 }  // namespace
 
-void change_gameflow(const Install& install, const std::string& id, const std::optional<ves::tools::Bytes>& data) {
-  const std::string path = (install.dir() / "GAMEFLOW.IFF").string();
+void change_chunk(const Install& install, const std::string& file_name, const std::string& id,
+                  const std::optional<ves::tools::Bytes>& data) {
+  const std::string path = (install.dir() / file_name).string();
   const auto file = ves::tools::read_file(path);
   ASSERT_TRUE(file);
-  ASSERT_TRUE(ves::tools::write_file(path, gameflow_with(*file, id, data)));
+  ves::tools::IffWriter w;
+  copy_chunks(w, *file, 0, file->size(), id, data);
+  ASSERT_TRUE(ves::tools::write_file(path, w.finish()));
+}
+
+void change_gameflow(const Install& install, const std::string& id, const std::optional<ves::tools::Bytes>& data) {
+  change_chunk(install, "GAMEFLOW.IFF", id, data);
 }
 
 bool Result::has_shot(const std::string& name) const { return fs::exists(shots / (name + ".png")); }

@@ -51,8 +51,12 @@ class Install {
   fs::path m_Install;
 };
 
-// Replaces the install's GAMEFLOW.IFF by a copy with the chunk's data
-// replaced, or the chunk left out when there is no replacement.
+// Replaces an IFF file of the install by a copy with the chunk's data
+// replaced wherever it is (inside its FORMs too), or the chunk left out when
+// there is no replacement.
+void change_chunk(const Install& install, const std::string& file_name, const std::string& id,
+                  const std::optional<ves::tools::Bytes>& data = std::nullopt);
+// The same on the install's GAMEFLOW.IFF.
 void change_gameflow(const Install& install, const std::string& id,
                      const std::optional<ves::tools::Bytes>& data = std::nullopt);
 

@@ -6,9 +6,10 @@
 // stands in the ending's film scene (KRONOS.IFF, location 35, scene 1), so
 // that the credits can be reached, with a ship, which its film flies off in.
 // Slot 2 is ready to fly: a ship with guns and a launcher on Halden's
-// landing field, and three ships parked in the mission records some tens
-// of units ahead of the launch point (a trader, a patrol and a raider, no
-// mission). Slots 0-2 hold the start location's market as an arrival rolls
+// landing field, and three ships parked in the mission records 140-230
+// units ahead of the launch point (a trader, a patrol and a raider, no
+// mission), far enough to be seen flying their programs for some seconds
+// before the player, launched at full speed, passes them. Slots 0-2 hold the start location's market as an arrival rolls
 // it from the demo's univ.iff (seed 1), so that the loaded game has goods to
 // trade; slot 0 also has rank 2, a cargo hold, a bulletin board and a
 // damaged ship with items fitted, and the ships and equipment on sale. The
@@ -62,9 +63,9 @@ struct PARKED_SHIP {
   const char* name;
 };
 constexpr PARKED_SHIP READY_SHIPS[] = {
-    {27, CLAN_NEUTRAL, -2, 0, -4, "Pelican"},  // a trader
-    {112, 3, 2, 1, -5, "Patrol Cutter"},
-    {90, 4, 0, -1, -7, "Kin Cutter"},  // a raider
+    {27, CLAN_NEUTRAL, -2, 1, -12, "Pelican"},  // a trader
+    {112, 3, 2, 1, -9, "Patrol Cutter"},
+    {90, 4, 0, -1, -14, "Kin Cutter"},  // a raider
 };
 
 void park_ship(MISSION_OBJECT& r, const PARKED_SHIP& p) {
