@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "bench/bench_flight.h"
 #include "bench/bench_timing.h"
+#include "engine/core/placeholder_log.h"
 #include "platform/render3d/kit_internal.h"
 #include "space/ai/strategies.h"
 #include "space/world/object_table.h"
@@ -31,9 +31,11 @@ constexpr int16_t RAIDERS = 52, PATROLS = 56;
 
 // A flight from Halden with n ships spread in a cone ahead of the camera,
 // each a ship type of its own in turn, turned to show their sides, raiders
-// and patrols in turn.
+// and patrols in turn, at war.
 void launch(int32_t n) {
   ves::bench::launch_from_halden();
+  // The clans' relations as a game starts them: raiders and patrols at war.
+  copy_clan_relations(&space_world);
   for (int32_t k = 0; k < n; ++k) {
     const float z = -60.0f - 6.0f * float(k);
     const float spread = -z * 0.35f;
@@ -55,15 +57,17 @@ void BM_FlightFrame(benchmark::State& state) {
   // The ships fly their programs and the player flies on: each frame starts
   // from the scene as launched, so that the ships stay in view, the camera
   // and the player turned left and right in turn.
-  std::vector<KIT_MATRIX34> launched;
-  for (const SPACE_OBJECT& o : space_world.m_Objects) launched.push_back(o.m_pActor->m_Matrix);
+  const ves::bench::SceneSnapshot scene;
   int32_t frame = 0, yaw = 0;
   auto turn = [&] {
     yaw += (frame++ / 60) % 2 ? -TURN : TURN;
-    for (size_t k = 0; k < launched.size(); ++k) space_world.m_Objects[k].m_pActor->m_Matrix = launched[k];
+    scene.restore();
     for (int32_t slot : {space_world.m_CameraObject, space_world.m_PlayerObject})
       kit_matrix34_pre_rotate_y(&space_world.m_Objects[slot].m_pActor->m_Matrix, KIT_ANGLE(yaw));
   };
+  // The weapons' placeholders would print every shot; a frame is timed
+  // without that printing.
+  ves::set_placeholders_quiet(true);
   double frame_ns = 0;
   const double ratio = ves::bench::paired_ratio(
       state,
@@ -72,6 +76,7 @@ void BM_FlightFrame(benchmark::State& state) {
         kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
       },
       [&] { run_flight_frame(&space_world); }, ves::bench::render_flight_scenes, &frame_ns);
+  ves::set_placeholders_quiet(false);
   // What the kit draws of the last frame's scenes.
   ves::kit::render_stats = {};
   ves::bench::render_flight_scenes();
