@@ -192,7 +192,7 @@ void draw_repair_panel(BOOTH_TERMINAL* booth, const int32_t* plans, const int64_
   restore_booth_rect(booth, 350, 190, 600, 210);
   text_at(booth, game_text(GAME_TEXT_SYSTEM + selected), 365, 190, MAP_PLAIN, ALIGN_LEFT);
   char percent[NUMBER_TEXT_SIZE + 2];
-  format_number(percent, std::max<int64_t>(int64_t{plans[selected]} * 100 / SYSTEM_INTACT, 1));
+  format_number(percent, repair_percent(plans[selected]));
   std::strcat(percent, "%");
   text_at(booth, percent, 590, 190, MAP_PLAIN, ALIGN_RIGHT);
   const int32_t p = plans[selected];

@@ -43,6 +43,10 @@ int64_t ship_trade_value(const int32_t* units) {
 
 int64_t purchasing_power(const int32_t* units) { return player_state.m_Credits + ship_trade_value(units); }
 
+int32_t repair_percent(int32_t plan) {
+  return static_cast<int32_t>(std::max<int64_t>(int64_t{plan} * 100 / SYSTEM_INTACT, 1));
+}
+
 int32_t pay_credits(int32_t credits, int64_t amount) { return ves::clamp32(credits - amount); }
 
 bool buy_ship(const int32_t* units, int32_t type) {

@@ -64,6 +64,10 @@ bool plan_switched_system(const int32_t* units, int32_t* plans, int64_t* costs, 
 // below 255 or the credits run out.
 bool repair_all_pass(const int32_t* units, int32_t* plans, int64_t* costs, int64_t credits);
 
+// A plan in per cent of intact, as the repair panel shows it: 1 where it
+// would be 0.
+int32_t repair_percent(int32_t plan);
+
 // Credits less a payment, clamped to s32.
 int32_t pay_credits(int32_t credits, int64_t amount);
 

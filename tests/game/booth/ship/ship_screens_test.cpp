@@ -12,6 +12,7 @@
 
 #include "engine/input/mouse.h"
 #include "game/booth/ship/equipment_screen.h"
+#include "game/booth/ship/repair_screen.h"
 #include "game/booth/ship/ship_dealer_screen.h"
 #include "game/booth/ship/ship_trade.h"
 #include "platform/os/input_state.h"
@@ -53,6 +54,17 @@ std::string buttons(int32_t count) {
   return out;
 }
 
+// The REPR hotspots 3-16: the handles (placed by the screen) and the bars
+// and switch of the systems.
+std::string repair_hotspots() {
+  std::string out;
+  for (int32_t id = 3; id <= 9; ++id) out += "        x0=999 y0=999 x1=999 y1=999 id=" + std::to_string(id) + "\n";
+  for (int32_t i = 0; i < 6; ++i)
+    out += "        x0=247 y0=" + std::to_string(251 + 28 * i) + " x1=510 y1=" + std::to_string(273 + 28 * i) +
+           " id=" + std::to_string(10 + i) + "\n";
+  return out + "        x0=330 y0=417 x1=432 y1=442 id=16\n";
+}
+
 std::string ship_source() {
   const std::string ship =
       "  FORM SHIP\n    SHP1 shapes panel\n"
@@ -82,7 +94,13 @@ std::string ship_source() {
       buttons(8) + "      END\n      SHP2 shapes tiles\n      SHP3 shapes tiles\n      SHP4 shapes tiles\n" +
       numbered("SHP5", "TV", SHIP_TYPE_COUNT, "shapes") + numbered("EQ20", "E2", EQUIPMENT_ROW_COUNT, "turning") +
       numbered("EQ10", "E1", MISSILE_ROW_COUNT, "turning") + numbered("EQ00", "E0", GUN_ROW_COUNT, "turning") +
-      "    END\n  END\n";
+      "    END\n"
+      "    FORM REPR\n      SHP1 shapes panel\n      TXT1 labels\n      END\n"
+      "      HOT1 hotspots\n"
+      "        x0=39 y0=447 x1=140 y1=474 id=0\n"
+      "        x0=317 y0=87 x1=397 y1=127 id=1\n"
+      "        x0=39 y0=189 x1=140 y1=216 id=2\n" +
+      repair_hotspots() + "      END\n      BUT1 buttons\n" + buttons(3) + "      END\n    END\n  END\n";
   std::string source = fixture_source();
   source.insert(source.find("  FORM MENU\n"), ship);
   return source;
@@ -268,6 +286,41 @@ TEST_F(ShipScreens, AnEmptyDealerListOffersNothing) {
   click(&s, LEAVE);
   EXPECT_EQ(m_Booth->m_Exit, 1);
   close_dealer_screen(&s);
+}
+
+// Leaving with a plan asks for the payment: the answer is given where the
+// pointer presses, inside the dialog's bounds (exclusive).
+TEST_F(ShipScreens, ThePaymentDialogPaysOnYesAndLeavesTheShipOnNo) {
+  player_state.m_ShipType = 0;  // system 0: 17 credits a level
+  player_state.m_Credits = 5000;
+  player_state.m_Systems[0] = 200;
+  struct CASE {
+    const char* what;
+    POINT at;
+    bool paid;
+    int32_t credits, level;
+  };
+  const CASE cases[] = {
+      {"no", {357, 150}, false, 5000, 200},
+      {"yes", {357, 105}, true, 5000 - 55 * 17, 255},
+      {"yes, its last row", {357, 126}, true, 5000 - 55 * 17, 255},
+      {"no, its first row", {357, 127}, false, 5000, 200},
+      {"yes, its first column", {318, 88}, true, 5000 - 55 * 17, 255},
+      {"no, its last corner", {396, 166}, false, 5000, 200},
+  };
+  for (const CASE& c : cases) {
+    REPAIR_SCREEN s = open_repair_screen(m_Booth.get());
+    s.m_Plans[0] = 255;
+    s.m_Costs[0] = 55 * 17;
+    point(c.at, true);
+    EXPECT_EQ(repair_payment_dialog(&s), c.paid) << c.what;
+    EXPECT_EQ(player_state.m_Credits, c.credits) << c.what;
+    EXPECT_EQ(player_state.m_Systems[0], c.level) << c.what;
+    point(c.at, false);
+    close_repair_screen(&s);
+    player_state.m_Credits = 5000;
+    player_state.m_Systems[0] = 200;
+  }
 }
 
 }  // namespace

@@ -141,6 +141,11 @@ TEST(RepairCosts, LevelsFarBelowZeroCostIn64Bits) {
   }
 }
 
+TEST(RepairPercent, ZeroShowsAsOne) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {128, 50}, {254, 99}, {255, 100}};
+  for (const auto& [plan, percent] : cases) EXPECT_EQ(repair_percent(plan), percent) << plan;
+}
+
 TEST(RepairSwitch, OnlyWholeAndOnlyFromLevelZero) {
   const REPAIR_PLAN off{0, 0};
   EXPECT_EQ(switch_repair_plan(0, 12, 5000, 1000, 400, off).m_Plan, 255);
