@@ -1,7 +1,6 @@
-// The ship screens as a player meets them: a game saved at the start with
-// ships and equipment on sale is loaded; in the hall's terminal the player
-// opens the Shipyard (the list, the turning picture, next and previous, the
-// Pelican bought with the start credits), the Outfitter (the information
+// The ship screens as a player meets them: in a new game, in the hall's
+// terminal, the player opens the Shipyard (the list, the turning picture,
+// next and previous, the Pelican bought with the start credits), the Outfitter (the information
 // sliding in, a missile and a gun bought, the gun sold, a category switch)
 // and the Repairs with nothing to pay. The demo's game under way, whose
 // ship is damaged, is repaired at the landing field's gantry: a handle
@@ -9,62 +8,22 @@
 // then shows the credits left.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "engine/data/byte_order.h"
 #include "run_support.h"
-#include "tools/common/file_bytes.h"
 
 namespace {
 
 using namespace e2e;
 
 std::string at(int ms, const std::string& event) { return std::to_string(ms) + " " + event + "\n"; }
-// The pointer to (x, y) from wherever it is: first into the corner, a few
-// frames before.
+// The pointer to (x, y) from wherever it is: first into the corner, some
+// frames before (two moves read in one frame would add up). A click holds
+// the button over a few frames.
 std::string go(int ms, int x, int y) {
-  return at(ms - 40, "mouse move -2000 -2000") + at(ms, "mouse move " + std::to_string(x) + " " + std::to_string(y));
+  return at(ms - 100, "mouse move -2000 -2000") + at(ms, "mouse move " + std::to_string(x) + " " + std::to_string(y));
 }
-std::string click(int ms, int x, int y) { return go(ms, x, y) + at(ms + 100, "mouse down 0") + at(ms + 150, "mouse up 0"); }
-
-// Bytes written into the chunk's data from its start.
-void put_chunk(ves::tools::Bytes& file, const char* id, const ves::tools::Bytes& data) {
-  for (size_t at = 12; at + 8 <= file.size();) {
-    const uint32_t size = ves::read_be32(&file[at + 4]);
-    if (std::string(file.begin() + long(at), file.begin() + long(at) + 4) == id) {
-      ASSERT_LE(data.size(), size) << id;
-      std::copy(data.begin(), data.end(), file.begin() + long(at) + 8);
-      return;
-    }
-    at += 8 + size + (size & 1);
-  }
-  ADD_FAILURE() << "no chunk " << id;
-}
-
-ves::tools::Bytes le32(const std::vector<int32_t>& values) {
-  ves::tools::Bytes out(4 * values.size());
-  for (size_t k = 0; k < values.size(); ++k) ves::write_le32(&out[4 * k], uint32_t(values[k]));
-  return out;
-}
-
-// Slot 0: the start of a new game under a name, with ships 0-2, 8, 9 and 14
-// on sale and some of each equipment category.
-void write_stocked_start(const Install& install) {
-  auto file = ves::tools::read_file((install.dir() / "GAME09.IFF").string());
-  ASSERT_TRUE(file);
-  put_chunk(*file, "NAME", {'S', 'h', 'o', 'p', 's', 0});
-  put_chunk(*file, "PSHI", le32({6, 0, 1, 2, 8, 9, 14}));
-  std::vector<int32_t> lists(96, 0);
-  const std::vector<int32_t> items[3] = {{0, 1, 2, 3, 17, 20}, {0, 1, 4}, {0, 1, 3}};
-  for (int c = 0; c < 3; ++c) {
-    lists[size_t(32 * c)] = int32_t(items[c].size());
-    for (size_t k = 0; k < items[c].size(); ++k) lists[size_t(32 * c) + 1 + k] = items[c][k];
-  }
-  put_chunk(*file, "PEQU", le32(lists));
-  ves::tools::write_file((install.dir() / "GAME00.IFF").string(), *file);
-}
+std::string click(int ms, int x, int y) { return go(ms, x, y) + at(ms + 100, "mouse down 0") + at(ms + 200, "mouse up 0"); }
 
 void expect_goldens(const Result& r, std::initializer_list<const char*> shots) {
   for (const char* shot : shots) {
@@ -75,13 +34,10 @@ void expect_goldens(const Result& r, std::initializer_list<const char*> shots) {
 }
 
 TEST(ShipScreens, ShipyardOutfitterAndRepairsFromTheHallsTerminal) {
+  // Every slot empty: a new game starts in the plaza, where Halden's start
+  // stock is on sale; the hall's door.
   Install install;
-  write_stocked_start(install);
-  std::string s;
-  // The title: slot 0 selected, then loaded; the plaza; the hall's door.
-  s += go(2100, 273, 213) + at(2200, "mouse down 0") + at(2250, "mouse up 0") + at(2400, "mouse down 0") +
-       at(2450, "mouse up 0");
-  s += click(4500, 470, 320);
+  std::string s = click(1000, 470, 320);
 
   s += click(9500, 64, 240);   // "Ships"
   s += click(10700, 300, 150);  // "Shipyard"
@@ -89,15 +45,15 @@ TEST(ShipScreens, ShipyardOutfitterAndRepairsFromTheHallsTerminal) {
   s += click(13000, 112, 200) + at(13500, "shot dealer_next");       // next: the second ship
   s += click(13600, 64, 200) + at(14100, "shot dealer_previous");    // previous: the first again
   s += click(14200, 200, 390) + at(14600, "shot dealer_pelican");    // the list's fourth row
-  s += click(14700, 230, 200) + go(14900, 500, 460) + at(15100, "shot dealer_bought");
-  s += click(15200, 90, 460);    // leave
+  s += click(14700, 230, 200) + go(15000, 500, 460) + at(15100, "shot dealer_bought");
+  s += click(15300, 90, 460);    // leave
   s += click(16900, 380, 330);   // "Outfitter"
   s += go(18500, 500, 460) + at(18700, "shot shop");
   s += click(18800, 614, 250) + at(19200, "shot shop_info");        // the description sliding in
   s += click(19800, 430, 68) + at(20200, "shot shop_missiles");     // category 1
   s += click(20300, 230, 208) + at(21000, "shot shop_missile_bought");
   s += click(21100, 525, 68) + click(21400, 230, 208) + at(22000, "shot shop_gun_bought");
-  s += click(22100, 185, 287) + click(22300, 230, 208) + at(23000, "shot shop_gun_sold");  // its mount, then sold
+  s += click(22100, 185, 287) + click(22500, 230, 208) + at(23000, "shot shop_gun_sold");  // its mount, then sold
   s += click(23100, 90, 460);    // leave
   s += click(25400, 460, 150);   // "Repairs"
   s += go(27200, 500, 460) + at(27400, "shot repairs");
@@ -126,14 +82,14 @@ TEST(ShipScreens, TheGameUnderWayIsRepairedAtTheLandingFieldsGantry) {
   s += click(4300, 590, 250);  // the bar's way out
   s += click(6800, 380, 172);  // the port's sign: the landing field
   s += go(9300, 40, 300) + at(9600, "shot field");
-  s += at(9700, "mouse down 0") + at(9750, "mouse up 0");  // the gantry
+  s += at(9700, "mouse down 0") + at(9800, "mouse up 0");  // the gantry
   s += go(15000, 500, 460) + at(15200, "shot gantry");
   s += go(15400, 430, 262) + at(15500, "mouse down 0") + at(15600, "mouse move 25 0") + at(15700, "mouse move 25 0") +
        at(15800, "shot dragging") + at(15900, "mouse up 0") + at(16100, "shot dragged");
   s += click(16300, 90, 460) + at(16900, "shot asked");  // leave: the payment dialog
   s += click(17000, 357, 105);                           // yes
   s += go(23000, 160, 445) + at(23200, "shot field_again");
-  s += at(23300, "mouse down 0") + at(23350, "mouse up 0");  // the parts store
+  s += at(23300, "mouse down 0") + at(23400, "mouse up 0");  // the parts store
   s += go(28500, 500, 460) + at(28700, "shot store");
   s += click(28800, 90, 460) + at(34000, "shot field_last") + at(34100, "close");
   const Result r = run_program(Launch{install.dir(), s, {{"VESSARION_SEED", "1"}}, {}, 90});
