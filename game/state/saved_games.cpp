@@ -317,6 +317,7 @@ bool check_save_records(const uint8_t* image, const char* file, std::string* rea
   check.chunk(save_chunk_table[ROW_BBS].m_Id);
   for (int32_t i = 0; i < BBS_POSTING_COUNT; ++i) {
     const BBS_POSTING& b = postings[i];
+    check.field(indexed("posting", i) + " type", b.m_Type, POSTING_NONE, POSTING_MISSION);
     const std::string value = indexed("posting", i) + " value";
     if (b.m_Type == POSTING_HOLD) check.field(value, b.m_Value, 0, HOLD_TYPE_COUNT - 1);
     if (b.m_Type == POSTING_WINGMAN) check.field(value, b.m_Value, 0, BOARD_WINGMAN_COUNT - 1);

@@ -222,6 +222,10 @@ TEST(SaveFile, LoadRefusesBadFilesAndChangesNothing) {
       {"hourly events", file_with([](SaveState& s) { s.timed.m_HourlyCount = 10; }),
        "GAME06.IFF: chunk TIME: hourly events 10 outside 0..9"},
       // A posting's value picks the board's shapes, tables and mission files.
+      {"posting type above", file_with([](SaveState& s) { s.postings[2] = {POSTING_MISSION + 1, 0, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[2] type 4 outside 0..3"},
+      {"posting type below", file_with([](SaveState& s) { s.postings[5] = {-1, 0, 0, {}, {}}; }),
+       "GAME06.IFF: chunk BBS_: posting[5] type -1 outside 0..3"},
       {"hold posting", file_with([](SaveState& s) { s.postings[3] = {POSTING_HOLD, 6, 0, {}, {}}; }),
        "GAME06.IFF: chunk BBS_: posting[3] value 6 outside 0..5"},
       {"wingman posting", file_with([](SaveState& s) { s.postings[0] = {POSTING_WINGMAN, -1, 0, {}, {}}; }),

@@ -113,9 +113,9 @@ tools::SaveState random_state(uint32_t seed) {
   s.counters[3] = in_range(0, 35);
   s.counters[4] = in_range(0, 29);
   s.counters[5] = in_range(1, 9);
-  // Postings of every type (4 is another type), with values the board can show.
+  // Postings of every type, with values the board can show.
   for (BBS_POSTING& b : s.postings) {
-    b.m_Type = in_range(0, 4);
+    b.m_Type = in_range(POSTING_NONE, POSTING_MISSION);
     if (b.m_Type == POSTING_HOLD) b.m_Value = in_range(0, 5);
     if (b.m_Type == POSTING_WINGMAN) b.m_Value = in_range(0, 25);
     if (b.m_Type == POSTING_MISSION) b.m_Value = 72 + 4 * in_range(0, 99);
