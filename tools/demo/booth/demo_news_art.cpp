@@ -80,14 +80,14 @@ IndexedImage shutter_gap() {
   return img;
 }
 
-// The news page: a pale sheet with the masthead rule, a column rule under
-// the headline and a faint grid.
+// The news page: a dark sheet for the light text ink, with the masthead
+// rule, a rule under the headline and a faint diagonal grain.
 IndexedImage news_page() {
-  IndexedImage img = blank_image(PAGE_W, PAGE_H, OWN + 58);
+  IndexedImage img = blank_image(PAGE_W, PAGE_H, OWN + 4);
   for (int32_t y = 0; y < PAGE_H; ++y)
     for (int32_t x = 0; x < PAGE_W; ++x)
-      if ((x + 2 * y) % 37 == 0) img.at(x, y) = OWN + 55;
-  frame_rect(img, 0, 0, PAGE_W - 1, PAGE_H - 1, GREY + 4);
+      if ((x + 2 * y) % 37 == 0) img.at(x, y) = OWN + 7;
+  frame_rect(img, 0, 0, PAGE_W - 1, PAGE_H - 1, GREY + 8);
   fill_rect(img, 8, 6, PAGE_W - 9, 9, ramp(RED, 7));
   fill_rect(img, 8, 64, PAGE_W - 9, 64, GREY + 6);
   return img;
