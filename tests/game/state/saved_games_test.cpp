@@ -14,6 +14,7 @@
 #include "engine/core/settings.h"
 #include "engine/data/byte_order.h"
 #include "platform/os/files.h"
+#include "game/booth/bbs/bbs_rules.h"
 #include "game/state/game_state.h"
 #include "tests/game/state/state_support.h"
 #include "tools/writers/containers/bigf_writer.h"
@@ -118,6 +119,25 @@ TEST(SaveFile, RoundTripThroughASlot) {
     EXPECT_EQ(back.m_Hundredths, clock.m_Hundredths);
     EXPECT_EQ(back.m_Minutes, clock.m_Minutes);
   }
+}
+
+TEST(SaveFile, AMissionPostingTheBoardMadeUnavailableStaysSoThroughASave) {
+  INSTALL install;
+  ves::test::new_game();
+  for (int32_t s = BOARD_FIRST_MISSION_SLOT; s <= BOARD_LAST_MISSION_SLOT; ++s) mission_slots[s].m_State = MISSION_RUNNING;
+  bbs_postings[4] = {POSTING_MISSION, 92, POSTING_AVAILABLE, {}, {}};
+  update_posting_statuses(bbs_postings, player_state);
+  ASSERT_EQ(bbs_postings[4].m_Status, POSTING_UNAVAILABLE);
+  ASSERT_EQ(save_game(5, "Busy"), 1) << save_error();
+  ves::test::new_game();
+  ASSERT_EQ(load_game(5), 1) << save_error();
+  EXPECT_EQ(bbs_postings[4].m_Type, POSTING_MISSION);
+  EXPECT_EQ(bbs_postings[4].m_Value, 92);
+  EXPECT_EQ(bbs_postings[4].m_Status, POSTING_UNAVAILABLE);
+  // Slots freed after the load leave it so; only the next board replaces it.
+  mission_slots[2].m_State = MISSION_FREE;
+  update_posting_statuses(bbs_postings, player_state);
+  EXPECT_EQ(bbs_postings[4].m_Status, POSTING_UNAVAILABLE);
 }
 
 TEST(SaveFile, PartialFilesLoadWhatTheyHold) {
