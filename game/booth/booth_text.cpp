@@ -108,3 +108,8 @@ SHAPE_FILE* grab_wrapped_text(BOOTH_TERMINAL* booth, const char* text, int32_t w
   if (!set) mem_free(bytes);
   return set;
 }
+
+int32_t step_description_scroll(int32_t scroll, int32_t height, int32_t margin, bool down) {
+  if (!down) return scroll >= DESCRIPTION_SCROLL_STEP ? scroll - DESCRIPTION_SCROLL_STEP : scroll;
+  return scroll <= height - margin ? scroll + DESCRIPTION_SCROLL_STEP : scroll;
+}

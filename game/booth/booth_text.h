@@ -41,3 +41,9 @@ SHAPE_FILE* grab_wrapped_text(BOOTH_TERMINAL* booth, const char* text, int32_t w
 // The 81 x 21 box at (x, y) restored from the saved panel and the number
 // drawn there, left-aligned, in FT12 with colour map 0.
 void draw_booth_number(BOOTH_TERMINAL* booth, int32_t x, int32_t y, int32_t value);
+
+// A grabbed description's scroll after a click on its up or down button:
+// 4 pixels up while at least 4 remain above, 4 down while the scroll is at
+// most the height less margin (the board keeps 50, the records 80).
+constexpr int32_t DESCRIPTION_SCROLL_STEP = 4;
+int32_t step_description_scroll(int32_t scroll, int32_t height, int32_t margin, bool down);

@@ -12,6 +12,7 @@
 #include "engine/memory/memory.h"
 #include "game/booth/bbs/bbs_rules.h"
 #include "game/booth/booth_screens.h"
+#include "game/booth/booth_text.h"
 #include "game/booth/panel/booth_panel.h"
 #include "game/booth/panel/panel_records.h"
 #include "game/universe/universe.h"
@@ -46,7 +47,7 @@ constexpr int32_t HEADER_IN_PAGE_X = 135;
 constexpr int32_t ROLLUP_FRAMES = 32, STRIP_X = 84, STRIP_BOTTOM = 469, STRIP_W = 472, STRIP_H = 11;
 constexpr int32_t ROLL_EDGE_Y = 461, CLOSE_LEFT = 80, CLOSE_RIGHT = 540, CLOSE_SQUARE = 21;
 // The description's scroll (detail buffer to screen).
-constexpr int32_t SCROLL_STEP = 4, SCROLL_END_MARGIN = 50;
+constexpr int32_t SCROLL_END_MARGIN = 50;
 constexpr int32_t SCROLL_AREA_X0 = 10, SCROLL_AREA_Y0 = 60, SCROLL_AREA_X1 = 460, SCROLL_AREA_Y1 = 312;
 constexpr int32_t SCROLL_TO_X = 95, SCROLL_TO_Y = 200;
 constexpr int32_t OFF_SCREEN = 999;
@@ -212,8 +213,7 @@ void close_page(BBS_SCREEN* s, int32_t id) {
 
 void scroll(BBS_SCREEN* s, int32_t id) {
   BOOTH_TERMINAL* booth = s->m_pBooth;
-  if (id == ID_SCROLL_UP && s->m_Scroll >= SCROLL_STEP) s->m_Scroll -= SCROLL_STEP;
-  if (id == ID_SCROLL_DOWN && booth->m_DescriptionHeight - SCROLL_END_MARGIN >= s->m_Scroll) s->m_Scroll += SCROLL_STEP;
+  s->m_Scroll = step_description_scroll(s->m_Scroll, booth->m_DescriptionHeight, SCROLL_END_MARGIN, id == ID_SCROLL_DOWN);
   copy_bitmap_rect(&s->m_Detail.m_Bitmap, &screen_bitmap, SCROLL_AREA_X0, SCROLL_AREA_Y0, SCROLL_TO_X, SCROLL_TO_Y,
                    SCROLL_AREA_X1 - SCROLL_AREA_X0, SCROLL_AREA_Y1 - SCROLL_AREA_Y0);
   draw_description(booth, s->m_Scroll);

@@ -35,7 +35,7 @@ constexpr int32_t ANIMATION_X = 355, ANIMATION_Y = 110, ANIMATION_TICKS = 60, TI
 // The description: its area, the part it shows and its scroll.
 constexpr int32_t TEXT_AREA_X0 = 65, TEXT_AREA_Y0 = 340, TEXT_AREA_X1 = 600, TEXT_AREA_Y1 = 440;
 constexpr int32_t TEXT_CLIP_Y0 = 360;
-constexpr int32_t TEXT_WIDTH = 520, TEXT_GRAB_WIDTH = 526, TEXT_LINE = 13, TEXT_STEP = 4, TEXT_END_MARGIN = 80;
+constexpr int32_t TEXT_WIDTH = 520, TEXT_GRAB_WIDTH = 526, TEXT_LINE = 13, TEXT_END_MARGIN = 80;
 // Fields and picture.
 constexpr int32_t FIELD_X = 65, FIELD_WRAP_WIDTH = 270, FIELD_WRAP_LINE = 15, FIELD_WRAP_LINES = 2;
 constexpr int32_t FIELDS_SHORT_Y[4] = {210, 240, 270, 300};      // categories 0 and 2
@@ -148,9 +148,8 @@ void records_screen_frame(RECORDS_SCREEN* s) {
         break;
       case ID_TEXT_UP:
       case ID_TEXT_DOWN:
-        if (s->m_Chosen != -1 && id == ID_TEXT_UP && s->m_Scroll >= TEXT_STEP) s->m_Scroll -= TEXT_STEP;
-        if (s->m_Chosen != -1 && id == ID_TEXT_DOWN && s->m_Scroll <= s->m_DescriptionHeight - TEXT_END_MARGIN)
-          s->m_Scroll += TEXT_STEP;
+        if (s->m_Chosen != -1)
+          s->m_Scroll = step_description_scroll(s->m_Scroll, s->m_DescriptionHeight, TEXT_END_MARGIN, id == ID_TEXT_DOWN);
         draw_description(s);
         break;
       case ID_LIST: {

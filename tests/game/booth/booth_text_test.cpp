@@ -99,4 +99,35 @@ TEST_F(BoothText, TypedTextPresentsAFrameAGlyph) {
   EXPECT_EQ(screen_at(324, 430), 0);
 }
 
+// The board's description stops 50 pixels before its end, the records' 80:
+// clicked down from the top until it no longer moves, then up to the top.
+TEST(DescriptionScroll, MovesFourAClickAndStopsTheMarginBeforeItsEnd) {
+  struct CASE {
+    int32_t m_Height, m_Margin, m_Last;
+  };
+  const CASE cases[] = {
+      {130, 50, 84},   // the board: 80 is the last at most 130 - 50
+      {128, 50, 80},   // 76 + 4, then 80 > 78
+      {130, 80, 52},   // the records: 48 + 4
+      {80, 80, 4},     // 0 <= 0 moves once
+      {79, 80, 0},     // shorter than the margin: no scroll
+      {0, 50, 0},
+  };
+  for (const CASE& c : cases) {
+    int32_t scroll = 0, clicks = 0;
+    for (int32_t next; (next = step_description_scroll(scroll, c.m_Height, c.m_Margin, true)) != scroll; ++clicks) {
+      EXPECT_EQ(next - scroll, DESCRIPTION_SCROLL_STEP);
+      scroll = next;
+    }
+    EXPECT_EQ(scroll, c.m_Last) << c.m_Height << " " << c.m_Margin;
+    EXPECT_EQ(clicks, c.m_Last / 4);
+    while (clicks-- > 0) scroll = step_description_scroll(scroll, c.m_Height, c.m_Margin, false);
+    EXPECT_EQ(scroll, 0);
+    EXPECT_EQ(step_description_scroll(0, c.m_Height, c.m_Margin, false), 0);
+  }
+  // Up only while at least 4 remain above.
+  EXPECT_EQ(step_description_scroll(3, 200, 50, false), 3);
+  EXPECT_EQ(step_description_scroll(4, 200, 50, false), 0);
+}
+
 }  // namespace
