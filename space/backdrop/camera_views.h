@@ -14,5 +14,7 @@ constexpr int32_t VIEW_COUNT = 11;
 inline bool view_shows_cockpit(int32_t view) { return view == 0 || view == 1 || view == 2 || view == 3 || view == 5; }
 
 void select_view(SPACE_WORLD* world, int32_t view);
+// The game text of the view's name, shown at the top of the screen.
+int32_t view_name_text(int32_t view);
 // Where the view's camera sits in the axes of the ship it follows.
 KIT_VECTOR3 view_camera_offset(int32_t view);

@@ -1,6 +1,6 @@
 // Placeholder of the camera views until they are built: the view number
 // changes and the camera object flies strategy 4 on the player, whatever
-// the view.
+// the view; the views' names and camera offsets.
 #include "space/ai/strategies.h"
 #include "space/backdrop/camera_views.h"
 #include "space/world/space_world.h"
@@ -11,6 +11,8 @@ constexpr KIT_VECTOR3 VIEW_OFFSETS[VIEW_COUNT] = {
     {0, 0, 0},  {-15, 0, 0}, {0, 0, 15}, {15, 0, 0}, {0, 0, 30},  {0, 0, 0},
     {0, 0, 30}, {0, 0, 15},  {0, 0, 15}, {0, 0, 15}, {15, 0, 15},
 };
+
+constexpr int32_t VIEW_NAMES[VIEW_COUNT] = {154, 155, 157, 156, 158, 159, 160, 161, 162, 163, 164};
 
 }  // namespace
 
@@ -27,3 +29,5 @@ void select_view(SPACE_WORLD* world, int32_t view) {
 KIT_VECTOR3 view_camera_offset(int32_t view) {
   return view >= 0 && view < VIEW_COUNT ? VIEW_OFFSETS[view] : KIT_VECTOR3{0, 0, 0};
 }
+
+int32_t view_name_text(int32_t view) { return view >= 0 && view < VIEW_COUNT ? VIEW_NAMES[view] : VIEW_NAMES[0]; }

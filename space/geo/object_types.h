@@ -84,3 +84,16 @@ constexpr int32_t GUN_KIND_COUNT = 9;
 extern const OBJECT_TYPE object_type_table[OBJECT_TYPE_COUNT];
 extern const TYPE_LOADOUT type_loadout_table[TYPE_LOADOUT_COUNT];
 
+// The weapons' descriptions: a row per missile kind (0-8), gun kind (0-6)
+// and countermeasure kind (17-21, row kind - 17); the first value is the
+// game text of the item's name, the others are not read.
+constexpr int32_t MISSILE_DESCRIPTION_COUNT = 9;
+constexpr int32_t GUN_DESCRIPTION_COUNT = 7;
+constexpr int32_t COUNTERMEASURE_DESCRIPTION_COUNT = 5;
+constexpr int32_t FIRST_DESCRIBED_COUNTERMEASURE = 17;
+struct WEAPON_DESCRIPTION {
+  int32_t m_Values[4];
+};
+extern const WEAPON_DESCRIPTION missile_descriptions[MISSILE_DESCRIPTION_COUNT];
+extern const WEAPON_DESCRIPTION gun_descriptions[GUN_DESCRIPTION_COUNT];
+extern const WEAPON_DESCRIPTION countermeasure_descriptions[COUNTERMEASURE_DESCRIPTION_COUNT];

@@ -1,7 +1,8 @@
-// The options screen of the flight.
+// The options and help screens of the flight.
 #pragma once
 
 struct SPACE_WORLD;
 
-// Runs until the pilot leaves it.
+// Each runs until the pilot leaves it.
 void options_screen(SPACE_WORLD* world);
+void help_screen(SPACE_WORLD* world);

@@ -16,4 +16,6 @@ void recharge_shields(SPACE_WORLD* world);
 void tick_repairs(SPACE_WORLD* world);
 // Takes the object into the carrier's first empty bay and removes it.
 void dock_in_bay(SPACE_WORLD* world, int32_t carrier, int32_t slot);
+// Launches what the carrier's bay (0-4) holds.
+void launch_from_bay(SPACE_WORLD* world, int32_t carrier, int32_t bay);
 void store_player_damage(SPACE_WORLD* world);

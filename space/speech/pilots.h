@@ -28,6 +28,8 @@ constexpr int32_t SPEECH_BUFFER_SIZE = 36864;
 
 // Queues a line of the archive on a free channel, played after delay frames.
 void play_speech(SPACE_WORLD* world, BigFile* archive, int32_t member, int32_t delay);
+// Ends the line being played and empties the channels.
+void stop_speech(SPACE_WORLD* world);
 // Every frame: the channels' delays and voices.
 void tick_speech(SPACE_WORLD* world);
 // Every frame: a pending comms reply.

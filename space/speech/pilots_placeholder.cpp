@@ -14,5 +14,6 @@ void acquire_pilot_picture(SPACE_WORLD*, int16_t pilot) { ves::placeholder_call(
 void release_pilot_picture(SPACE_WORLD*, int16_t pilot) { ves::placeholder_call("release_pilot_picture %d", pilot); }
 
 void play_speech(SPACE_WORLD*, BigFile*, int32_t, int32_t) {}
+void stop_speech(SPACE_WORLD*) {}
 void tick_speech(SPACE_WORLD*) {}
 void tick_comms_reply(SPACE_WORLD*) {}

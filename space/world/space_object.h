@@ -124,6 +124,7 @@ struct SPACE_OBJECT {
   int16_t m_OnScreen;            // 2 when last projected inside the screen
   int16_t m_InGunRange;
   int16_t m_Targeted;
+  int16_t m_fIdentified;  // its ID may be shown
   RADAR_BLIP m_Radar;
 
   uint8_t m_Ship;  // counts as a craft (from the type)

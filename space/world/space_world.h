@@ -137,6 +137,8 @@ struct SPACE_WORLD {
   int32_t m_MissilesLoaded = 0, m_CountermeasuresLoaded = 0;
   int32_t m_SelMissile = 0, m_SelGun = 0, m_SelCountermeasure = 0;
   int32_t m_GunsFitted = 0;
+  int16_t m_MissileArmed[8] = {};  // the launcher slots that fire together
+  int16_t m_fAllGuns = 0;          // the F key's switch of every gun
   int16_t m_OwnHitMarks[4] = {}, m_TargetHitMarks[4] = {};
 
   // Frame loop.

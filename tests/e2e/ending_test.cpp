@@ -16,13 +16,6 @@ std::string click(int ms) {
   return std::to_string(ms) + " mouse down 0\n" + std::to_string(ms + 50) + " mouse up 0\n";
 }
 
-bool all_black(const fs::path& shot) {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
-  return read_png(shot, rgb, width, height) && width == 640 && height == 480 &&
-         std::all_of(rgb.begin(), rgb.end(), [](uint8_t v) { return v == 0; });
-}
-
 TEST(Ending, TheLoadedEndingRunsTheCreditsUntilAKey) {
   Install install(true, false, true);
   // The pointer starts at (320, 240); slot 1's row is hit at (273, 236): a
@@ -43,7 +36,8 @@ TEST(Ending, TheLoadedEndingRunsTheCreditsUntilAKey) {
   ASSERT_TRUE(r.has_shot("credits") && r.has_shot("after"));
   // The first picture page: a picture with its two captions.
   EXPECT_EQ(check_golden_picture("ending_credits.png", r.shots / "credits.png"), "");
-  EXPECT_TRUE(all_black(r.shots / "after.png"));
+  // The flight: the cockpit over empty space.
+  EXPECT_EQ(check_golden_picture("ending_flight.png", r.shots / "after.png"), "");
   EXPECT_NE(r.out.find("placeholder: load_player_systems\n"), std::string::npos) << "the flight began\n" << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }

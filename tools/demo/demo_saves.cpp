@@ -5,8 +5,8 @@
 // (credits, a flag, another scene, an hour and a quarter of play); slot 1
 // stands in the ending's film scene (KRONOS.IFF, location 35, scene 1), so
 // that the credits can be reached, with a ship, which its film flies off in.
-// Slot 2 is ready to fly: a ship with guns and a launcher on Halden's
-// landing field, and three ships parked in the mission records 140-230
+// Slot 2 is ready to fly: a ship with guns, two launchers, countermeasures
+// and a bomb on Halden's landing field, and three ships parked in the mission records 140-230
 // units ahead of the launch point (a trader, a patrol and a raider, no
 // mission), far enough to be seen flying their programs for some seconds
 // before the player, launched at full speed, passes them. Slots 0-2 hold the start location's market as an arrival rolls
@@ -52,6 +52,17 @@ void fit_ship(ves::tools::SaveState& s) {
   s.mounts.m_Lists[MOUNT_GUNS][0] = {1, 1};
   s.mounts.m_Lists[MOUNT_GUNS][1] = {1, 1};
   s.mounts.m_Lists[MOUNT_LAUNCHERS][0] = {0, 4};
+}
+
+// Ready to fly also carries a second launcher of two missiles of kind 3,
+// two countermeasure kinds and a bomb, with the gunsight lamp on.
+constexpr int32_t GAMEVAR_GUNSIGHT = 24;
+void arm_ship(ves::tools::SaveState& s) {
+  s.mounts.m_Lists[MOUNT_LAUNCHERS][1] = {3, 2};
+  s.mounts.m_Lists[MOUNT_EQUIPMENT][0] = {17, 3};
+  s.mounts.m_Lists[MOUNT_EQUIPMENT][1] = {20, 2};
+  s.mounts.m_Lists[MOUNT_EQUIPMENT][2] = {16, 1};
+  s.gamevars[GAMEVAR_GUNSIGHT] = 1;
 }
 
 // A ship parked in a mission record without a mission, at nav 5's cell +
@@ -195,6 +206,7 @@ void write_demo_saves(const ves::demo::Paths& paths) {
   ready.clock = PLAY_TIME{0, PLAYED_MINUTES};
   ready.timed = PLAYED_EVENTS;
   fit_ship(ready);
+  arm_ship(ready);
   for (size_t k = 0; k < std::size(READY_SHIPS); ++k) park_ship(ready.objects[k], READY_SHIPS[k]);
   slots[2] = write_save_file(ready, "Demo: ready to fly");
 

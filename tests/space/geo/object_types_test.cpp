@@ -66,6 +66,10 @@ TEST(ObjectTypes, TheProgramHoldsTheTablesOfTheDemoSource) {
   ves::tools::ObjectTypeSource compiled;
   for (int32_t t = 0; t < OBJECT_TYPE_COUNT; ++t) compiled.types[size_t(t)] = object_type_table[t];
   for (int32_t t = 0; t < TYPE_LOADOUT_COUNT; ++t) compiled.loadouts[size_t(t)] = type_loadout_table[t];
+  std::copy(std::begin(missile_descriptions), std::end(missile_descriptions), compiled.missiles.begin());
+  std::copy(std::begin(gun_descriptions), std::end(gun_descriptions), compiled.guns.begin());
+  std::copy(std::begin(countermeasure_descriptions), std::end(countermeasure_descriptions),
+            compiled.countermeasures.begin());
   EXPECT_EQ(ves::tools::format_object_type_source(compiled), ves::tools::format_object_type_source(*source));
 }
 

@@ -4,8 +4,9 @@
 //                 plate (behind the title), 29 the sides, 28 the bottom bar,
 //                 211 the bullet of a loading line; 21 the flight's shade
 //                 table (raw rows); 349-354 and 421-554 the flash frames
-//                 (demo_space_flashes.h); every other entry an empty shape until
-//                 the screen that draws it has its art
+//                 (demo_space_flashes.h); the cockpit's art
+//                 (demo_cockpit_art.cpp); every other entry an empty shape
+//                 until the screen that draws it has its art
 //   fonts         FNT1 the flight font (16 rows), FNT2 the small one (11
 //                 rows): DejaVu Sans whose four ink levels are the grey
 //                 ramp's 12, 20, 26 and 31, drawn as they stand through the
@@ -24,6 +25,7 @@
 
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/space/demo_cockpit_art.h"
 #include "tools/demo/space/demo_space_flashes.h"
 #include "tools/demo/space/demo_space_palette.h"
 #include "tools/writers/gfx/font_writer.h"
@@ -96,6 +98,7 @@ Bytes shade_table_rows(const tools::Palette6& palette) {
 Bytes space_shapes() {
   tools::ShapeSetWriter set;
   set.add_palette(space_palette());
+  const Bytes shade_table = shade_table_rows(space_palette());
   for (int n = 1; n < SPACE_SHAPE_COUNT; ++n) {
     switch (n) {
       case 27: {  // drawn at 20, 8: x 13-633, y 0-20
@@ -110,7 +113,7 @@ Bytes space_shapes() {
         set.add_shape(bar(14, 435), 0, 7, 0);
         break;
       case 21:
-        set.add_encoded(shade_table_rows(space_palette()));
+        set.add_encoded(shade_table);
         break;
       case 211: {  // a diamond, 9 x 9, its top at the draw point
         IndexedImage d = image(9, 9);
@@ -123,7 +126,7 @@ Bytes space_shapes() {
       default:
         if (const auto flash = flash_frame(n))
           set.add_shape(flash->m_Image, 0, flash->m_AnchorX, flash->m_AnchorY);
-        else
+        else if (!add_cockpit_shape(set, n, shade_table))
           set.add_encoded(empty_shape());
     }
   }

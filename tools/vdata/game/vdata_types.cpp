@@ -1,7 +1,9 @@
-// vdata types [--json]: the object-type table and the type loadouts the
-// program is built with, in the object type source form (without the
-// demo's names).
+// vdata types [--json]: the object-type table, the type loadouts and the
+// weapons' descriptions the program is built with, in the object type
+// source form (without the demo's names).
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -48,7 +50,25 @@ void print_json() {
     }
     out += "}";
   }
-  std::printf("%s]}\n", out.c_str());
+  out += "]";
+  const struct {
+    const char* name;
+    const WEAPON_DESCRIPTION* rows;
+    int32_t count, first;
+  } tables[] = {{"missiles", missile_descriptions, MISSILE_DESCRIPTION_COUNT, 0},
+                {"guns", gun_descriptions, GUN_DESCRIPTION_COUNT, 0},
+                {"countermeasures", countermeasure_descriptions, COUNTERMEASURE_DESCRIPTION_COUNT,
+                 FIRST_DESCRIBED_COUNTERMEASURE}};
+  for (const auto& t : tables) {
+    ves::tools::append_format(out, ", \"%s\": [", t.name);
+    for (int32_t k = 0; k < t.count; ++k) {
+      const int32_t* v = t.rows[k].m_Values;
+      ves::tools::append_format(out, "%s{\"kind\": %d, \"name_text\": %d, \"values\": [%d, %d, %d]}", k ? ", " : "",
+                                t.first + k, v[0], v[1], v[2], v[3]);
+    }
+    out += "]";
+  }
+  std::printf("%s}\n", out.c_str());
 }
 
 int run(int argc, char** argv) {
@@ -64,6 +84,9 @@ int run(int argc, char** argv) {
   ves::tools::ObjectTypeSource s;
   for (int32_t t = 0; t < OBJECT_TYPE_COUNT; ++t) s.types[size_t(t)] = object_type_table[t];
   for (int32_t t = 0; t < TYPE_LOADOUT_COUNT; ++t) s.loadouts[size_t(t)] = type_loadout_table[t];
+  std::copy(std::begin(missile_descriptions), std::end(missile_descriptions), s.missiles.begin());
+  std::copy(std::begin(gun_descriptions), std::end(gun_descriptions), s.guns.begin());
+  std::copy(std::begin(countermeasure_descriptions), std::end(countermeasure_descriptions), s.countermeasures.begin());
   std::fputs(ves::tools::format_object_type_source(s).c_str(), stdout);
   return 0;
 }

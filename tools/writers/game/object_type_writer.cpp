@@ -1,5 +1,6 @@
 #include "tools/writers/game/object_type_writer.h"
 
+#include <climits>
 #include <vector>
 
 #include "tools/common/table_source.h"
@@ -112,6 +113,45 @@ bool parse_type(SourceCursor& c, ObjectTypeSource& s, std::vector<int>& seen) {
   return true;
 }
 
+// The weapon tables by record word: rows, first kind, and the lines that
+// gave them.
+struct WEAPON_TABLE {
+  const char* m_Word;
+  WEAPON_DESCRIPTION* m_pRows;
+  int32_t m_Count, m_FirstKind;
+  std::vector<int> m_Seen;
+};
+
+std::vector<WEAPON_TABLE> weapon_tables(ObjectTypeSource& s) {
+  return {{"missile", s.missiles.data(), MISSILE_DESCRIPTION_COUNT, 0, std::vector<int>(MISSILE_DESCRIPTION_COUNT)},
+          {"gun", s.guns.data(), GUN_DESCRIPTION_COUNT, 0, std::vector<int>(GUN_DESCRIPTION_COUNT)},
+          {"countermeasure", s.countermeasures.data(), COUNTERMEASURE_DESCRIPTION_COUNT,
+           FIRST_DESCRIBED_COUNTERMEASURE, std::vector<int>(COUNTERMEASURE_DESCRIPTION_COUNT)}};
+}
+
+bool parse_weapon(SourceCursor& c, WEAPON_TABLE& table) {
+  int32_t kind = 0;
+  if (!c.integer(table.m_Word, table.m_FirstKind, table.m_FirstKind + table.m_Count - 1, &kind)) return false;
+  int& seen = table.m_Seen[size_t(kind - table.m_FirstKind)];
+  if (seen)
+    return c.fail(std::string(table.m_Word) + " " + std::to_string(kind) + " given twice (first on line " +
+                  std::to_string(seen) + ")");
+  seen = c.line();
+  int32_t* v = table.m_pRows[kind - table.m_FirstKind].m_Values;
+  return c.expect("name") && c.integer("name text", 0, 32767, &v[0]) && c.expect("values") &&
+         c.integer("value", INT32_MIN, INT32_MAX, &v[1]) && c.integer("value", INT32_MIN, INT32_MAX, &v[2]) &&
+         c.integer("value", INT32_MIN, INT32_MAX, &v[3]) && c.end();
+}
+
+void write_weapon_table(std::string& out, const char* name, const char* count, const WEAPON_DESCRIPTION* rows,
+                        int32_t n) {
+  append_format(out, "\nconst WEAPON_DESCRIPTION %s[%s] = {\n", name, count);
+  for (int32_t k = 0; k < n; ++k)
+    append_format(out, "    {{%d, %d, %d, %d}},\n", rows[k].m_Values[0], rows[k].m_Values[1], rows[k].m_Values[2],
+                  rows[k].m_Values[3]);
+  out += "};\n";
+}
+
 void format_list(std::string& out, const char* keyword, const int16_t* list) {
   if (list[0] < 0) return;
   out += ' ';
@@ -134,9 +174,15 @@ std::optional<ObjectTypeSource> parse_object_type_source(const std::string& text
   if (!lines) return std::nullopt;
   ObjectTypeSource s;
   std::vector<int> seen(OBJECT_TYPE_COUNT, 0);
+  std::vector<WEAPON_TABLE> weapons = weapon_tables(s);
   for (const SourceLine& line : *lines) {
     SourceCursor c(line);
-    if (c.accept("type"))
+    WEAPON_TABLE* weapon = nullptr;
+    for (WEAPON_TABLE& w : weapons)
+      if (!weapon && c.accept(w.m_Word)) weapon = &w;
+    if (weapon)
+      parse_weapon(c, *weapon);
+    else if (c.accept("type"))
       parse_type(c, s, seen);
     else
       c.fail("unknown record '" + line.words[0].text + "'");
@@ -150,6 +196,12 @@ std::optional<ObjectTypeSource> parse_object_type_source(const std::string& text
       *error = "end of source: no line for type " + std::to_string(t);
       return std::nullopt;
     }
+  for (const WEAPON_TABLE& w : weapons)
+    for (int32_t k = 0; k < w.m_Count; ++k)
+      if (!w.m_Seen[size_t(k)]) {
+        *error = std::string("end of source: no line for ") + w.m_Word + " " + std::to_string(w.m_FirstKind + k);
+        return std::nullopt;
+      }
   return s;
 }
 
@@ -176,6 +228,12 @@ std::string format_object_type_source(const ObjectTypeSource& s) {
     }
     out += "\n";
   }
+  ObjectTypeSource copy = s;
+  for (const WEAPON_TABLE& w : weapon_tables(copy))
+    for (int32_t k = 0; k < w.m_Count; ++k) {
+      const int32_t* v = w.m_pRows[k].m_Values;
+      append_format(out, "%s %d name %d values %d %d %d\n", w.m_Word, w.m_FirstKind + k, v[0], v[1], v[2], v[3]);
+    }
   return out;
 }
 
@@ -204,7 +262,12 @@ std::string write_object_type_tables(const ObjectTypeSource& s) {
     write_list(out, l.m_Guns);
     out += "},\n";
   }
-  return out + "};\n";
+  out += "};\n";
+  write_weapon_table(out, "missile_descriptions", "MISSILE_DESCRIPTION_COUNT", s.missiles.data(), MISSILE_DESCRIPTION_COUNT);
+  write_weapon_table(out, "gun_descriptions", "GUN_DESCRIPTION_COUNT", s.guns.data(), GUN_DESCRIPTION_COUNT);
+  write_weapon_table(out, "countermeasure_descriptions", "COUNTERMEASURE_DESCRIPTION_COUNT", s.countermeasures.data(),
+                     COUNTERMEASURE_DESCRIPTION_COUNT);
+  return out;
 }
 
 }  // namespace ves::tools

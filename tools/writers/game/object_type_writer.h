@@ -8,8 +8,13 @@
 //        rate-accel YAW PITCH ROLL pilot P shield S STEP armour A STEP
 //        [mounts K...] [missiles K...] [guns K...]
 //
-// (one line, the words in this order). Every type 0-135 has exactly one
-// line. NAME is the demo's text for game text TEXT. The lists give up to 8
+// (one line, the words in this order), and the weapons' descriptions
+//
+//   missile K name TEXT values A B C         (K 0-8)
+//   gun K name TEXT values A B C             (K 0-6)
+//   countermeasure K name TEXT values A B C  (K 17-21)
+//
+// Every type 0-135 and every weapon row has exactly one line. NAME is the demo's text for game text TEXT. The lists give up to 8
 // kinds each (mounts 0-21, missiles and guns 0-8); the entries after them
 // are empty. Checked: strategies even (0-172), models 0-131, pilots 0-112
 // (112 none), dur 0-2, bounties 0, 50, 100 or 500, each step a fifth of its
@@ -34,6 +39,9 @@ struct ObjectTypeSource {
   std::array<OBJECT_TYPE, OBJECT_TYPE_COUNT> types{};
   std::array<TYPE_LOADOUT, TYPE_LOADOUT_COUNT> loadouts{};
   std::array<std::string, OBJECT_TYPE_COUNT> names;  // empty: none given
+  std::array<WEAPON_DESCRIPTION, MISSILE_DESCRIPTION_COUNT> missiles{};
+  std::array<WEAPON_DESCRIPTION, GUN_DESCRIPTION_COUNT> guns{};
+  std::array<WEAPON_DESCRIPTION, COUNTERMEASURE_DESCRIPTION_COUNT> countermeasures{};
 };
 
 // Empty, with "line N: reason" (or "end of source: reason") in *error, when

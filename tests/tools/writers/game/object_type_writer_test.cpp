@@ -41,11 +41,18 @@ std::string line(int t, const ROW& r) {
          std::to_string(r.shield) + " " + std::to_string(r.shield / 5) + " armour 300 60" + r.loadout;
 }
 
+// The types' lines, then the weapons' descriptions.
 std::vector<std::string> valid_lines() {
   std::vector<std::string> lines;
   for (int t = 0; t < OBJECT_TYPE_COUNT; ++t) lines.push_back(line(t, valid_row(t)));
+  for (int k = 0; k < 9; ++k) lines.push_back("missile " + std::to_string(k) + " name " + std::to_string(261 + k) + " values 1 2 3");
+  for (int k = 0; k < 7; ++k) lines.push_back("gun " + std::to_string(k) + " name " + std::to_string(270 + k) + " values 0 0 0");
+  for (int k = 17; k < 22; ++k)
+    lines.push_back("countermeasure " + std::to_string(k) + " name " + std::to_string(239 + k) + " values 0 -4 0");
   return lines;
 }
+
+constexpr size_t FIRST_WEAPON_LINE = OBJECT_TYPE_COUNT;  // missile 0, then guns at + 9, countermeasures at + 16
 
 std::string join(const std::vector<std::string>& lines) {
   std::string s;
@@ -153,6 +160,37 @@ TEST(ObjectTypeWriter, RefusesARowMissingOrTwice) {
   EXPECT_EQ(error, "line 9: type 7 given twice (first on line 8)");
 }
 
+TEST(ObjectTypeWriter, ReadsTheWeaponsDescriptionsAndRefusesBrokenOnes) {
+  std::string error;
+  const auto s = parse_object_type_source(join(valid_lines()), &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->missiles[8].m_Values[0], 269);
+  EXPECT_EQ(s->missiles[0].m_Values[3], 3);
+  EXPECT_EQ(s->guns[6].m_Values[0], 276);
+  EXPECT_EQ(s->countermeasures[0].m_Values[0], 256);
+  EXPECT_EQ(s->countermeasures[4].m_Values[2], -4);
+  struct CASE {
+    size_t line;
+    const char* text;  // in place of that line; empty: the line removed
+    const char* error;
+  };
+  const CASE cases[] = {
+      {FIRST_WEAPON_LINE + 9, "gun 7 name 277 values 0 0 0", "line 146: gun 7 is out of range (0 to 6)"},
+      {FIRST_WEAPON_LINE + 16, "countermeasure 16 name 255 values 0 0 0",
+       "line 153: countermeasure 16 is out of range (17 to 21)"},
+      {FIRST_WEAPON_LINE + 1, "missile 0 name 261 values 0 0 0", "line 138: missile 0 given twice (first on line 137)"},
+      {FIRST_WEAPON_LINE + 2, "missile 2 name 263 values 0 0", "line 139: missing value"},
+      {FIRST_WEAPON_LINE + 20, "", "end of source: no line for countermeasure 21"},
+  };
+  for (const CASE& c : cases) {
+    std::vector<std::string> lines = valid_lines();
+    if (*c.text) lines[c.line] = c.text;
+    else lines.erase(lines.begin() + std::ptrdiff_t(c.line));
+    EXPECT_FALSE(parse_object_type_source(join(lines), &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(ObjectTypeWriter, TheSourceFormReadsBackTheSame) {
   std::vector<std::string> lines = valid_lines();
   lines[3] = "type 3 name 427 \"Isk\" model 3 strategy 16 life 0 targetable 1 damageable 0 radar 143 dur 1 ship 0 "
@@ -169,6 +207,7 @@ TEST(ObjectTypeWriter, TheSourceFormReadsBackTheSame) {
   EXPECT_EQ(again->types[3].m_RateLimits[0], 1e-05f);
   EXPECT_EQ(again->loadouts[3].m_Mounts[0], -1);
   EXPECT_EQ(again->loadouts[3].m_Guns[1], 7);
+  EXPECT_EQ(again->countermeasures[4].m_Values[2], -4);
 }
 
 }  // namespace
