@@ -3,6 +3,7 @@
 // term.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 constexpr int32_t RANK_COUNT = 16;
@@ -17,5 +18,6 @@ struct RANK_ROW {
 
 extern const RANK_ROW RANK_TABLE[RANK_COUNT];
 
-// The row of the rank, the rank clamped to 0-15.
-const RANK_ROW& rank_row(int32_t rank);
+// The row of the rank, the rank clamped to 0-15 (inline: the motion step
+// asks for it for every object every frame).
+inline const RANK_ROW& rank_row(int32_t rank) { return RANK_TABLE[std::clamp(rank, 0, RANK_COUNT - 1)]; }

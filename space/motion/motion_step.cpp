@@ -42,23 +42,31 @@ void pre_turn(KIT_MATRIX34& m, int axis, KIT_ANGLE a) {
   }
 }
 
-}  // namespace
-
-float motion_frame_factor(const SPACE_WORLD* world) {
+// The exported operations below, inline here: the step runs for every
+// object every frame.
+inline float frame_factor(const SPACE_WORLD* world) {
   return world->m_FrameTime > 0 ? float(world->m_FrameTime) * 0.5f : 1.0f;
 }
 
-KIT_ANGLE rate_angle(float degrees) {
+inline KIT_ANGLE angle_of(float degrees) {
   // Rates stay within their limits; anything else is kept inside int.
   const float a = std::isfinite(degrees) ? std::clamp(degrees * 182.0f, -1.0e9f, 1.0e9f) : 0.0f;
   return KIT_ANGLE(int32_t(a));
 }
 
-float object_agility(const SPACE_WORLD* world, int32_t slot) {
+inline float agility_of(const SPACE_WORLD* world, int32_t slot) {
   if (slot == world->m_PlayerObject || slot == world->m_CameraObject) return 1.0f;
   const float skill = float(pilot_skill(world->m_Objects[slot].m_Pilot));
   return skill * float(rank_row(player_state.m_Rank).m_Agility) * 0.01f;
 }
+
+}  // namespace
+
+float motion_frame_factor(const SPACE_WORLD* world) { return frame_factor(world); }
+
+KIT_ANGLE rate_angle(float degrees) { return angle_of(degrees); }
+
+float object_agility(const SPACE_WORLD* world, int32_t slot) { return agility_of(world, slot); }
 
 void object_cell(const SPACE_WORLD* world, int32_t slot, int32_t cell[3]) {
   const SPACE_OBJECT& o = world->m_Objects[slot];
@@ -85,33 +93,58 @@ void move_space_object(SPACE_WORLD* world, int32_t slot) {
   if (o.m_Damage & DAMAGE_ENGINES_OFF) o.m_WantedSpeed = 0.0f;
   if (o.m_Damage & DAMAGE_NO_TURNING) o.m_PitchDemand = o.m_RollDemand = o.m_YawDemand = 0.0f;
 
-  const float k = object_agility(world, slot);
-  const float roll_limit = type.m_RateLimits[0], pitch_limit = type.m_RateLimits[1], yaw_limit = type.m_RateLimits[2];
-  const float t = motion_frame_factor(world);
-  o.m_RollRate = approach(o.m_RollRate, o.m_RollDemand * roll_limit * k, type.m_RateAccels[2] * t);
-  o.m_PitchRate = approach(o.m_PitchRate, o.m_PitchDemand * pitch_limit * k, type.m_RateAccels[1] * t);
-  o.m_YawRate = approach(o.m_YawRate, o.m_YawDemand * yaw_limit * k, type.m_RateAccels[0] * t);
-  o.m_RollRate = std::clamp(o.m_RollRate, -roll_limit, roll_limit);
-  o.m_PitchRate = std::clamp(o.m_PitchRate, -pitch_limit, pitch_limit);
-  o.m_YawRate = std::clamp(o.m_YawRate, -yaw_limit, yaw_limit);
+  // Still and with nothing asked of it (planets, bases, a ship at rest) an
+  // object keeps its rates and drift; the speed is 0 and the position takes
+  // its zero drift, as the full step would give them.
+  if (o.m_RollRate == 0.0f && o.m_PitchRate == 0.0f && o.m_YawRate == 0.0f && o.m_RollDemand == 0.0f &&
+      o.m_PitchDemand == 0.0f && o.m_YawDemand == 0.0f && o.m_Speed == 0.0f && o.m_WantedSpeed == 0.0f &&
+      o.m_Drift[0] == 0.0f && o.m_Drift[1] == 0.0f && o.m_Drift[2] == 0.0f && o.m_DriftTarget[0] == 0.0f &&
+      o.m_DriftTarget[1] == 0.0f && o.m_DriftTarget[2] == 0.0f) {
+    o.m_Speed = 0.0f;
+    for (int i = 0; i < 3; ++i) o.m_pPosition[i] += o.m_Drift[i];
+    return;
+  }
 
-  if (o.m_PitchRate != 0.0f) pre_turn(m, 0, rate_angle(o.m_PitchRate));
-  if (o.m_YawRate != 0.0f) pre_turn(m, 1, rate_angle(o.m_YawRate));
-  if (o.m_RollRate != 0.0f) pre_turn(m, 2, rate_angle(o.m_RollRate));
+  const float k = agility_of(world, slot);
+  const float roll_limit = type.m_RateLimits[0], pitch_limit = type.m_RateLimits[1], yaw_limit = type.m_RateLimits[2];
+  const float t = frame_factor(world);
+  const float roll = std::clamp(approach(o.m_RollRate, o.m_RollDemand * roll_limit * k, type.m_RateAccels[2] * t),
+                                -roll_limit, roll_limit);
+  const float pitch = std::clamp(
+      approach(o.m_PitchRate, o.m_PitchDemand * pitch_limit * k, type.m_RateAccels[1] * t), -pitch_limit, pitch_limit);
+  const float yaw =
+      std::clamp(approach(o.m_YawRate, o.m_YawDemand * yaw_limit * k, type.m_RateAccels[0] * t), -yaw_limit, yaw_limit);
+  o.m_RollRate = roll, o.m_PitchRate = pitch, o.m_YawRate = yaw;
+
+  if (pitch != 0.0f) pre_turn(m, 0, angle_of(pitch));
+  if (yaw != 0.0f) pre_turn(m, 1, angle_of(yaw));
+  if (roll != 0.0f) pre_turn(m, 2, angle_of(roll));
 
   // The speed may end a step below the wanted speed and rise again next frame.
-  if (o.m_Speed < o.m_WantedSpeed) o.m_Speed = std::min(o.m_Speed + type.m_SpeedAccel, o.m_WantedSpeed);
-  if (o.m_Speed > o.m_WantedSpeed) o.m_Speed -= type.m_SpeedAccel;
-  if (o.m_Speed <= 0.0f) {
-    o.m_Speed = 0.0f;
-  } else {
-    for (int i = 0; i < 3; ++i) o.m_pPosition[i] -= m.m[2][i] * o.m_Speed;
-  }
+  const float wanted = o.m_WantedSpeed;
+  float speed = o.m_Speed;
+  if (speed < wanted) speed = std::min(speed + type.m_SpeedAccel, wanted);
+  if (speed > wanted) speed -= type.m_SpeedAccel;
+  const bool moves = !(speed <= 0.0f);
+  if (!moves) speed = 0.0f;
+  o.m_Speed = speed;
 
-  for (int i = 0; i < 3; ++i) {
-    o.m_Drift[i] = drift_step(o.m_Drift[i], o.m_DriftTarget[i], type.m_DriftAccel, type.m_MaxDrift);
-    o.m_pPosition[i] += o.m_Drift[i];
+  // The position is worked out in registers and stored once: it lies in
+  // the actor's matrix, which every store through it might change. Three
+  // scalars, not an array, so that no wide load reads back narrow stores.
+  float* at = o.m_pPosition;
+  float x = at[0], y = at[1], z = at[2];
+  if (moves) {
+    x -= m.m[2][0] * speed;
+    y -= m.m[2][1] * speed;
+    z -= m.m[2][2] * speed;
   }
+  const float accel = type.m_DriftAccel, max_drift = type.m_MaxDrift;
+  const float dx = drift_step(o.m_Drift[0], o.m_DriftTarget[0], accel, max_drift);
+  const float dy = drift_step(o.m_Drift[1], o.m_DriftTarget[1], accel, max_drift);
+  const float dz = drift_step(o.m_Drift[2], o.m_DriftTarget[2], accel, max_drift);
+  o.m_Drift[0] = dx, o.m_Drift[1] = dy, o.m_Drift[2] = dz;
+  at[0] = x + dx, at[1] = y + dy, at[2] = z + dz;
 }
 
 void coast(SPACE_WORLD* world, int32_t slot) {
