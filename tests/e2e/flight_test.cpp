@@ -191,18 +191,22 @@ TEST(Flight, TheLeavePromptResumesOnNAndEndsInDeathOnY) {
 TEST(Flight, ANewGamesLaunchPadRefusesWithoutAShip) {
   Install install;
   // The new game's plaza: the right button puts the pointer on the launch
-  // pad, a click there asks for a take-off without a ship.
+  // pad, a click there asks for a take-off without a ship: the pad's message
+  // box says there is none, and its exit ring closes it.
   Result r = run_program(Launch{install.dir(),
                                 at(8000, "mouse down 1") + at(8050, "mouse up 1") + click(8500) +
-                                    at(11000, "shot plaza") + at(11500, "close"),
+                                    at(11300, "shot no_ship") + at(11400, "mouse move 204 30") + click(11500) +
+                                    at(15000, "shot plaza") +
+                                    at(15500, "close"),
                                 {},
                                 {}});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("placeholder: pad_message 1 0\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("load_player_systems"), std::string::npos) << "no flight";
-  // The plaza again, the pointer still on the launch pad.
+  ASSERT_TRUE(r.has_shot("no_ship"));
+  EXPECT_EQ(check_golden_picture("pad_no_ship.png", r.shots / "no_ship.png"), "");
+  // The plaza again, the pointer where the box's ring left it.
   ASSERT_TRUE(r.has_shot("plaza"));
   EXPECT_EQ(check_golden_picture("flight_refused.png", r.shots / "plaza.png"), "");
 }

@@ -50,10 +50,13 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   Install install;
   // Still from the start: the demo flies about 30 seconds of play clock
   // after the first scene; the next pass then comes to the title again. P
-  // opens the pad in that pass, and the player quits.
-  Result r = run_program(
-      Launch{install.dir(), "60000 key 25 down\n60050 key 25 up\n" + alt_x(62000) + "62300 key 21 down\n90000 close\n",
-             {}, {}});
+  // opens the pad in that pass, its exit ring closes it, and the player
+  // quits.
+  Result r = run_program(Launch{install.dir(),
+                                "60000 key 25 down\n60050 key 25 up\n"
+                                "62500 mouse move 204 30\n62600 mouse down 0\n62650 mouse up 0\n" +
+                                    alt_x(66000) + "66300 key 21 down\n90000 close\n",
+                                {}, {}});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
@@ -63,7 +66,6 @@ TEST(GameFlow, AttractDemoRestartsThePassThenThePadAndQuitting) {
   size_t at = find_after(r.out, pass, 0);
   at = find_after(r.out, "placeholder: run_fly_by mode 1\n", at);
   at = find_after(r.out, pass, at);
-  at = find_after(r.out, "placeholder: run_pad\n", at);
   ASSERT_NE(at, std::string::npos) << r.out;
   // One demo only: the pad ended the player's idleness.
   EXPECT_EQ(r.out.find("run_fly_by", r.out.find("run_fly_by") + 1), std::string::npos) << r.out;

@@ -1,7 +1,8 @@
 // Keys and the mouse reach the game thread through keymux, headless from the
 // input script: in the first scene the pointer follows the mouse, the right
 // button moves it to the next hot spot, a click on an object runs its script
-// (logged by the script placeholder) and P opens the pad.
+// (logged by the script placeholder) and P opens the pad, which its exit
+// ring closes.
 #include <gtest/gtest.h>
 
 #include "run_support.h"
@@ -49,19 +50,19 @@ TEST(Input, KeysAndTheMouseReachTheGameThread) {
                                 "8420 shot jumped\n"
                                 "8450 key 0x19 down   # P: the pad, then the scene again\n"
                                 "8500 key 25 up\n"
-                                "10000 mouse move 1000 1000\n"
-                                "10100 mouse move -169 -179   # from the corner onto the hall's door\n"
-                                "10200 mouse down 0\n"
-                                "10250 mouse up 0\n"
-                                "10400 close\n",
+                                "10600 mouse move 204 30   # from (320, 300) onto the pad's exit ring\n"
+                                "10700 mouse down 0\n"
+                                "10750 mouse up 0\n"
+                                "13500 mouse move 1000 1000\n"
+                                "13600 mouse move -169 -179   # from the corner onto the hall's door\n"
+                                "13700 mouse down 0\n"
+                                "13750 mouse up 0\n"
+                                "13900 close\n",
                                 {},
                                 {}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(after_first_scene(r.out),
-            "placeholder: init_pad\n"
-            "placeholder: run_pad\n"
-            "placeholder: destroy_pad\n");
+  EXPECT_EQ(after_first_scene(r.out), "");
   ASSERT_TRUE(r.has_shot("jumped"));
   EXPECT_TRUE(pointer_at(PICTURE(r.shots / "jumped.png"), 230, 278));
   ASSERT_TRUE(r.has_shot("still") && r.has_shot("moved"));

@@ -11,6 +11,7 @@
 //         gameflow_start.txt beside this file
 //   MSCR  the title screen ("Def!", demo_title.cpp), MFN1 its buttons' font,
 //         MFN2 its slot rows' font
+//   TXT2  the story texts (Huffman-coded), from gameflow_story.txt
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "tools/writers/gfx/shape_writer.h"
 #include "tools/writers/game/start_state_writer.h"
 #include "tools/writers/game/text_table_writer.h"
+#include "tools/writers/packing/huffman_writer.h"
 
 namespace {
 
@@ -105,6 +107,7 @@ void write_gameflow(const ves::demo::Paths& paths) {
   w.chunk("FNT2", ves::tools::lz_pack(ves::tools::demo_font(16, false, 1)));
   w.chunk("TEXT", ves::tools::deflate_chunk(text_table("gameflow_texts.txt", ves::demo::geography_texts())));
   w.chunk("TXT3", text_table("gameflow_labels.txt"));
+  w.chunk("TXT2", *ves::tools::huffman_table(parse_source("gameflow_story.txt", ves::tools::parse_text_source)));
   w.chunk("MSCR", ves::tools::deflate_chunk(ves::demo::title_shapes()));
   w.chunk("MFN1", ves::tools::demo_font(20, true));
   w.chunk("MFN2", ves::tools::demo_font(18));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +27,10 @@
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
 #include "movie/movie_front_end.h"
+#include "platform/os/clock.h"
+#include "platform/os/window.h"
 #include "space/resources/space_resources.h"
+#include "tools/common/file_bytes.h"
 
 namespace {
 
@@ -240,11 +245,28 @@ TEST_F(GameThread, QuitPromptYesQuitsAlsoWithNoDown) {
 }
 
 TEST_F(GameThread, PadReloadsTheSceneOnceWithoutItsIntro) {
+  // The pad's pointer and button come through the input devices, from an
+  // input script that the window reads when it is made: long after the
+  // scene and the pad's opening (the pad puts the pointer at (320, 300)), a
+  // click on its exit ring.
+  const int64_t opened = ves::os::now_us() / 1000 + 20000;
+  const std::string script = std::to_string(opened) + " mouse move 204 30\n" + std::to_string(opened + 100) +
+                             " mouse down 0\n" + std::to_string(opened + 150) + " mouse up 0\n";
+  const std::string path = std::string(VES_OUT_DIR) + "/pad_ring_script." + std::to_string(getpid()) + ".txt";
+  ASSERT_TRUE(ves::tools::write_file(path, script));
+  setenv("VESSARION_INPUT", path.c_str(), 1);
+  ves::os::register_window_class("pad", [](ves::os::WINDOW, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
+  ves::os::create_window("pad", "pad");
+  start_input(nullptr);
   enter_scene();
   gamevars[GAMEVAR_AREA_MOVED] = 5;  // the plaza's intro would clear it
   key_state.m_Pressed[SCAN_P] = 1;
   EXPECT_EQ(planet_frame(), 0);
-  EXPECT_EQ(take_calls(), (std::vector<std::string>{"init_pad", "run_pad", "destroy_pad"}));
+  unsetenv("VESSARION_INPUT");
+  std::remove(path.c_str());
+  EXPECT_GE(ves::os::now_us() / 1000, opened);
+  stop_input();
+  EXPECT_EQ(take_calls(), std::vector<std::string>{});
   EXPECT_EQ(gamevars[GAMEVAR_AREA_MOVED], 5);
   EXPECT_NE(scene_list, nullptr);
   EXPECT_EQ(scene_number, 2);

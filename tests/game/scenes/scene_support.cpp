@@ -8,11 +8,13 @@
 #include <fstream>
 
 #include "engine/core/display.h"
+#include "engine/core/placeholder_log.h"
 #include "engine/core/settings.h"
 #include "engine/data/iff_packed.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
 #include "game/flow/game_thread.h"
+#include "game/flow/take_off.h"
 #include "game/flow/planet_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
@@ -136,6 +138,12 @@ Bytes raw_member(const RAW_SCENE& scene, const char* room) {
 CHUNKS still_object() { return {{"CORD", words({10, 10, 1})}, {"TYPE", words({2})}}; }
 
 void SceneTest::SetUp() {
+  // The take-off's message box would wait for the player: it is logged
+  // instead, and answered as its exit ring answers.
+  set_take_off_doubles(nullptr, [](PAD*, int32_t n, int32_t buttons) {
+    ves::placeholder_call("pad_message %d %d", n, buttons);
+    return int32_t{0};
+  });
   ASSERT_FALSE(g_sound_file.empty());
   ASSERT_EQ(start_display(), 0);
   ASSERT_EQ(mem_init(), 1);
@@ -151,6 +159,7 @@ void SceneTest::SetUp() {
 }
 
 void SceneTest::TearDown() {
+  set_take_off_doubles(nullptr, nullptr);
   free_scene();
   free_scene_sound_bank();
   stop_ambients();

@@ -5,6 +5,7 @@
 
 #include "engine/core/display.h"
 #include "engine/core/placeholder_log.h"
+#include "game/flow/take_off.h"
 #include "engine/core/settings.h"
 #include "engine/data/iff_packed.h"
 #include "engine/input/input.h"
@@ -32,6 +33,12 @@ const bool g_headless = (setenv("VESSARION_HEADLESS", "1", 1), true);
 }  // namespace
 
 void ScriptTest::SetUp() {
+  // The take-off's message box would wait for the player: it is logged
+  // instead, and answered as its exit ring answers.
+  set_take_off_doubles(nullptr, [](PAD*, int32_t n, int32_t buttons) {
+    ves::placeholder_call("pad_message %d %d", n, buttons);
+    return int32_t{0};
+  });
   ASSERT_TRUE(g_headless);
   ASSERT_EQ(start_display(), 0);
   ASSERT_EQ(mem_init(), 1);
@@ -49,6 +56,7 @@ void ScriptTest::SetUp() {
 }
 
 void ScriptTest::TearDown() {
+  set_take_off_doubles(nullptr, nullptr);
   ves::set_placeholder_observer({});
   close_space_resources();
   free_screen_buffers();

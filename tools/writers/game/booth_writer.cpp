@@ -162,16 +162,6 @@ std::optional<BoothRecord> parse_record(BOOTH_CHUNK_KIND kind, const std::string
   return r;
 }
 
-// The bytes an LZ-packed chunk unpacks to; empty when the stream is bad.
-std::optional<Bytes> unpack_lz(const Bytes& packed) {
-  const LZ_RESULT head = lz_unpack(packed.data(), packed.size(), nullptr, 0, 0);
-  if (head.m_Status != LZ_STATUS::OK) return std::nullopt;
-  Bytes out(std::max<size_t>(head.m_Size, 1));
-  if (lz_unpack(packed.data(), packed.size(), out.data(), out.size(), 1).m_Status != LZ_STATUS::OK) return std::nullopt;
-  out.resize(head.m_Size);
-  return out;
-}
-
 int32_t highest_pixel(const SHAPE_FILE* set, int32_t n) {
   const uint32_t size = shape_size(set, n), offset = shape_offset(set, n);
   const int32_t w = int32_t(size >> 16), h = int32_t(size & 0xFFFF);
@@ -196,7 +186,7 @@ std::optional<Bytes> asset_chunk(const BOOTH_NODE& n, const std::string& form, W
     return std::nullopt;
   };
   if (!asset) return refuse(n.name + ": " + (why.empty() ? "no such asset" : why));
-  std::optional<Bytes> plain = asset->stored ? unpack_lz(asset->bytes) : asset->bytes;
+  std::optional<Bytes> plain = asset->stored ? lz_unpack_bytes(asset->bytes) : asset->bytes;
   if (!plain) return refuse(n.name + ": not an LZ-packed chunk");
   if (n.kind == BOOTH_CHUNK_KIND::SHAPES || n.kind == BOOTH_CHUNK_KIND::TURNING) {
     const std::string problem = shape_set_problem(plain->data(), plain->size());

@@ -178,4 +178,13 @@ std::vector<uint8_t> lz_pack(const uint8_t* data, size_t size, bool long_header,
   return out;
 }
 
+std::optional<std::vector<uint8_t>> lz_unpack_bytes(const std::vector<uint8_t>& packed) {
+  const LZ_RESULT head = lz_unpack(packed.data(), packed.size(), nullptr, 0, 0);
+  if (head.m_Status != LZ_STATUS::OK) return std::nullopt;
+  std::vector<uint8_t> out(std::max<size_t>(head.m_Size, 1));
+  if (lz_unpack(packed.data(), packed.size(), out.data(), out.size(), 1).m_Status != LZ_STATUS::OK) return std::nullopt;
+  out.resize(head.m_Size);
+  return out;
+}
+
 }  // namespace ves::tools

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ves::tools {
@@ -27,5 +28,8 @@ inline std::vector<uint8_t> lz_pack(const std::vector<uint8_t>& data, bool long_
                                     LZ_PACK_STATS* stats = nullptr) {
   return lz_pack(data.data(), data.size(), long_header, stats);
 }
+
+// The bytes an LZ stream unpacks to; empty when the stream is bad.
+std::optional<std::vector<uint8_t>> lz_unpack_bytes(const std::vector<uint8_t>& packed);
 
 }  // namespace ves::tools
