@@ -1004,49 +1004,68 @@ __attribute__((target("avx2"))) void depth_blocks_avx2(uint8_t* colour, uint16_t
 
 // The word indices of the high halves of 32 lanes of 32 bits, the first 16
 // in one register and the next 16 in another.
+// The lanes of 16 whose index has bit 0, 1, 2 or 3 set.
+constexpr uint16_t ODD_LANES[4] = {0xAAAA, 0xCCCC, 0xF0F0, 0xFF00};
+
 alignas(64) constexpr uint16_t HIGH_HALVES[32] = {1,  3,  5,  7,  9,  11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31,
                                                   33, 35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63};
 
+// One block of depth_blocks_avx512: up to 32 pixels (those of room) at the
+// depths of the high halves of z_lo (pixels 0-15) and z_hi (16-31).
+// Returns a bit a pixel that passed.
+template <bool FROM, bool FULL>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"), always_inline)) inline uint32_t depth_block_avx512(
+    uint8_t* colour, uint16_t* depth, __m512i z_lo, __m512i z_hi, __m512i high, __m256i c32, const uint8_t* from,
+    __mmask32 room) {
+  const __m512i d = _mm512_permutex2var_epi16(z_lo, high, z_hi);
+  const __m512i old = FULL ? _mm512_loadu_si512(depth) : _mm512_maskz_loadu_epi16(room, depth);
+  const __mmask32 pass = FULL ? _mm512_cmplt_epu16_mask(d, old) : _mm512_mask_cmplt_epu16_mask(room, d, old);
+  if (pass == ~__mmask32(0)) {
+    _mm512_storeu_si512(depth, d);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(colour),
+                        FROM ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)) : c32);
+  } else if (pass) {
+    _mm512_mask_storeu_epi16(depth, pass, d);
+    _mm256_mask_storeu_epi8(colour, pass, FROM ? _mm256_maskz_loadu_epi8(pass, from) : c32);
+  }
+  return pass;
+}
+
 // The AVX-512 loop: the same pixels, depths and colours as the scalar one,
-// 32 a block, each pixel tested once.
+// 32 a block, each pixel tested once, the last block masked.
 template <bool FROM>
 __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void depth_blocks_avx512(
     uint8_t* colour, uint16_t* depth, int32_t n, uint32_t z0, uint32_t dz, uint8_t c, const uint8_t* from,
     int32_t& first, int32_t& last) {
-  const __m512i dz16 = _mm512_set1_epi32(int32_t(dz));
-  __m512i z_lo = _mm512_add_epi32(
-      _mm512_set1_epi32(int32_t(z0)),
-      _mm512_mullo_epi32(dz16, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
+  // z0 + k dz in lane k, by adds of dz, 2 dz, 4 dz and 8 dz where k has those bits.
+  __m512i z_lo = _mm512_set1_epi32(int32_t(z0));
+  for (uint32_t bit = 0; bit < 4; ++bit)
+    z_lo = _mm512_mask_add_epi32(z_lo, __mmask16(ODD_LANES[bit]), z_lo, _mm512_set1_epi32(int32_t(dz << bit)));
   __m512i z_hi = _mm512_add_epi32(z_lo, _mm512_set1_epi32(int32_t(dz << 4)));
   const __m512i step = _mm512_set1_epi32(int32_t(dz << 5));
   const __m512i high = _mm512_load_si512(HIGH_HALVES);
   const __m256i c32 = _mm256_set1_epi8(char(c));
   int32_t first_k = -1, last_k = -1;
   uint32_t first_bits = 0, last_bits = 0;
-  for (int32_t at = 0; at < n; at += 32) {
-    const __mmask32 room = n - at >= 32 ? ~__mmask32(0) : __mmask32(_bzhi_u32(~0u, uint32_t(n - at)));
-    const __m512i d = _mm512_permutex2var_epi16(z_lo, high, z_hi);
-    const __m512i old = _mm512_maskz_loadu_epi16(room, depth + at);
-    const __mmask32 pass = _mm512_mask_cmplt_epu16_mask(room, d, old);
-    if (pass == ~__mmask32(0)) {
-      _mm512_storeu_si512(depth + at, d);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(colour + at),
-                          FROM ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + at)) : c32);
-    } else if (pass) {
-      _mm512_mask_storeu_epi16(depth + at, pass, d);
-      _mm256_mask_storeu_epi8(colour + at, pass, FROM ? _mm256_maskz_loadu_epi8(pass, from + at) : c32);
+  auto note = [&](int32_t at, uint32_t pass) {
+    if (!pass) return;
+    if (first_k < 0) {
+      first_k = at;
+      first_bits = pass;
     }
-    if (pass) {
-      if (first_k < 0) {
-        first_k = at;
-        first_bits = pass;
-      }
-      last_k = at;
-      last_bits = pass;
-    }
+    last_k = at;
+    last_bits = pass;
+  };
+  int32_t at = 0;
+  for (; at + 32 <= n; at += 32) {
+    note(at, depth_block_avx512<FROM, true>(colour + at, depth + at, z_lo, z_hi, high, c32, from + (FROM ? at : 0),
+                                            ~__mmask32(0)));
     z_lo = _mm512_add_epi32(z_lo, step);
     z_hi = _mm512_add_epi32(z_hi, step);
   }
+  if (at < n)
+    note(at, depth_block_avx512<FROM, false>(colour + at, depth + at, z_lo, z_hi, high, c32, from + (FROM ? at : 0),
+                                             __mmask32(_bzhi_u32(~0u, uint32_t(n - at)))));
   if (first_k >= 0) {
     first = first_k + __builtin_ctz(first_bits);
     last = last_k + 31 - __builtin_clz(last_bits);
