@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 
@@ -53,6 +54,15 @@ size_t find_after(const std::string& out, const std::string& text, size_t from) 
   return p == std::string::npos ? p : p + text.size();
 }
 
+// A run that ended by itself without a word on standard error, with the
+// named shots taken.
+void expect_clean_run(const Result& r, std::initializer_list<const char*> shots) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* shot : shots) EXPECT_TRUE(r.has_shot(shot)) << shot;
+}
+
 // The install's settings with the mouse as the control method.
 void steer_by_mouse(const Install& install) {
   const std::string path = (install.dir() / "GLOM.FIX").string();
@@ -73,10 +83,7 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
                                     at(7000, "shot space") + at(8000, "shot space_later") + at(8500, "close"),
                                 {},
                                 {}});
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
-  for (const char* shot : {"loading", "space", "space_later"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
+  expect_clean_run(r, {"loading", "space", "space_later"});
   EXPECT_EQ(check_golden_picture("flight_loading.png", r.shots / "loading.png"), "");
   // The ships fly their programs and the player's ship flies on: the two
   // shots differ (compared as files: checking one against the other's
@@ -97,10 +104,7 @@ TEST(Flight, TheTraderAheadJumpsOnInAFlash) {
                                     at(10000, "close"),
                                 {},
                                 {}});
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
-  for (const char* shot : {"trader", "flash", "gone"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
+  expect_clean_run(r, {"trader", "flash", "gone"});
   EXPECT_EQ(check_golden_picture("flight_trader.png", r.shots / "trader.png"), "");
   EXPECT_EQ(check_golden_picture("flight_trader_flash.png", r.shots / "flash.png"), "");
   EXPECT_EQ(check_golden_picture("flight_trader_gone.png", r.shots / "gone.png"), "");
@@ -119,12 +123,7 @@ TEST(Flight, ThePointerRightAndBelowTheCentreTurnsTheView) {
       Launch{install.dir(), TO_SHIP + shots + at(7000, "shot later") + at(7500, "close"), {}, {}});
   Result turned = run_program(Launch{
       install.dir(), TO_SHIP + shots + at(6500, "mouse move 160 120") + at(7000, "shot later") + at(7500, "close"), {}, {}});
-  for (const Result* r : {&straight, &turned}) {
-    EXPECT_FALSE(r->timed_out);
-    EXPECT_EQ(r->exit_code, 0);
-    EXPECT_EQ(r->err, "");
-    for (const char* shot : {"before", "later"}) ASSERT_TRUE(r->has_shot(shot)) << shot;
-  }
+  for (const Result* r : {&straight, &turned}) expect_clean_run(*r, {"before", "later"});
   EXPECT_EQ(read_file(straight.shots / "before.png"), read_file(turned.shots / "before.png"));
   EXPECT_NE(read_file(straight.shots / "later.png"), read_file(turned.shots / "later.png"));
   EXPECT_EQ(check_golden_picture("flight_mouse_straight.png", straight.shots / "later.png"), "");
@@ -174,10 +173,7 @@ TEST(Flight, TheLeavePromptResumesOnNAndEndsInDeathOnY) {
                                     at(14000, "shot dying") + at(20000, "shot title") + at(21000, "close"),
                                 {},
                                 {}});
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
-  for (const char* shot : {"prompt", "resumed", "dying", "title"}) ASSERT_TRUE(r.has_shot(shot)) << shot;
+  expect_clean_run(r, {"prompt", "resumed", "dying", "title"});
   EXPECT_EQ(check_golden_picture("flight_prompt.png", r.shots / "prompt.png"), "");
   EXPECT_EQ(check_golden_picture("flight_resumed.png", r.shots / "resumed.png"), "");
   EXPECT_EQ(check_golden_picture("flight_dying.png", r.shots / "dying.png"), "");
