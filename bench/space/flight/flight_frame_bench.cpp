@@ -19,6 +19,9 @@
 #include "engine/core/placeholder_log.h"
 #include "platform/render3d/kit_internal.h"
 #include "space/ai/strategies.h"
+#include "space/cockpit/cockpit.h"
+#include "space/controls/flight_keys.h"
+#include "space/render/changed_cells.h"
 #include "space/world/object_table.h"
 
 namespace {
@@ -90,5 +93,60 @@ void BM_FlightFrame(benchmark::State& state) {
   if (ships == 118) ves::bench::print_goal(state, "pct_of_60Hz", 10);
 }
 BENCHMARK(BM_FlightFrame)->Arg(1)->Arg(16)->Arg(64)->Arg(118)->Iterations(600);
+
+// The cockpit's share of the frame: update_hull_condition, draw_cockpit and
+// handle_flight_keys with no key down, against the whole frame
+// (run_flight_frame) in the same run (x_frame). Mode 0: the front view
+// with the target slides and the gun panel open; mode 1: every slide open.
+// The ships are all within the radar's range, so each is a blip. Goals: at
+// most 0.08 with 8 blips in mode 0, 0.15 with 64 blips in mode 1; the
+// ratio's growth with 1 to 118 blips is printed.
+void BM_Cockpit(benchmark::State& state) {
+  ves::bench::set_up_game();
+  const int32_t ships = int32_t(state.range(0));
+  const bool every_slide = state.range(1) != 0;
+  launch(ships);
+  SPACE_WORLD* w = &space_world;
+  w->m_Objects[w->m_PlayerObject].m_Target = int16_t(FIRST_SHIP_SLOT + 2);
+  for (int32_t n : {SLIDE_TARGET, SLIDE_TARGET_SHIP, SLIDE_GUNS}) start_slide(w, n, 1);
+  if (every_slide)
+    for (int32_t n : {SLIDE_COMMS, SLIDE_MISSILES, SLIDE_COUNTERMEASURES, SLIDE_DAMAGE, SLIDE_OWN_SHIP}) start_slide(w, n, 1);
+  for (int k = 0; k < 10; ++k) run_flight_frame(w);
+  int32_t blips = 0;
+  update_radar(w);
+  for (const SPACE_OBJECT& o : w->m_Objects) blips += o.m_Radar.m_fShown;
+  // Each pair starts from the same scene, as the frame's benchmark does.
+  const ves::bench::SceneSnapshot scene;
+  ves::set_placeholders_quiet(true);
+  double cockpit_ns = 0;
+  const double ratio = ves::bench::paired_ratio(
+      state,
+      [&] {
+        scene.restore();
+        kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
+        reset_dirty_lists();
+      },
+      [&] {
+        update_hull_condition(w);
+        draw_cockpit(w);
+        handle_flight_keys(w);
+      },
+      [&] { run_flight_frame(w); }, &cockpit_ns);
+  ves::set_placeholders_quiet(false);
+  tear_down_flight(w);
+  state.counters["blips"] = blips;
+  state.counters["x_frame"] = ratio;
+  state.counters["cockpit_ns"] = cockpit_ns;
+  if (ships == 8 && !every_slide) ves::bench::print_goal(state, "x_frame", 0.08);
+  if (ships == 64 && every_slide) ves::bench::print_goal(state, "x_frame", 0.15);
+}
+BENCHMARK(BM_Cockpit)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({16, 0})
+    ->Args({64, 0})
+    ->Args({118, 0})
+    ->Args({64, 1})
+    ->Iterations(600);
 
 }  // namespace
