@@ -41,6 +41,7 @@ constexpr uint32_t LAUNCH_COLOUR = 96;
 constexpr int32_t SPEECH_POOL_CLASS = 0x80;
 constexpr int32_t SHADE_SHAPE = 21;
 constexpr int32_t RADAR_SLIDE = 7;
+constexpr int32_t AFTERBURNER_FUEL = 2560;  // frames
 constexpr KIT_ANGLE MAIN_LIGHT_TURN = 0x5FFA;  // 134.97 degrees about Y
 constexpr int32_t BUBBLE_START_CELL = 100;
 constexpr int32_t FRAME_TIME_START = 5;
@@ -282,6 +283,7 @@ void set_up_flight(SPACE_WORLD* world) {
   world->m_DockTarget = -1;
   world->m_DisablerCharge = 6000;
   world->m_ShieldCharge = 30000;
+  world->m_AfterburnerFuel = AFTERBURNER_FUEL;
   if (sound_on(game_settings.m_EngineNoise)) play_sound(&space_sounds, 5, 40, 0, 64, no_pitch_shift());
   present_launch_screen();
   reset_local_counts(world);

@@ -118,15 +118,16 @@ IndexedImage type_icon(int32_t t) {
   return img;
 }
 
-// A slide's frame n of 8: the panel grows from its middle row until frame
-// 7 shows it whole. The box is given from the anchor.
+// A slide's frame n of 8: the panel's outline grows from its middle row
+// until frame 7 shows it whole with its title rule; the scene shows
+// through.
 IndexedImage slide_frame(int32_t frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const int32_t w = right - left + 1, h = bottom - top + 1;
   IndexedImage img = image(w, h);
   const int32_t shown = std::max(2, h * (frame + 1) / 8);
   const int32_t y0 = (h - shown) / 2, y1 = y0 + shown - 1;
-  fill(img, 0, y0, w - 1, y1, uint8_t(NAVY + 1));
-  box(img, 0, y0, w - 1, y1, uint8_t(NAVY + 12), uint8_t(NAVY + 4));
+  box(img, 0, y0, w - 1, y1, uint8_t(NAVY + 12), uint8_t(NAVY + 6));
+  box(img, 1, y0 + 1, w - 2, y1 - 1, uint8_t(NAVY + 5), uint8_t(NAVY + 3));
   if (frame == 7) fill(img, 3, y0 + 16, w - 4, y0 + 16, uint8_t(NAVY + 8));
   return img;
 }
@@ -138,7 +139,7 @@ struct SLIDE_SET {
 constexpr SLIDE_SET SLIDE_SETS[] = {
     {250, -66, -46, 75, 48},  // damage at (562, 429)
     {258, -59, -165, 59, 80},  // comms at (61, 167)
-    {266, -58, -66, 52, 63},   // guns, countermeasures and target
+    {266, -58, -66, 52, 75},   // guns, countermeasures and target
     {274, -58, -63, 52, 60},   // missiles at (586, 65)
     {403, 0, 0, 113, 86},      // own ship at (387, 384), target at (141, 384)
 };
