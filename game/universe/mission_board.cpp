@@ -68,25 +68,25 @@ void draw_wingman(int32_t p) {
   while (!wingman_allowed(p, b.m_Value));
 }
 
-void draw_mission(int32_t p, const uint8_t* availability) {
+void draw_mission(int32_t p, const MISSION_OFFER_ROW* offers) {
   BBS_POSTING& b = bbs_postings[p];
   // Without a mission open now or after the reset of the repeatable ones the
   // draws would never end: the posting stays empty.
   bool any = false;
-  for (int32_t l = 0; l < MISSION_ROW_COUNT && !any; ++l)
-    any = (!test_gameflow_flag(MISSION_FLAG + l) || availability[l]) &&
+  for (int32_t l = 0; l < MISSION_OFFER_COUNT && !any; ++l)
+    any = (!test_gameflow_flag(MISSION_FLAG + l) || offers[l].m_Flag != 0) &&
           !posted_before(p, POSTING_MISSION, mission_value(l));
   if (!any) {
     b.m_Type = POSTING_NONE;
     return;
   }
   for (int32_t draws = 0;;) {
-    const int32_t l = rand15() % MISSION_ROW_COUNT;
+    const int32_t l = rand15() % MISSION_OFFER_COUNT;
     b.m_Value = mission_value(l);
     if (!posted_before(p, POSTING_MISSION, b.m_Value) && !test_gameflow_flag(MISSION_FLAG + l)) return;
     if (++draws == MISSION_DRAWS_MAX) {
-      for (int32_t r = 0; r < MISSION_ROW_COUNT; ++r)
-        if (availability[r]) set_gameflow_flag(MISSION_FLAG + r, 0);
+      for (int32_t r = 0; r < MISSION_OFFER_COUNT; ++r)
+        if (offers[r].m_Flag != 0) set_gameflow_flag(MISSION_FLAG + r, 0);
       draws = 0;
     }
   }
@@ -94,7 +94,7 @@ void draw_mission(int32_t p, const uint8_t* availability) {
 
 }  // namespace
 
-void fill_mission_board(const uint8_t* availability) {
+void fill_mission_board(const MISSION_OFFER_ROW* offers) {
   for (BBS_POSTING& b : bbs_postings) b = BBS_POSTING{};
   post_at_random(POSTING_HOLD);
   post_at_random(POSTING_WINGMAN);
@@ -111,6 +111,6 @@ void fill_mission_board(const uint8_t* availability) {
     else if (b.m_Type == POSTING_WINGMAN)
       draw_wingman(p);
     else if (b.m_Type == POSTING_MISSION)
-      draw_mission(p, availability);
+      draw_mission(p, offers);
   }
 }

@@ -1,7 +1,6 @@
-// The static tables of what is on sale where and which missions the board
-// may offer again, compiled into the program from their readable source
-// (make_tables sales). A byte of the sale tables is 1 when the row's ship or
-// item is on sale at the location.
+// The static tables of what is on sale where, compiled into the program
+// from their readable source (make_tables sales). A byte is 1 when the row's
+// ship or item is on sale at the location.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +10,8 @@ constexpr int32_t SALE_SHIP_COUNT = 18;       // ship types 0-17
 constexpr int32_t SALE_EQUIPMENT_COUNT = 22;  // equipment list: devices 0-21
 constexpr int32_t SALE_MISSILE_COUNT = 9;     // missile launchers 0-8
 constexpr int32_t SALE_GUN_COUNT = 7;         // guns 0-6
-constexpr int32_t MISSION_ROW_COUNT = 100;    // board missions 72 + 4 x row
 
 extern const uint8_t ship_sale_table[SALE_SHIP_COUNT][SALE_LOCATION_COUNT];
 extern const uint8_t equipment_sale_table[SALE_EQUIPMENT_COUNT][SALE_LOCATION_COUNT];
 extern const uint8_t missile_sale_table[SALE_MISSILE_COUNT][SALE_LOCATION_COUNT];
 extern const uint8_t gun_sale_table[SALE_GUN_COUNT][SALE_LOCATION_COUNT];
-// Non-zero: the mission of the row may be offered again once every open
-// mission is done.
-extern const uint8_t mission_availability_table[MISSION_ROW_COUNT];

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/state/mission_offers.h"
 #include "game/state/missions.h"
 #include "game/state/record_fields.h"
 #include "game/universe/sale_tables.h"
@@ -158,5 +159,5 @@ void list_ships_on_sale(int32_t location);
 void list_equipment_on_sale(int32_t location);
 // Nine new bulletin board postings: a hold, a wingman and, with a rank of 2
 // or more and a free mission slot among 2-4, a mission; the rest at random.
-// The availability table says which done missions may be offered again.
-void fill_mission_board(const uint8_t* availability = mission_availability_table);
+// A done mission whose offer row's flag is non-zero may be offered again.
+void fill_mission_board(const MISSION_OFFER_ROW* offers = mission_offer_table);

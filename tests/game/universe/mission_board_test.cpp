@@ -7,7 +7,7 @@
 
 #include "engine/core/random.h"
 #include "game/state/game_state.h"
-#include "game/universe/sale_tables.h"
+#include "game/state/mission_offers.h"
 #include "game/universe/universe.h"
 
 namespace {
@@ -21,7 +21,7 @@ class MissionBoard : public testing::Test {
     for (int32_t w = 0; w < 26; ++w) set_gameflow_flag(WINGMAN_FLAG + w, 1);
     for (MISSION_SLOT& s : mission_slots) s.m_State = MISSION_FREE;
     player_state.m_Rank = 5;
-    for (int32_t l = 0; l < MISSION_ROW_COUNT; ++l) m_Availability[l] = l % 10 == 0;
+    for (int32_t l = 0; l < MISSION_OFFER_COUNT; ++l) m_Offers[l] = {1000, 0, l % 10 == 0};
   }
 
   int32_t count(int32_t type) const {
@@ -30,13 +30,14 @@ class MissionBoard : public testing::Test {
     return n;
   }
 
-  uint8_t m_Availability[MISSION_ROW_COUNT] = {};
+  // Rows 0, 10, ... 90 may be offered again.
+  MISSION_OFFER_ROW m_Offers[MISSION_OFFER_COUNT] = {};
 };
 
 TEST_F(MissionBoard, AHoldAndAWingmanAlwaysAndValuesDistinct) {
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     srand15(seed);
-    fill_mission_board(m_Availability);
+    fill_mission_board(m_Offers);
     EXPECT_GE(count(POSTING_HOLD), 1) << seed;
     EXPECT_GE(count(POSTING_WINGMAN), 1) << seed;
     EXPECT_GE(count(POSTING_MISSION), 1) << seed;
@@ -63,7 +64,7 @@ TEST_F(MissionBoard, AHoldAndAWingmanAlwaysAndValuesDistinct) {
 TEST_F(MissionBoard, HoldKindsDifferWhileTheyCan) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     srand15(seed);
-    fill_mission_board(m_Availability);
+    fill_mission_board(m_Offers);
     std::set<int32_t> holds;
     for (const BBS_POSTING& b : bbs_postings)
       if (b.m_Type == POSTING_HOLD) holds.insert(b.m_Value);
@@ -81,7 +82,7 @@ TEST_F(MissionBoard, NoMissionBelowRankTwoOrWithoutAFreeSlot) {
     for (int32_t s = 2; s < 2 + c.running; ++s) mission_slots[s].m_State = MISSION_RUNNING;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
       srand15(seed);
-      fill_mission_board(m_Availability);
+      fill_mission_board(m_Offers);
       EXPECT_EQ(count(POSTING_MISSION), 0) << c.rank << " " << seed;
       EXPECT_EQ(count(POSTING_NONE), 0);
     }
@@ -91,20 +92,20 @@ TEST_F(MissionBoard, NoMissionBelowRankTwoOrWithoutAFreeSlot) {
   for (int32_t s = 0; s < 2; ++s) mission_slots[s].m_State = MISSION_RUNNING;
   mission_slots[4].m_State = MISSION_FREE;
   srand15(1);
-  fill_mission_board(m_Availability);
+  fill_mission_board(m_Offers);
   EXPECT_GE(count(POSTING_MISSION), 1);
 }
 
 TEST_F(MissionBoard, WithEveryMissionDoneTheRepeatableOnesReopen) {
-  for (int32_t l = 0; l < MISSION_ROW_COUNT; ++l) set_gameflow_flag(MISSION_FLAG + l, 1);
+  for (int32_t l = 0; l < MISSION_OFFER_COUNT; ++l) set_gameflow_flag(MISSION_FLAG + l, 1);
   srand15(2);
-  fill_mission_board(m_Availability);
+  fill_mission_board(m_Offers);
   ASSERT_GE(count(POSTING_MISSION), 1);
   for (const BBS_POSTING& b : bbs_postings)
     if (b.m_Type == POSTING_MISSION) {
       EXPECT_EQ((b.m_Value - 72) / 4 % 10, 0) << b.m_Value;
     }
-  for (int32_t l = 0; l < MISSION_ROW_COUNT; ++l)
+  for (int32_t l = 0; l < MISSION_OFFER_COUNT; ++l)
     EXPECT_EQ(test_gameflow_flag(MISSION_FLAG + l) != 0, l % 10 != 0) << l;
 }
 
@@ -115,7 +116,7 @@ TEST_F(MissionBoard, BoardsThatCannotBeFilledLeaveEmptyPostings) {
   bool two_asked = false;
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     srand15(seed);
-    fill_mission_board(m_Availability);
+    fill_mission_board(m_Offers);
     int32_t wingmen = 0;
     for (const BBS_POSTING& b : bbs_postings)
       if (b.m_Type == POSTING_WINGMAN) {
@@ -127,8 +128,8 @@ TEST_F(MissionBoard, BoardsThatCannotBeFilledLeaveEmptyPostings) {
   }
   EXPECT_TRUE(two_asked);
   // Every mission done and none repeatable: no mission posting.
-  for (int32_t l = 0; l < MISSION_ROW_COUNT; ++l) set_gameflow_flag(MISSION_FLAG + l, 1);
-  const uint8_t none[MISSION_ROW_COUNT] = {};
+  for (int32_t l = 0; l < MISSION_OFFER_COUNT; ++l) set_gameflow_flag(MISSION_FLAG + l, 1);
+  const MISSION_OFFER_ROW none[MISSION_OFFER_COUNT] = {};
   for (uint32_t seed = 1; seed <= 10; ++seed) {
     srand15(seed);
     fill_mission_board(none);
@@ -138,12 +139,12 @@ TEST_F(MissionBoard, BoardsThatCannotBeFilledLeaveEmptyPostings) {
 }
 
 TEST_F(MissionBoard, TheDemoTableOffersItsRepeatableMissions) {
-  for (int32_t l = 0; l < MISSION_ROW_COUNT; ++l) set_gameflow_flag(MISSION_FLAG + l, 1);
+  for (int32_t l = 0; l < MISSION_OFFER_COUNT; ++l) set_gameflow_flag(MISSION_FLAG + l, 1);
   srand15(8);
   fill_mission_board();
   for (const BBS_POSTING& b : bbs_postings)
     if (b.m_Type == POSTING_MISSION) {
-      EXPECT_NE(mission_availability_table[(b.m_Value - 72) / 4], 0);
+      EXPECT_NE(mission_offer_table[(b.m_Value - 72) / 4].m_Flag, 0);
     }
 }
 

@@ -1,5 +1,5 @@
-// vdata sales [--json]: the sale tables and the mission availability table
-// the program is built with, in the sales source form.
+// vdata sales [--json]: the sale tables the program is built with, in the
+// sales source form.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,11 +25,11 @@ ves::tools::SalesSource compiled_sales() {
   copy_table(s.devices, equipment_sale_table);
   copy_table(s.missiles, missile_sale_table);
   copy_table(s.guns, gun_sale_table);
-  for (int32_t m = 0; m < MISSION_ROW_COUNT; ++m) s.repeatable[size_t(m)] = mission_availability_table[m];
   return s;
 }
 
-// "NAME": [[rows on sale at location 0], ..., [at location 35]]
+// "NAME": [[rows on sale at location 0], ..., [at location 35]], the last
+// without the separator.
 template <size_t ROWS>
 void table_json(std::string& out, const char* name, const ves::tools::SaleTable<ROWS>& t) {
   append_format(out, "\"%s\": [", name);
@@ -43,7 +43,7 @@ void table_json(std::string& out, const char* name, const ves::tools::SaleTable<
       }
     out += "]";
   }
-  out += "], ";
+  out += "]";
 }
 
 int run(int argc, char** argv) {
@@ -59,17 +59,13 @@ int run(int argc, char** argv) {
   }
   std::string out = "{";
   table_json(out, "ships", s.ships);
+  out += ", ";
   table_json(out, "devices", s.devices);
+  out += ", ";
   table_json(out, "missiles", s.missiles);
+  out += ", ";
   table_json(out, "guns", s.guns);
-  out += "\"repeatable\": [";
-  const char* comma = "";
-  for (int32_t m = 0; m < MISSION_ROW_COUNT; ++m)
-    if (s.repeatable[size_t(m)]) {
-      append_format(out, "%s%d", comma, m);
-      comma = ", ";
-    }
-  std::printf("%s]}\n", out.c_str());
+  std::printf("%s}\n", out.c_str());
   return 0;
 }
 

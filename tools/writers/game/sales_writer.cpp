@@ -48,17 +48,6 @@ bool parse_sale_line(SourceCursor& c, const SaleKind<SalesSource>& kind, std::ve
   return true;
 }
 
-bool parse_repeatable(SourceCursor& c, SalesSource& s) {
-  if (c.at_end()) return c.fail("repeatable line without a mission");
-  while (!c.at_end()) {
-    int32_t row = 0;
-    if (!c.integer("mission", 0, MISSION_ROW_COUNT - 1, &row)) return false;
-    if (s.repeatable[size_t(row)]) return c.fail("mission " + std::to_string(row) + " named repeatable twice");
-    s.repeatable[size_t(row)] = 1;
-  }
-  return true;
-}
-
 void write_table(std::string& out, const SaleKind<const SalesSource>& kind) {
   append_format(out, "\nconst uint8_t %s[%s][SALE_LOCATION_COUNT] = {\n", kind.table_name, kind.count_name);
   for (int32_t row = 0; row < kind.rows; ++row) {
@@ -85,12 +74,7 @@ std::optional<SalesSource> parse_sales_source(const std::string& text, std::stri
         known = true;
         parse_sale_line(c, kinds[k], seen[k]);
       }
-    if (!known) {
-      if (c.accept("repeatable"))
-        parse_repeatable(c, s);
-      else
-        c.fail("expected ships, devices, missiles, guns or repeatable");
-    }
+    if (!known) c.fail("expected ships, devices, missiles or guns");
     if (!c.ok()) {
       *error = c.error();
       return std::nullopt;
@@ -108,23 +92,16 @@ std::string format_sales_source(const SalesSource& s) {
         if (kind.at(row, l)) append_format(line, " %d", row);
       if (!line.empty()) append_format(out, "%s %d%s\n", kind.keyword, l, line.c_str());
     }
-  std::string missions;
-  for (int32_t row = 0; row < MISSION_ROW_COUNT; ++row)
-    if (s.repeatable[size_t(row)]) append_format(missions, " %d", row);
-  if (!missions.empty()) out += "repeatable" + missions + "\n";
   return out;
 }
 
 std::string write_sales_tables(const SalesSource& s) {
   std::string out =
-      "// The sale tables and the mission availability table, made by make_tables\n"
+      "// The sale tables, made by make_tables\n"
       "// from the sales source: edit the source, not this file.\n"
       "#include \"game/universe/sale_tables.h\"\n";
   for (const auto& kind : sale_kinds(s)) write_table(out, kind);
-  out += "\nconst uint8_t mission_availability_table[MISSION_ROW_COUNT] = {";
-  for (int32_t row = 0; row < MISSION_ROW_COUNT; ++row)
-    append_format(out, "%s%d", row % 20 ? ", " : (row ? ",\n    " : "\n    "), s.repeatable[size_t(row)]);
-  return out + "};\n";
+  return out;
 }
 
 }  // namespace ves::tools

@@ -1,4 +1,4 @@
-// Writes the sale and mission availability tables (game/universe/sale_tables.h)
+// Writes the sale tables (game/universe/sale_tables.h)
 // as a C++ file from their readable source, one record a line
 // (tools/common/table_source.h gives the words, comments and quoted texts):
 //
@@ -6,11 +6,11 @@
 //   devices L ITEM...        equipment items 0-21 on sale at L
 //   missiles L ITEM...       missile launchers 0-8 on sale at L
 //   guns L ITEM...           guns 0-6 on sale at L
-//   repeatable MISSION...    board missions (rows 0-99) offered again
 //
 // Locations are 0-35. Each kind has at most one line a location, and a line
-// names at least one value and none twice; a mission is named repeatable
-// once. A location without a line of a kind sells nothing of it.
+// names at least one value and none twice. A location without a line of a
+// kind sells nothing of it. (Which board missions may be offered again is
+// the flag of the mission offer table, board_table_writer.h.)
 #pragma once
 
 #include <array>
@@ -30,7 +30,6 @@ struct SalesSource {
   SaleTable<SALE_EQUIPMENT_COUNT> devices{};
   SaleTable<SALE_MISSILE_COUNT> missiles{};
   SaleTable<SALE_GUN_COUNT> guns{};
-  std::array<uint8_t, MISSION_ROW_COUNT> repeatable{};
 };
 
 // Empty, with "line N: reason" in *error, when the source is malformed.
