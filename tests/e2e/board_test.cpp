@@ -40,7 +40,12 @@ TEST(Board, AHoldIsRentedAWingmanHiredAndAMissionTakenFromTheBoard) {
        at(33800, "shot wingman_hired");
   // The first mission (posting 2, at (488, 60)); Accept.
   s += at(33900, "mouse move 340 -60") + click(34000) + at(38600, "shot mission_page") +
-       at(38700, "mouse move -340 60") + click(38800) + at(43500, "shot board_again") + at(43600, "close");
+       at(38700, "mouse move -340 60") + click(38800) + at(43500, "shot board_again");
+  // Leave (45, 27), the menu's Leave (320, 400); in the plaza P opens the pad
+  // and its status tab counts the mission taken with the save's.
+  s += at(43600, "mouse move -165 -153") + click(43700) + at(45400, "mouse move 275 373") + click(45500) +
+       at(51000, "key 25 down") + at(51050, "key 25 up") + at(53700, "mouse move 8 -260") + click(53800) +
+       at(54900, "shot pad_missions") + at(55000, "close");
   const Result r = run_program(Launch{install.dir(), s, {{"VESSARION_SEED", "1"}}, {}});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
@@ -50,12 +55,26 @@ TEST(Board, AHoldIsRentedAWingmanHiredAndAMissionTakenFromTheBoard) {
   // Mission 84 starts in slot 2, the first free board slot.
   EXPECT_NE(r.out.find("placeholder: run_mission_script 84 slot 2 keep 0"), std::string::npos) << r.out;
   for (const char* shot : {"board", "card_flight", "header", "hold_page", "hold_rented", "wingman_scrolled",
-                           "wingman_hired", "mission_page", "board_again"})
+                           "wingman_hired", "mission_page", "board_again", "pad_missions"})
     EXPECT_EQ(check_golden_picture(std::string("board_") + shot + ".png", r.shots / (std::string(shot) + ".png")), "")
         << shot;
 }
 
 }  // namespace
+
+// The saved game's own missions on the pad's status page, before the board
+// adds one: slot 0 loaded, P in its first scene, the status tab.
+TEST(Board, TheSavedGamesMissionsAreCountedOnThePad) {
+  Install install(true, false, true);
+  const std::string s = TO_BOARD.substr(0, TO_BOARD.find("4100 ")) + at(4500, "key 25 down") +
+                        at(4550, "key 25 up") + at(7200, "mouse move 8 -260") + click(7300) +
+                        at(8400, "shot pad_missions_before") + at(8500, "close");
+  const Result r = run_program(Launch{install.dir(), s, {{"VESSARION_SEED", "1"}}, {}});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(check_golden_picture("board_pad_missions_before.png", r.shots / "pad_missions_before.png"), "");
+}
 
 // The menu's records page at (320, 240), then the records: Worlds at
 // (500, 360), Companies at (340, 360) and Wanted at (340, 120); in each the
@@ -73,7 +92,14 @@ TEST(Board, TheRecordsListWhatTheStoryHasOpenedAndReadingMovesIt) {
   s += at(18600, "mouse move -190 -207") + click(18700) + at(19300, "shot records_company");
   s += at(19400, "mouse move 467 265") + click(19500) + at(21100, "mouse move -277 -298") + click(21200) +
        at(22700, "shot records_wanted") + at(22800, "mouse move -297 40") + click(22900) +
-       at(23500, "shot records_wanted_scrolled") + at(23600, "close");
+       at(23500, "shot records_wanted_scrolled");
+  // Leave (617, 418), Back on the records page (80, 240), Leave on the main
+  // page (320, 400); in the scene P opens the pad (the pointer at (320, 300))
+  // and its status tab (328, 40) shows the story text reading the Ambry Line
+  // chose.
+  s += at(23600, "mouse move 574 258") + click(23700) + at(25300, "mouse move -537 -178") + click(25400) +
+       at(26500, "mouse move 240 160") + click(26600) + at(31500, "key 25 down") + at(31550, "key 25 up") +
+       at(34200, "mouse move 8 -260") + click(34300) + at(35400, "shot pad_story") + at(35500, "close");
   const Result r = run_program(Launch{install.dir(), s, {{"VESSARION_SEED", "1"}}, {}});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
@@ -81,7 +107,7 @@ TEST(Board, TheRecordsListWhatTheStoryHasOpenedAndReadingMovesIt) {
   EXPECT_EQ(r.out.find("placeholder: records_screen"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
   for (const char* shot : {"records_worlds", "records_entry", "records_scrolled", "records_company", "records_wanted",
-                           "records_wanted_scrolled"})
+                           "records_wanted_scrolled", "pad_story"})
     EXPECT_EQ(check_golden_picture(std::string("board_") + shot + ".png", r.shots / (std::string(shot) + ".png")), "")
         << shot;
 }
