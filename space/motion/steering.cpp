@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "space/motion/motion.h"
-#include "space/world/object_geometry.h"
 #include "space/world/space_world.h"
 
 namespace {
@@ -14,9 +13,17 @@ KIT_VECTOR3 position_of(const SPACE_OBJECT& o) { return {o.m_pPosition[0], o.m_p
 
 bool is_zero(const KIT_VECTOR3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
-// The point an operation aims at: b's position, or the offset in b's axes.
+// The point an operation aims at: b's position, or the offset in b's axes
+// (mount_point_to_world's arithmetic, inline: every ship steers every
+// frame).
 KIT_VECTOR3 aim_point(const SPACE_WORLD* world, int32_t b, const KIT_VECTOR3& offset) {
-  return is_zero(offset) ? position_of(world->m_Objects[b]) : mount_point_to_world(world, b, offset);
+  const SPACE_OBJECT& o = world->m_Objects[b];
+  KIT_VECTOR3 p = position_of(o);
+  if (is_zero(offset)) return p;
+  KIT_VECTOR3 turned;
+  kit_matrix34_apply_vector(&turned, &offset, &o.m_pActor->m_Matrix);
+  kit_vector3_add(&p, &p, &turned);
+  return p;
 }
 
 // The point in the axes of the matrix: the low-precision (orthonormal)
@@ -120,7 +127,11 @@ void drift_toward(SPACE_WORLD* world, int32_t a, int32_t b, float gain, const KI
 }
 
 float lead_distance(SPACE_WORLD* world, int32_t a, int32_t b, float gain) {
-  return object_distance(world, a, b) / AIM_BOLT_SPEED * gain * world->m_Objects[b].m_Speed;
+  // object_distance's arithmetic, inline.
+  const KIT_VECTOR3 pa = position_of(world->m_Objects[a]), pb = position_of(world->m_Objects[b]);
+  KIT_VECTOR3 d;
+  kit_vector3_sub(&d, &pa, &pb);
+  return kit_vector3_length(&d) / AIM_BOLT_SPEED * gain * world->m_Objects[b].m_Speed;
 }
 
 void blend_orientation(SPACE_WORLD* world, int32_t a, int32_t b, float gain) {
