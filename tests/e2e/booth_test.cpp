@@ -28,23 +28,6 @@ const char* const LEAVE_TO_LEAVE_ENTRY = "mouse move 230 -60";  // (90, 460) to 
 const char* const TO_LEAVE_ENTRY = "mouse move 0 100";          // (320, 400)
 const char* const TO_LEAVE = "mouse move -230 160";             // (90, 460)
 
-// An input script built event by event.
-class Script {
- public:
-  Script& at(int ms, const std::string& event) {
-    m_Text += std::to_string(ms) + " " + event + "\n";
-    return *this;
-  }
-  // A move at ms and a left click 100 ms later.
-  Script& click(int ms, const std::string& move) {
-    return at(ms, move).at(ms + 100, "mouse down 0").at(ms + 150, "mouse up 0");
-  }
-  const std::string& text() const { return m_Text; }
-
- private:
-  std::string m_Text;
-};
-
 Result play(Install& install, const Script& script, const std::string& audio_out = "") {
   std::map<std::string, std::string> env = {{"VESSARION_SEED", "1"}};
   if (!audio_out.empty()) env["VESSARION_AUDIO_OUT"] = audio_out;

@@ -16,24 +16,6 @@ namespace {
 
 using namespace e2e;
 
-// An input script built event by event.
-class Script {
- public:
-  Script& at(int ms, const std::string& event) {
-    m_Text += std::to_string(ms) + " " + event + "\n";
-    return *this;
-  }
-  // A move at ms and a left click 100 ms later.
-  Script& click(int ms, const std::string& move) {
-    return at(ms, move).at(ms + 100, "mouse down 0").at(ms + 150, "mouse up 0");
-  }
-  Script& shot(int ms, const std::string& name) { return at(ms, "shot " + name); }
-  const std::string& text() const { return m_Text; }
-
- private:
-  std::string m_Text;
-};
-
 // The pad warps the pointer to (320, 300) when it opens; the moves below go
 // from tab to tab in that order.
 const char* const TO_STATUS = "mouse move 8 -260";       // (328, 40): pad (268, 17)

@@ -80,6 +80,24 @@ struct Result {
   bool has_shot(const std::string& name) const;
 };
 
+// An input script built event by event.
+class Script {
+ public:
+  Script& at(int ms, const std::string& event) {
+    m_Text += std::to_string(ms) + " " + event + "\n";
+    return *this;
+  }
+  // A move at ms and a left click 100 ms later.
+  Script& click(int ms, const std::string& move) {
+    return at(ms, move).at(ms + 100, "mouse down 0").at(ms + 150, "mouse up 0");
+  }
+  Script& shot(int ms, const std::string& name) { return at(ms, "shot " + name); }
+  const std::string& text() const { return m_Text; }
+
+ private:
+  std::string m_Text;
+};
+
 // Runs build/bin/vessarion with VESSARION_HEADLESS=1 (unless live), the script, a shots
 // directory, a lock directory and VESSARION_SEED=1 (unless the launch gives
 // a seed); every other VESSARION_ variable of the test's own environment is

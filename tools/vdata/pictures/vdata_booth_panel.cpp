@@ -21,6 +21,7 @@
 #include "game/state/game_state.h"
 #include "tools/common/png_image.h"
 #include "tools/vdata/data_names.h"
+#include "tools/vdata/pictures/screen_png.h"
 #include "tools/vdata/pictures/vdata_booth.h"
 
 namespace ves::vdata {
@@ -92,18 +93,6 @@ void mark_hotspots(const BOOTH_TERMINAL* booth) {
   }
 }
 
-bool write_screen(const std::string& path) {
-  tools::IndexedImage image;
-  image.width = SCREEN_WIDTH;
-  image.height = SCREEN_HEIGHT;
-  image.pixels.assign(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS);
-  tools::Palette6 palette{};
-  for (int i = 0; i < 256; ++i) get_palette_entry(i, palette.data() + 3 * i);
-  std::string error;
-  if (tools::write_png_indexed(path, image, palette, &error)) return true;
-  std::fprintf(stderr, "vdata booth: %s: %s\n", path.c_str(), error.c_str());
-  return false;
-}
 
 }  // namespace
 
@@ -145,7 +134,7 @@ int render_booth_panel(const BOOTH_RENDER& how) {
     player_state.m_Location = how.m_Location;
     draw_menu(booth.get(), page);
     if (how.m_Hotspots) mark_hotspots(booth.get());
-    const bool written = write_screen(out);
+    const bool written = write_screen_png(out, "booth");
     release_booth_assets(booth.get());
     return written ? 0 : 1;
   }
@@ -158,7 +147,7 @@ int render_booth_panel(const BOOTH_RENDER& how) {
   }
   open_booth_panel(booth.get(), booth->m_pSetA, booth->m_pSetB, v);
   if (how.m_Hotspots) mark_hotspots(booth.get());
-  const bool written = write_screen(out);
+  const bool written = write_screen_png(out, "booth");
 
   if (booth->m_pSetB != booth->m_pSetA) mem_free(booth->m_pSetB);
   mem_free(booth->m_pSetA);

@@ -18,6 +18,7 @@
 #include "game/flow/chunk_loads.h"
 #include "tools/common/png_image.h"
 #include "tools/vdata/data_names.h"
+#include "tools/vdata/pictures/screen_png.h"
 #include "tools/vdata/pictures/vdata_pad.h"
 #include "tools/writers/game/pad_writer.h"
 
@@ -44,18 +45,6 @@ OFFSET_TEXT_TABLE* load_game_texts(const std::string& path) {
   return texts;
 }
 
-bool write_screen(const std::string& path) {
-  tools::IndexedImage image;
-  image.width = SCREEN_WIDTH;
-  image.height = SCREEN_HEIGHT;
-  image.pixels.assign(FRAME_BUFFER, FRAME_BUFFER + FRAME_PIXELS);
-  tools::Palette6 palette{};
-  for (int i = 0; i < 256; ++i) get_palette_entry(i, palette.data() + 3 * i);
-  std::string error;
-  if (tools::write_png_indexed(path, image, palette, &error)) return true;
-  std::fprintf(stderr, "vdata pad: %s: %s\n", path.c_str(), error.c_str());
-  return false;
-}
 
 void draw_lists(const PAD* pad, const tools::Bytes& bytes, const OFFSET_TEXT_TABLE* texts) {
   std::string why;
@@ -113,7 +102,7 @@ int render_pad_page(const PAD_RENDER& how) {
   tools::Bytes bytes(size_t(std::max(pad->m_File.m_ChunkSize, 0)));
   if (!bytes.empty()) pad->m_File.iff_read(bytes.data(), int32_t(bytes.size()));
   draw_lists(pad.get(), bytes, texts);
-  const bool written = write_screen(out);
+  const bool written = write_screen_png(out, "pad");
 
   pad_free_form_shapes(pad.get());
   pad_free_fonts(pad.get());

@@ -8,27 +8,6 @@ namespace ves::tools {
 
 namespace {
 
-std::string trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
-std::vector<std::string> split_words(const std::string& s) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while ((at = s.find_first_not_of(" \t", at)) != std::string::npos) {
-    const size_t end = s.find_first_of(" \t", at);
-    out.push_back(s.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
-bool four_characters(const std::string& id) {
-  return id.size() == 4 && std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7F; });
-}
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -45,7 +24,7 @@ struct PARSER {
 
   // A FORM, chunk or END line; the reason when it is refused.
   std::string take(const std::string& text, int number) {
-    const std::vector<std::string> w = split_words(source_without_comment(text));
+    const std::vector<std::string> w = source_words(source_without_comment(text));
     if (w.empty()) return "";
     if (w[0] == "END") {
       if (w.size() != 1 || open.empty()) return open.empty() ? "END without a FORM" : "expected END alone";
@@ -57,13 +36,13 @@ struct PARSER {
     if (w[0] == "FORM") return take_form(w, std::move(node));
     if (open.empty()) return "a chunk outside every FORM";
     SOURCE_SHAPE shape{};
-    if (w.size() < 2 || !four_characters(w[0]) || !kinds(w[1], &shape))
+    if (w.size() < 2 || !valid_chunk_id(w[0]) || !kinds(w[1], &shape))
       return "expected ID KIND, the ID of four characters";
     node.id = w[0];
     node.kind = w[1];
     if (shape == SOURCE_SHAPE::LITERAL) {
       std::string rest, why;
-      const std::string after = trim(text.substr(text.find(w[1], w[0].size()) + w[1].size()));
+      const std::string after = source_trim(text.substr(text.find(w[1], w[0].size()) + w[1].size()));
       auto literal = parse_quoted_literal(after, &rest, &why);
       if (!literal) return why;
       if (!source_without_comment(rest).empty()) return "text after the literal";
@@ -80,7 +59,7 @@ struct PARSER {
   }
 
   std::string take_form(const std::vector<std::string>& w, SOURCE_NODE node) {
-    if (w.size() != 2 || !four_characters(w[1])) return "expected FORM TYPE, the type of four characters";
+    if (w.size() != 2 || !valid_chunk_id(w[1])) return "expected FORM TYPE, the type of four characters";
     if (open.empty() && top) return "a second top FORM";
     node.form = true;
     node.id = w[1];
@@ -97,7 +76,28 @@ struct PARSER {
 
 }  // namespace
 
-std::string source_without_comment(const std::string& line) { return trim(line.substr(0, line.find('#'))); }
+std::string source_trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+std::vector<std::string> source_words(const std::string& s) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while ((at = s.find_first_not_of(" \t", at)) != std::string::npos) {
+    const size_t end = s.find_first_of(" \t", at);
+    out.push_back(s.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+bool valid_chunk_id(const std::string& id) {
+  return id.size() == 4 && std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+std::string source_without_comment(const std::string& line) { return source_trim(line.substr(0, line.find('#'))); }
 
 std::optional<SOURCE_NODE> parse_chunk_source(const std::string& source, const SourceKinds& kinds,
                                               std::string* error) {
@@ -111,10 +111,10 @@ std::optional<SOURCE_NODE> parse_chunk_source(const std::string& source, const S
     ++number;
     size_t end = source.find('\n', at);
     if (end == std::string::npos) end = source.size();
-    const std::string text = trim(source.substr(at, end - at));
+    const std::string text = source_trim(source.substr(at, end - at));
     at = end + 1;
     if (text.empty() || text[0] == '#' || text == "\r") continue;
-    const std::string line = text.back() == '\r' ? trim(text.substr(0, text.size() - 1)) : text;
+    const std::string line = text.back() == '\r' ? source_trim(text.substr(0, text.size() - 1)) : text;
     if (p.block) {
       if (source_without_comment(line) == "END")
         p.block = nullptr;
@@ -132,14 +132,14 @@ std::optional<SOURCE_NODE> parse_chunk_source(const std::string& source, const S
 }
 
 std::optional<std::vector<int32_t>> parse_field_line(const std::string& line, const std::vector<std::string>& names,
-                                                     std::string* why) {
+                                                     const std::string& what, std::string* why) {
   std::vector<int32_t> values(names.size());
   std::vector<bool> given(names.size());
-  for (const std::string& w : split_words(source_without_comment(line))) {
+  for (const std::string& w : source_words(source_without_comment(line))) {
     const size_t eq = w.find('=');
     const auto it = std::find(names.begin(), names.end(), w.substr(0, eq));
     if (eq == std::string::npos || it == names.end()) {
-      *why = "expected NAME=VALUE with a field of the record: " + w;
+      *why = "expected NAME=VALUE with a field of " + what + ": " + w;
       return std::nullopt;
     }
     const size_t f = size_t(it - names.begin());

@@ -55,9 +55,10 @@ std::optional<SOURCE_NODE> parse_chunk_source(const std::string& source, const S
                                               std::string* error);
 
 // A record line's values in the order of names; empty with the reason in
-// *why when a field is unknown, given twice, missing or no 32-bit number.
+// *why when a field is unknown (what names the record's kind), given twice,
+// missing or no 32-bit number.
 std::optional<std::vector<int32_t>> parse_field_line(const std::string& line, const std::vector<std::string>& names,
-                                                     std::string* why);
+                                                     const std::string& what, std::string* why);
 // The line of a record's values.
 std::string field_line(const std::vector<std::string>& names, const std::vector<int32_t>& values);
 
@@ -68,5 +69,10 @@ std::string quoted_literal(const Bytes& bytes);
 
 // The line without a trailing # comment, trimmed.
 std::string source_without_comment(const std::string& line);
+// The line trimmed of blanks, and its blank-separated words.
+std::string source_trim(const std::string& s);
+std::vector<std::string> source_words(const std::string& s);
+// Four printable characters: a chunk ID or FORM type.
+bool valid_chunk_id(const std::string& id);
 
 }  // namespace ves::tools

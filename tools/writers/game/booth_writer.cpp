@@ -14,6 +14,7 @@
 #include "game/state/record_fields.h"
 #include "tools/common/shape_set_memory.h"
 #include "tools/writers/packing/huffman_writer.h"
+#include "tools/writers/containers/chunk_source.h"
 #include "tools/writers/containers/iff_writer.h"
 #include "tools/writers/packing/lz_pack.h"
 #include "tools/writers/game/text_table_writer.h"
@@ -65,100 +66,11 @@ void put_record(BOOTH_CHUNK_KIND kind, const BoothRecord& r, uint8_t* out) {
   }
 }
 
-std::string trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
-std::string without_comment(const std::string& s) { return trim(s.substr(0, s.find('#'))); }
-
-std::vector<std::string> words(const std::string& s) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while ((at = s.find_first_not_of(" \t", at)) != std::string::npos) {
-    const size_t end = s.find_first_of(" \t", at);
-    out.push_back(s.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
-bool valid_id(const std::string& id) {
-  return id.size() == 4 && std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 0x7F; });
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A quoted literal at the start of s; what follows it in *rest.
-std::optional<Bytes> parse_literal(const std::string& s, std::string* rest, std::string* why) {
-  if (s.empty() || s[0] != '"') {
-    *why = "expected a quoted literal";
-    return std::nullopt;
-  }
-  Bytes out;
-  for (size_t i = 1; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') {
-      *rest = s.substr(i + 1);
-      return out;
-    }
-    if (c != '\\') {
-      out.push_back(uint8_t(c));
-      continue;
-    }
-    const char e = i + 1 < s.size() ? s[i + 1] : 0;
-    if (e == '\\' || e == '"' || e == 'n') {
-      out.push_back(uint8_t(e == 'n' ? '\n' : e));
-      ++i;
-    } else if (e == 'x' && i + 3 < s.size() && hex_value(s[i + 2]) >= 0 && hex_value(s[i + 3]) >= 0) {
-      out.push_back(uint8_t(hex_value(s[i + 2]) * 16 + hex_value(s[i + 3])));
-      i += 3;
-    } else {
-      *why = "unknown escape in a literal";
-      return std::nullopt;
-    }
-  }
-  *why = "no closing quote";
-  return std::nullopt;
-}
-
 std::optional<BoothRecord> parse_record(BOOTH_CHUNK_KIND kind, const std::string& line, std::string* why) {
-  const std::vector<std::string>& names = booth_record_fields(kind);
+  const auto values = parse_field_line(line, booth_record_fields(kind), booth_kind_word(kind), why);
+  if (!values) return std::nullopt;
   BoothRecord r{};
-  std::vector<bool> given(names.size());
-  for (const std::string& w : words(line)) {
-    const size_t eq = w.find('=');
-    const auto it = std::find(names.begin(), names.end(), w.substr(0, eq));
-    if (eq == std::string::npos || it == names.end()) {
-      *why = "expected NAME=VALUE with a field of " + std::string(booth_kind_word(kind)) + ": " + w;
-      return std::nullopt;
-    }
-    const size_t f = size_t(it - names.begin());
-    if (given[f]) {
-      *why = "field " + names[f] + " given twice";
-      return std::nullopt;
-    }
-    const std::string value = w.substr(eq + 1);
-    char* end = nullptr;
-    const long long v = std::strtoll(value.c_str(), &end, 10);
-    if (value.empty() || *end || v < INT32_MIN || v > INT32_MAX) {
-      *why = "field " + names[f] + " is no 32-bit number";
-      return std::nullopt;
-    }
-    r[f] = int32_t(v);
-    given[f] = true;
-  }
-  for (size_t f = 0; f < names.size(); ++f)
-    if (!given[f]) {
-      *why = "field " + names[f] + " missing";
-      return std::nullopt;
-    }
+  std::copy(values->begin(), values->end(), r.begin());
   return r;
 }
 
@@ -390,10 +302,10 @@ std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::str
     std::string line = source.substr(at, end - at);
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string text = trim(line);
+    const std::string text = source_trim(line);
     if (text.empty() || text[0] == '#') continue;
     if (block) {
-      if (without_comment(text) == "END") {
+      if (source_without_comment(text) == "END") {
         block = nullptr;
         continue;
       }
@@ -410,13 +322,13 @@ std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::str
         given[n] = true;
         block->texts[n] = one->back();
       } else {
-        const auto record = parse_record(block->kind, without_comment(text), &why);
+        const auto record = parse_record(block->kind, source_without_comment(text), &why);
         if (!record) return fail(why);
         block->records.push_back(*record);
       }
       continue;
     }
-    const std::vector<std::string> w = words(without_comment(text));
+    const std::vector<std::string> w = source_words(source_without_comment(text));
     if (w.empty()) continue;
     if (w[0] == "END") {
       if (w.size() != 1 || open.empty()) return fail(open.empty() ? "END without a FORM" : "expected END alone");
@@ -426,7 +338,7 @@ std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::str
     BOOTH_NODE node;
     node.line = number;
     if (w[0] == "FORM") {
-      if (w.size() != 2 || !valid_id(w[1])) return fail("expected FORM TYPE, the type of four characters");
+      if (w.size() != 2 || !valid_chunk_id(w[1])) return fail("expected FORM TYPE, the type of four characters");
       if (open.empty() && top) return fail("a second top FORM");
       node.form = true;
       node.id = w[1];
@@ -440,15 +352,15 @@ std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::str
       continue;
     }
     if (open.empty()) return fail("a chunk outside every FORM");
-    if (w.size() < 2 || !valid_id(w[0]) || !booth_kind_of_word(w[1], &node.kind))
+    if (w.size() < 2 || !valid_chunk_id(w[0]) || !booth_kind_of_word(w[1], &node.kind))
       return fail("expected ID KIND, the ID of four characters");
     node.id = w[0];
     if (node.kind == BOOTH_CHUNK_KIND::DATA) {
       std::string rest, why;
-      const std::string after = trim(text.substr(text.find(w[1], w[0].size()) + w[1].size()));
-      auto literal = parse_literal(after, &rest, &why);
+      const std::string after = source_trim(text.substr(text.find(w[1], w[0].size()) + w[1].size()));
+      auto literal = parse_quoted_literal(after, &rest, &why);
       if (!literal) return fail(why);
-      if (!without_comment(rest).empty()) return fail("text after the literal");
+      if (!source_without_comment(rest).empty()) return fail("text after the literal");
       node.data = std::move(*literal);
     } else if (is_asset(node.kind)) {
       if (w.size() != 3) return fail(std::string("expected ID ") + w[1] + " NAME");
@@ -509,23 +421,6 @@ std::string booth_text_line(uint32_t n, const std::string& text) {
   return out;
 }
 
-std::string booth_data_literal(const Bytes& bytes) {
-  std::string out = "\"";
-  for (uint8_t b : bytes) {
-    if (b == '"' || b == '\\') {
-      out += '\\';
-      out += char(b);
-    } else if (b == '\n') {
-      out += "\\n";
-    } else if (b < 0x20 || b >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    } else {
-      out += char(b);
-    }
-  }
-  return out + "\"";
-}
+std::string booth_data_literal(const Bytes& bytes) { return quoted_literal(bytes); }
 
 }  // namespace ves::tools

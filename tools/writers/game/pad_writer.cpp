@@ -73,7 +73,7 @@ std::optional<Bytes> record_chunk(PAD_CHUNK_KIND kind, const SOURCE_NODE& n, std
       continue;
     }
     std::string why;
-    const auto values = parse_field_line(l.text, pad_record_fields(kind), &why);
+    const auto values = parse_field_line(l.text, pad_record_fields(kind), pad_kind_word(kind), &why);
     if (!values) return refuse(error, "line " + std::to_string(l.line) + ": " + why);
     if ((*values)[0] == PAD_LIST_END)
       return refuse(error, "line " + std::to_string(l.line) + ": text -1 ends a list and is written for it");
