@@ -21,9 +21,7 @@ namespace {
 
 constexpr int32_t SCAN_TAB = 15;
 constexpr uint8_t METHOD_BUTTON_CODES = 0x08;
-constexpr uint8_t METHOD_BITS = 3, METHOD_MOUSE = 0;
-constexpr uint8_t JOY_BUTTON_2 = 0x02, JOY_BUTTON_4 = 0x08, JOY_CODE_4 = 8;
-constexpr int32_t SHORT_PRESS_FRAMES = 5;
+constexpr uint8_t JOY_BUTTON_4 = 0x08, JOY_CODE_4 = 8;
 constexpr float SIGHT_WINDOW = 0.2f;
 
 constexpr int32_t DISABLER_FULL = 6000, DISABLER_SHOWN_TICKS = 100;

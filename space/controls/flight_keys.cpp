@@ -102,24 +102,17 @@ ROW_RESULT next_item(SPACE_WORLD* world) {
   else if (world->m_PanelMode == PANEL_COUNTERMEASURES) open_countermeasure_panel(world);
   return ACTED;
 }
-ROW_RESULT gun_panel(SPACE_WORLD* world) {
-  open_gun_panel(world);
-  switch_panel(world, PANEL_GUNS, SLIDE_GUNS);
-  return ACTED;
-}
-ROW_RESULT missile_panel(SPACE_WORLD* world) {
-  open_missile_panel(world);
-  switch_panel(world, PANEL_MISSILES, SLIDE_MISSILES);
+// G, M and B: the panel's slide opened (or its next item), then shown or
+// hidden.
+template <void (*OPEN)(SPACE_WORLD*), uint8_t MODE, int32_t SLIDE>
+ROW_RESULT weapon_panel(SPACE_WORLD* world) {
+  OPEN(world);
+  switch_panel(world, MODE, SLIDE);
   return ACTED;
 }
 ROW_RESULT disabler(SPACE_WORLD* world) {
   use_disabler(world, key_pressed(SCAN_B, KEY_ALT, HELD));
   return IDLE;
-}
-ROW_RESULT countermeasure_panel(SPACE_WORLD* world) {
-  open_countermeasure_panel(world);
-  switch_panel(world, PANEL_COUNTERMEASURES, SLIDE_COUNTERMEASURES);
-  return ACTED;
 }
 ROW_RESULT missiles(SPACE_WORLD* world) {
   fire_missiles(world);
@@ -307,10 +300,11 @@ constexpr KEY_ROW KEY_ROWS[] = {
     {SCAN_O, 0, KEY_ALT, HELD, GUARD_ALT_O, true, run_screen<options_screen>},
     {SCAN_N, 0, PLAIN, HELD, GUARD_N, true, switch_item},
     {SCAN_H, 0, PLAIN, HELD, GUARD_H, true, next_item},
-    {SCAN_G, 0, PLAIN, PRESSED, GUARD_NONE, true, gun_panel},
-    {SCAN_M, 0, PLAIN, PRESSED, GUARD_NONE, true, missile_panel},
+    {SCAN_G, 0, PLAIN, PRESSED, GUARD_NONE, true, weapon_panel<open_gun_panel, PANEL_GUNS, SLIDE_GUNS>},
+    {SCAN_M, 0, PLAIN, PRESSED, GUARD_NONE, true, weapon_panel<open_missile_panel, PANEL_MISSILES, SLIDE_MISSILES>},
     {0, 0, KEY_ALT, HELD, GUARD_NONE, false, disabler},
-    {SCAN_B, 0, PLAIN, HELD, GUARD_B, true, countermeasure_panel},
+    {SCAN_B, 0, PLAIN, HELD, GUARD_B, true,
+     weapon_panel<open_countermeasure_panel, PANEL_COUNTERMEASURES, SLIDE_COUNTERMEASURES>},
     {SCAN_ENTER, 0, PLAIN, PRESSED, GUARD_NONE, true, missiles},
     {SCAN_E, 0, PLAIN, PRESSED, GUARD_NONE, true, radar_range},
     {0, 0, PLAIN, HELD, GUARD_NONE, false, afterburner},

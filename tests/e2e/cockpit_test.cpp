@@ -46,7 +46,8 @@ TEST(Cockpit, ThePanelsGaugesAndRadarFollowTheKeys) {
       hold(10500, KEY_D) + at(11200, "shot damage") +
       hold(11500, KEY_E) + hold(11700, KEY_E) + with_alt(11900, KEY_R) + at(12200, "shot radar") +
       hold(12400, KEY_MINUS, 400) + at(12900, "shot throttle") +
-      at(13000, "key 15 down") + at(13400, "shot afterburner") + at(13500, "key 15 up") +
+      at(13000, "key " + std::to_string(KEY_TAB) + " down") + at(13400, "shot afterburner") +
+      at(13500, "key " + std::to_string(KEY_TAB) + " up") +
       hold(13700, KEY_S) + at(14400, "shot target") +
       hold(14600, KEY_F3) + at(14800, "shot view") + hold(14900, KEY_F1) +
       with_alt(15200, KEY_X) + at(15500, "shot prompt") + hold(15700, KEY_N) + at(16000, "shot resumed") +

@@ -114,12 +114,15 @@ TEST_F(FlightKeysTest, AltXHeldRaisesThePromptOnceAndAgainWhenItsGuardRunsOut) {
 TEST_F(FlightKeysTest, BackspaceHeldDropsOneCountermeasureAndBlocksTheKeysBelow) {
   world->m_CountermeasuresLoaded = 3;
   ship_mounts.m_Lists[MOUNT_EQUIPMENT][0] = {17, 3};
+  // A drop is the release's call (named in the log while the weapons are
+  // placeholders) or a countermeasure gone from the total.
+  auto drops = [&] { return calls("release_countermeasure") + (3 - world->m_CountermeasuresLoaded); };
   frames(repeat({{14, true}, {32, true}, {18, true}}, {{14, false}, {32, false}}, 30));
-  EXPECT_EQ(calls("release_countermeasure"), 1);
+  EXPECT_EQ(drops(), 1);
   EXPECT_EQ(world->m_Slides[SLIDE_DAMAGE].m_Active, 0) << "D below it did nothing";
   EXPECT_EQ(world->m_RadarStep, 0) << "nor E";
   frames({{}, {{14, true}}});
-  EXPECT_EQ(calls("release_countermeasure"), 2) << "a new press drops again";
+  EXPECT_EQ(drops(), 2) << "a new press drops again";
 }
 
 TEST_F(FlightKeysTest, PanelKeysSwitchTheWeaponPanels) {
@@ -206,8 +209,9 @@ TEST_F(FlightKeysTest, NumberKeysStoreWithShiftAndRecall) {
 TEST_F(FlightKeysTest, ABombBlastsEveryShipWithinReachAndASecondAltSWaits) {
   world->m_Bombs = 1;
   ship_mounts.m_Lists[MOUNT_EQUIPMENT][3] = {BOMB_KIND, 1};
-  place(OTHER, 100, {0, 0, -100});
-  place(OTHER + 1, 100, {0, 0, -600});
+  // A station takes no damage, so that it stays to be looked at.
+  place(OTHER, 10, {0, 0, -100});
+  place(OTHER + 1, 10, {0, 0, -600});
   world->m_FrameTime = 60;
   frames({{{ALT, true}, {31, true}}});
   EXPECT_EQ(flight_key_state.m_BombCountdown, 440);
@@ -215,12 +219,12 @@ TEST_F(FlightKeysTest, ABombBlastsEveryShipWithinReachAndASecondAltSWaits) {
   EXPECT_EQ(world->m_Slides[SLIDE_BOMB_ACTIVE].m_Active, 1);
   frames({{{ALT, true}, {31, true}}});
   EXPECT_EQ(flight_key_state.m_BombCountdown, 380) << "a second Alt+S does not start again";
-  EXPECT_EQ(calls("apply_damage 40 11200 -1"), 1);
-  EXPECT_EQ(calls("apply_damage 41"), 0) << "beyond 500";
+  EXPECT_EQ(object(OTHER).m_Anger, 11200) << "the blast's damage at 100";
+  EXPECT_EQ(object(OTHER + 1).m_Anger, 0) << "beyond 500";
   EXPECT_EQ(object(OTHER).m_Aggressor, PLAYER);
   EXPECT_EQ(world->m_Bombs, -1) << "the last bomb blasted once";
   frames(repeat({}, {}, 8));
-  EXPECT_EQ(calls("apply_damage 40"), 1);
+  EXPECT_EQ(object(OTHER).m_Anger, 11200) << "one blast";
   EXPECT_EQ(flight_key_state.m_BombCountdown, 0);
   EXPECT_EQ(world->m_Slides[SLIDE_BOMB_ACTIVE].m_Active, 0);
 }
