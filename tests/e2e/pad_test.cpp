@@ -111,4 +111,31 @@ TEST(Pad, WithoutAnimatedTransitionsItIsShownAtOnce) {
   EXPECT_EQ(check_first_scene_reloaded(r.shots / "scene.png"), "");
 }
 
+// The demo's game under way (slot 0: a damaged ship with its items fitted,
+// a rented hold with goods), loaded from the title, in the bar: the status,
+// ship and cargo pages with its values, then the sale of the hold, which the
+// cargo page and the status page's worth then show.
+TEST(Pad, ASavedGamesShipHoldAndSale) {
+  Install install(true, false, true);
+  Script s;
+  s.at(2100, "mouse move -47 -27")  // the title's slot 0, loaded by a second click
+      .at(2200, "mouse down 0").at(2250, "mouse up 0")
+      .at(2400, "mouse down 0").at(2450, "mouse up 0")
+      .at(4200, "key 25 down").at(4250, "key 25 up")
+      .click(6500, TO_STATUS)
+      .shot(7400, "status")
+      .click(7500, TO_SHIP)
+      .shot(8800, "ship")
+      .click(8900, TO_CARGO)
+      .shot(10200, "cargo")
+      .click(10300, "mouse move -450 137")  // (125, 350): the sell button
+      .shot(11600, "sold")
+      .click(11700, "mouse move 203 -310")  // the status tab again
+      .shot(12600, "worth")
+      .at(12700, "close");
+  const Result r = play(install, s);
+  expect_clean_run(r);
+  expect_goldens(r, "pad_saved_", {"status", "ship", "cargo", "sold", "worth"});
+}
+
 }  // namespace
