@@ -261,4 +261,60 @@ TEST_F(FlightKeysTest, ThrottleKeysStayWithinTheTypesSpeed) {
   EXPECT_EQ(player().m_WantedSpeed, 0.0f);
 }
 
+TEST_F(FlightKeysTest, XMatchesTheTargetsSpeedUpToTheTypesMaximum) {
+  const float max = object_type_table[TYPE_FIRST_PLAYER_SHIP].m_MaxSpeed;
+  struct CASE {
+    int32_t target;
+    float speed, throttle;
+  };
+  const CASE cases[] = {{OTHER, 0.25f, 0.25f}, {OTHER, max + 1.0f, max}, {-1, 0.25f, 0.5f}};
+  for (const CASE& c : cases) {
+    fresh();
+    place(OTHER, 100, {0, 0, -50}).m_Speed = c.speed;
+    player().m_Target = int16_t(c.target);
+    frames({{{SCAN_X, true}}});
+    EXPECT_EQ(player().m_WantedSpeed, c.throttle) << c.target << " " << c.speed;
+  }
+}
+
+// The shield makes the ship safe until 1500 ticks of charge have come back.
+TEST_F(FlightKeysTest, AltWRaisesTheShieldForItsCharge) {
+  world->m_ShieldDevices = -1;
+  world->m_ShieldCharge = 30000;
+  frames({{{ALT, true}, {17, true}}});
+  EXPECT_EQ(world->m_fVulnerable, 1) << "no shield device";
+  world->m_ShieldDevices = 0;
+  world->m_FrameTime = 500;
+  frames({{{ALT, true}, {17, true}}});
+  EXPECT_EQ(world->m_fVulnerable, 0);
+  EXPECT_EQ(world->m_Slides[SLIDE_SHIELD_ACTIVE].m_Active, 1);
+  EXPECT_EQ(world->m_ShieldCharge, 500);
+  frames(repeat({}, {}, 3));
+  EXPECT_EQ(world->m_fVulnerable, 1) << "over 1500 ticks";
+  EXPECT_EQ(world->m_Slides[SLIDE_SHIELD_ACTIVE].m_Active, 0);
+}
+
+// A target carrying item 14 resists; one whose flags have bit 5 never
+// does. Either way the charge is spent.
+TEST_F(FlightKeysTest, AltBDisablesTheTargetUnlessItResists) {
+  struct CASE {
+    bool resists;
+    int16_t strategy;
+  };
+  for (const CASE& c : {CASE{true, 52}, CASE{false, 116}}) {
+    fresh();
+    SPACE_OBJECT& t = place(OTHER, 100, {0, 0, -50});
+    t.m_Strat = 52;
+    if (c.resists) t.m_Mounts[2] = {14, 1};
+    else t.m_Flags = int16_t(t.m_Flags | OBJECT_DEBRIS);
+    player().m_Target = OTHER;
+    world->m_DisablerLevel = 1;
+    world->m_DisablerCharge = 6000;
+    frames({{{ALT, true}, {48, true}}});
+    EXPECT_EQ(object(OTHER).m_Strat, c.strategy) << c.resists;
+    EXPECT_EQ(world->m_DisablerCharge, 2) << "spent, and a frame's time back";
+    EXPECT_EQ(world->m_Slides[SLIDE_DISABLER_SHOWN].m_Active, 1);
+  }
+}
+
 }  // namespace
