@@ -284,101 +284,67 @@ const std::vector<std::string>& booth_record_fields(BOOTH_CHUNK_KIND kind) {
   return it == fields.end() ? none : it->second;
 }
 
-std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::string* error) {
-  std::optional<BOOTH_NODE> top;
-  std::vector<BOOTH_NODE*> open;  // the FORMs entered
-  BOOTH_NODE* block = nullptr;     // the chunk whose block lines come
-  std::vector<bool> given;         // its text numbers given so far
-  int number = 0;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(number) + ": " + why;
-    return std::nullopt;
-  };
-  size_t at = 0;
-  while (at < source.size()) {
-    ++number;
-    size_t end = source.find('\n', at);
-    if (end == std::string::npos) end = source.size();
-    std::string line = source.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string text = source_trim(line);
-    if (text.empty() || text[0] == '#') continue;
-    if (block) {
-      if (source_without_comment(text) == "END") {
-        block = nullptr;
-        continue;
+namespace {
+
+// A node of the shared source form as the booth's: a block's lines read as
+// texts or records of its kind. The reason, with its line, when one is bad.
+std::string booth_node(const SOURCE_NODE& in, BOOTH_NODE* out) {
+  out->form = in.form;
+  out->id = in.id;
+  out->line = in.line;
+  out->name = in.name;
+  out->data = in.data;
+  if (!in.form) booth_kind_of_word(in.kind, &out->kind);
+  std::vector<bool> given;  // the text numbers given so far
+  for (const SOURCE_LINE& l : in.lines) {
+    const std::string at = "line " + std::to_string(l.line) + ": ";
+    std::string why;
+    if (is_text_block(out->kind)) {
+      const auto one = parse_text_source(l.text, &why);
+      if (!one) return at + why.substr(why.find(": ") + 2);
+      const size_t n = one->size() - 1;
+      if (n >= out->texts.size()) {
+        out->texts.resize(n + 1);
+        given.resize(n + 1);
       }
-      std::string why;
-      if (is_text_block(block->kind)) {
-        const auto one = parse_text_source(text, &why);
-        if (!one) return fail(why.substr(why.find(": ") + 2));
-        const size_t n = one->size() - 1;
-        if (n >= block->texts.size()) {
-          block->texts.resize(n + 1);
-          given.resize(n + 1);
-        }
-        if (given[n]) return fail("text " + std::to_string(n) + " given twice");
-        given[n] = true;
-        block->texts[n] = one->back();
-      } else {
-        const auto record = parse_record(block->kind, source_without_comment(text), &why);
-        if (!record) return fail(why);
-        block->records.push_back(*record);
-      }
-      continue;
-    }
-    const std::vector<std::string> w = source_words(source_without_comment(text));
-    if (w.empty()) continue;
-    if (w[0] == "END") {
-      if (w.size() != 1 || open.empty()) return fail(open.empty() ? "END without a FORM" : "expected END alone");
-      open.pop_back();
-      continue;
-    }
-    BOOTH_NODE node;
-    node.line = number;
-    if (w[0] == "FORM") {
-      if (w.size() != 2 || !valid_chunk_id(w[1])) return fail("expected FORM TYPE, the type of four characters");
-      if (open.empty() && top) return fail("a second top FORM");
-      node.form = true;
-      node.id = w[1];
-      if (open.empty()) {
-        top = std::move(node);
-        open.push_back(&*top);
-      } else {
-        open.back()->children.push_back(std::move(node));
-        open.push_back(&open.back()->children.back());
-      }
-      continue;
-    }
-    if (open.empty()) return fail("a chunk outside every FORM");
-    if (w.size() < 2 || !valid_chunk_id(w[0]) || !booth_kind_of_word(w[1], &node.kind))
-      return fail("expected ID KIND, the ID of four characters");
-    node.id = w[0];
-    if (node.kind == BOOTH_CHUNK_KIND::DATA) {
-      std::string rest, why;
-      const std::string after = source_trim(text.substr(text.find(w[1], w[0].size()) + w[1].size()));
-      auto literal = parse_quoted_literal(after, &rest, &why);
-      if (!literal) return fail(why);
-      if (!source_without_comment(rest).empty()) return fail("text after the literal");
-      node.data = std::move(*literal);
-    } else if (is_asset(node.kind)) {
-      if (w.size() != 3) return fail(std::string("expected ID ") + w[1] + " NAME");
-      node.name = w[2];
-    } else if (w.size() != 2) {
-      return fail(std::string("expected ID ") + w[1] + " alone, its lines following");
-    }
-    const bool has_block = !is_asset(node.kind) && node.kind != BOOTH_CHUNK_KIND::DATA;
-    open.back()->children.push_back(std::move(node));
-    if (has_block) {
-      block = &open.back()->children.back();
-      given.clear();
+      if (given[n]) return at + "text " + std::to_string(n) + " given twice";
+      given[n] = true;
+      out->texts[n] = one->back();
+    } else {
+      const auto record = parse_record(out->kind, l.text, &why);
+      if (!record) return at + why;
+      out->records.push_back(*record);
     }
   }
-  if (block) return fail("chunk " + block->id + " has no END");
-  if (!open.empty()) return fail("FORM " + open.back()->id + " has no END");
-  if (!top) return fail("no FORM");
-  return top;
+  for (const SOURCE_NODE& child : in.children) {
+    const std::string why = booth_node(child, &out->children.emplace_back());
+    if (!why.empty()) return why;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<BOOTH_NODE> parse_booth_source(const std::string& source, std::string* error) {
+  const auto top = parse_chunk_source(
+      source,
+      [](const std::string& word, SOURCE_SHAPE* shape) {
+        BOOTH_CHUNK_KIND kind{};
+        if (!booth_kind_of_word(word, &kind)) return false;
+        *shape = kind == BOOTH_CHUNK_KIND::DATA ? SOURCE_SHAPE::LITERAL
+                 : is_asset(kind)               ? SOURCE_SHAPE::ASSET
+                                                : SOURCE_SHAPE::BLOCK;
+        return true;
+      },
+      error);
+  if (!top) return std::nullopt;
+  BOOTH_NODE out;
+  const std::string why = booth_node(*top, &out);
+  if (!why.empty()) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
+  return out;
 }
 
 std::optional<Bytes> write_booth_iff(const BOOTH_NODE& top, const BoothAssetResolver& assets, std::string* error) {
