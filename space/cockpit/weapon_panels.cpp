@@ -8,7 +8,6 @@
 #include "space/cockpit/cockpit.h"
 #include "space/cockpit/targeting.h"
 #include "space/combat/weapons.h"
-#include "space/controls/combat_calls.h"
 #include "space/resources/space_resources.h"
 #include "space/speech/pilots.h"
 #include "space/world/space_world.h"

@@ -11,7 +11,7 @@
 #include "space/ai/strategies.h"
 #include "space/backdrop/camera_views.h"
 #include "space/cockpit/cockpit.h"
-#include "space/controls/combat_calls.h"
+#include "space/combat/collisions.h"
 #include "space/controls/flight_keys.h"
 #include "space/motion/motion.h"
 #include "space/world/object_geometry.h"

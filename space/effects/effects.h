@@ -4,7 +4,19 @@
 
 #include <cstdint>
 
+#include "platform/render3d/kit_math.h"
+
+struct KIT_MODEL;
 struct SPACE_WORLD;
+
+// The effect kind of a bolt's hit on an object.
+constexpr int32_t EFFECT_HIT = 16;
+
+// A model on the object at the point, turned by the matrix (both in the
+// object's axes), animated by the group (0 none), of the kind and value:
+// the effect slot, or -1.
+int32_t spawn_effect(SPACE_WORLD* world, KIT_MODEL* model, int32_t slot, const KIT_VECTOR3& point,
+                     const KIT_MATRIX34& matrix, int32_t group, int32_t kind, int32_t value);
 
 // The turrets of the object's type.
 void add_type_effects(SPACE_WORLD* world, int32_t slot);

@@ -9,6 +9,12 @@ void add_ring_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("add_r
 
 void remove_object_effects(SPACE_WORLD*, int32_t slot) { ves::placeholder_call("remove_object_effects %d", slot); }
 
+int32_t spawn_effect(SPACE_WORLD*, KIT_MODEL*, int32_t slot, const KIT_VECTOR3&, const KIT_MATRIX34&, int32_t group,
+                     int32_t kind, int32_t value) {
+  ves::placeholder_call("spawn_effect %d %d %d %d", slot, group, kind, value);
+  return -1;
+}
+
 void load_effect_textures(SPACE_WORLD*) {}
 void free_effect_textures(SPACE_WORLD*) {}
 void init_effects(SPACE_WORLD*) {}

@@ -20,6 +20,7 @@
 #include "space/cockpit/targeting.h"
 #include "space/combat/collisions.h"
 #include "space/combat/projectiles.h"
+#include "space/combat/weapons.h"
 #include "space/controls/flight_keys.h"
 #include "space/effects/effects.h"
 #include "space/flight/flight.h"
@@ -235,6 +236,7 @@ void run_flight_frame(SPACE_WORLD* world) {
   if (world->m_CarrierCooldown > 0) --world->m_CarrierCooldown;
   step_tractor(world);
   if (timer_ticks > world->m_MessageTimeout) world->m_MessageFrames = 0;
+  clear_missile_warning(world);
   count_down_death(world);
 }
 

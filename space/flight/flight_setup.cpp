@@ -83,6 +83,11 @@ void clear_flight_fields(SPACE_WORLD* world) {
   world->m_ArrivalMode = 0;
   world->m_ArrivalDelay = 0;
   world->m_TimeoutDeadline = -1;
+  // The clock starts again at every flight: a throttle tick of the last
+  // flight would silence the damage warnings for as long.
+  world->m_VoiceThrottle = 0;
+  world->m_MissileWarningEnd = 0;
+  world->m_MissileWarningVoice = -1;
 }
 
 void open_space_files(SPACE_WORLD* world) {

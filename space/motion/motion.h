@@ -12,12 +12,13 @@
 #include <cstdint>
 
 #include "platform/render3d/kit_math.h"
+#include "space/combat/weapon_tables.h"
 
 struct SPACE_WORLD;
 
 // The speed along -Z that the gun bolts of the first gun kind fly at, which
 // aiming leads its targets by.
-constexpr float AIM_BOLT_SPEED = -8.0f;
+constexpr float AIM_BOLT_SPEED = float(PROJECTILE_PARAMS[0].m_Speed);
 
 // The frame factor t of the rate accelerations: the frame time in 100 Hz
 // ticks x 0.5, or 1.0 when the frame time is 0 or less.

@@ -40,6 +40,8 @@ constexpr int32_t SLIDE_BOMB_ACTIVE = 11;
 constexpr int32_t SLIDE_DISABLER_SHOWN = 15;
 constexpr int32_t SLIDE_SHIELD_ACTIVE = 16;
 constexpr int32_t SLIDE_MAIL_ALERT = 17;
+// Lamp 4, lit while a missile launched at the player is new.
+constexpr int32_t SLIDE_MISSILE_LAMP = 14;
 
 // A reference count of a preloaded model level, which is never evicted.
 constexpr int16_t MODEL_PRELOADED = 512;
@@ -217,6 +219,8 @@ struct SPACE_WORLD {
   char m_MessageText[MESSAGE_TEXT_SIZE] = {};
   uint8_t m_PanelMode = 255;
   int32_t m_WarningFrame = 214, m_WarningTime = 0;
+  // The incoming-missile warning: the tick its lamp goes out and its voice.
+  int32_t m_MissileWarningEnd = 0, m_MissileWarningVoice = -1;
 
   // The program's one joystick calibration record.
   JOYSTICK_CALIBRATION* m_pJoystick = &joystick_calibration;
@@ -260,6 +264,7 @@ struct SPACE_WORLD {
   int32_t m_ChaseCountdown = 0;
   int32_t m_fVulnerable = 1;  // the player's ship takes damage
   int32_t m_fDamage = 1;      // anything takes damage
+  int32_t m_VoiceThrottle = 0;  // the tick before which no damage warning is spoken
   int32_t m_DeathCount = 0;
 
   STRATEGY_INSTRUCTION m_Instruction = {};

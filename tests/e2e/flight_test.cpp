@@ -27,10 +27,18 @@ std::string press(int ms, int key) {
   return at(ms, "key " + std::to_string(key) + " down") + at(ms + 60, "key " + std::to_string(key) + " up");
 }
 
+// A key held for a while. A frame that starts the shots' sounds takes some
+// 45 ms of the virtual clock for each (every voice's status read gives up
+// the time slice), so that a tap of a few frames can be gone before the
+// keys are read.
+std::string hold(int ms, int key, int length) {
+  return at(ms, "key " + std::to_string(key) + " down") + at(ms + length, "key " + std::to_string(key) + " up");
+}
+
 std::string click(int ms) { return at(ms, "mouse down 0") + at(ms + 50, "mouse up 0"); }
 
 std::string alt_x(int ms) {
-  return at(ms, "key 56 down") + at(ms + 20, "key 45 down") + at(ms + 60, "key 45 up") + at(ms + 80, "key 56 up");
+  return at(ms, "key 56 down") + at(ms + 20, "key 45 down") + at(ms + 220, "key 45 up") + at(ms + 240, "key 56 up");
 }
 
 // The pointer back at the screen's centre, where it steers the ship
@@ -149,7 +157,7 @@ TEST(Flight, CLandsAtHaldenAfterItsMovie) {
                               "5000 mouse move 27 71\n" + click(6000) +
                               "6500 mouse move 20 -90\n";
   Result r = run_program(Launch{install.dir(),
-                                to_ship + press(13000, 46) + at(17000, "shot movie") + at(22000, "shot landed") +
+                                to_ship + hold(13000, 46, 200) + at(17000, "shot movie") + at(22000, "shot landed") +
                                     at(23000, "close"),
                                 {},
                                 {}});

@@ -4,6 +4,7 @@
 //   make_tables pilots SOURCE OUT.cpp
 //   make_tables offers SOURCE OUT.cpp
 //   make_tables sales SOURCE OUT.cpp
+//   make_tables mounts SOURCE OUT.cpp
 // A malformed source stops the build with the source's name, the line and
 // the reason. The output is only rewritten when it changes.
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "tools/writers/game/object_type_writer.h"
 #include "tools/writers/game/sales_writer.h"
 #include "tools/writers/game/universe_writer.h"
+#include "tools/writers/space/mount_points_writer.h"
 
 namespace {
 
@@ -31,11 +33,11 @@ bool read_text(const char* path, std::string* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* const kinds[] = {"universe", "types", "pilots", "offers", "sales"};
+  const char* const kinds[] = {"universe", "types", "pilots", "offers", "sales", "mounts"};
   bool known = false;
   for (const char* k : kinds) known = known || (argc == 4 && !std::strcmp(argv[1], k));
   if (!known) {
-    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers|sales SOURCE OUT.cpp\n");
+    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers|sales|mounts SOURCE OUT.cpp\n");
     return 2;
   }
   std::string source, error, out;
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
   } else if (!std::strcmp(argv[1], "types")) {
     if (const auto t = ves::tools::parse_object_type_source(source, &error))
       out = ves::tools::write_object_type_tables(*t);
+  } else if (!std::strcmp(argv[1], "mounts")) {
+    if (const auto m = ves::tools::parse_mount_point_source(source, &error))
+      out = ves::tools::write_mount_point_tables(*m);
   } else if (!std::strcmp(argv[1], "pilots")) {
     if (const auto p = ves::tools::parse_pilot_source(source, &error)) out = ves::tools::write_pilot_tables(*p);
   } else {

@@ -16,7 +16,19 @@ using ves::test::StrategyTest;
 constexpr int16_t MARKER = 134;  // a type without a model
 constexpr int32_t PLAYER = 30, HOLD = 31, WINGMAN = 32;
 
-class StrategyActions : public StrategyTest {};
+class StrategyActions : public StrategyTest {
+ protected:
+  // The live bolts the owner fired (of the type, 0 any), freed as counted.
+  int bolts_of(int32_t owner, int16_t type = 0) {
+    int n = 0;
+    for (PROJECTILE& p : world->m_Projectiles)
+      if (p.m_Type != 0 && p.m_Owner == owner && (type == 0 || p.m_Type == type)) {
+        ++n;
+        p.m_Type = 0;
+      }
+    return n;
+  }
+};
 
 TEST_F(StrategyActions, AJumpingPlayerTakesItsFollowers) {
   programs({{100, "  jump_nav\n"}});
@@ -155,17 +167,16 @@ TEST_F(StrategyActions, ThePlayersGunsFireAtMostEveryThirdFrame) {
   ship_mounts.m_Lists[MOUNT_GUNS][0] = {5, 1};
   ship_mounts.m_Lists[MOUNT_GUNS][1] = {1, 1};
   world->m_SystemCondition[2] = world->m_SystemCondition[4] = 255;
-  int shots = 0;
-  ves::set_placeholder_observer([&](const std::string& c) { shots += c.rfind("fire_gun", 0) == 0; });
   for (int f = 0; f < 9; ++f) {
     world->m_MouseLeft = 1;
     world->m_MouseX = 320, world->m_MouseY = 240;
     run_strategies(world.get());
   }
   // The mouse read may release the button; fire was asked on the frames it held.
+  const int shots = bolts_of(PLAYER);
+  EXPECT_GT(shots, 0);
   EXPECT_LE(shots, 6);
   EXPECT_EQ(shots % 2, 0) << "both guns each time";
-  ves::set_placeholder_observer(nullptr);
 }
 
 TEST_F(StrategyActions, AIGunsAndMissilesFollowTheRankChances) {
@@ -176,14 +187,14 @@ TEST_F(StrategyActions, AIGunsAndMissilesFollowTheRankChances) {
   o.m_Target = 41;
   place(41, 19, 0);
   player_state.m_Rank = 15;  // g 10: 1 in 3; m 10: 1 in 500, at most 10 missiles
-  int guns = 0, missiles = 0;
-  ves::set_placeholder_observer([&](const std::string& c) {
-    guns += c.rfind("fire_gun 40 58", 0) == 0;
-    missiles += c.rfind("launch_guided_missile 40 43", 0) == 0;
-  });
+  int guns = 0;
   srand15(5);
-  frames(6000);
-  ves::set_placeholder_observer(nullptr);
+  for (int f = 0; f < 6000; ++f) {
+    frames(1);
+    guns += bolts_of(40, 58);
+  }
+  int missiles = 0;
+  for (const SPACE_OBJECT& m : world->m_Objects) missiles += m.m_Type == 43 && m.m_Leader == 40 && m.m_Target == 41;
   EXPECT_NEAR(guns / 2, 2000, 150) << "two guns, 1 in 3 frames";
   EXPECT_EQ(guns % 2, 0);
   EXPECT_EQ(missiles, 8) << "eight missiles at most";
@@ -191,9 +202,10 @@ TEST_F(StrategyActions, AIGunsAndMissilesFollowTheRankChances) {
   // Silent guns fire nothing.
   o.m_Damage = DAMAGE_GUNS_SILENT;
   guns = 0;
-  ves::set_placeholder_observer([&](const std::string& c) { guns += c.rfind("fire_gun", 0) == 0; });
-  frames(300);
-  ves::set_placeholder_observer(nullptr);
+  for (int f = 0; f < 300; ++f) {
+    frames(1);
+    guns += bolts_of(40);
+  }
   EXPECT_EQ(guns, 0);
 }
 
