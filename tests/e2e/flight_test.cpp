@@ -105,11 +105,12 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
 
 TEST(Flight, TheTraderAheadJumpsOnInAFlash) {
   Install install(true, false, true);
-  // Three seconds after the flight starts the trader jumps: a flash where
-  // it was, then nothing there.
+  // Three seconds of its program after the flight starts the trader jumps:
+  // a flash where it was, then nothing there. (The raider's shots before
+  // it take virtual time: each sound started reads every voice's status.)
   Result r = run_program(Launch{install.dir(),
-                                TO_SHIP + at(9450, "shot trader") + at(9620, "shot flash") + at(9800, "shot gone") +
-                                    at(10000, "close"),
+                                TO_SHIP + at(11200, "shot trader") + at(11560, "shot flash") + at(11760, "shot gone") +
+                                    at(12000, "close"),
                                 {},
                                 {}});
   expect_clean_run(r, {"trader", "flash", "gone"});
