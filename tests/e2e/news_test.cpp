@@ -61,8 +61,9 @@ TEST(News, TheBoothShowsTheItemAndServiceStepsItAndItsPlanet) {
 // booth (News, then the exchange's food), the launch pad, C to land again
 // at Halden, back to the plaza; three times. The news moves on as an item's
 // arrivals end (the save's item has one left: the first landing brings the
-// next, which stays through the other two); the prices stay, as Halden is
-// where each flight started.
+// next; which items follow depends on the draws of the flights, their
+// fights among them); the prices stay, as Halden is where each flight
+// started.
 TEST(News, LandingsMoveTheNewsOnWhileTheDeparturePlacesPricesStay) {
   Install install(true, false, true);
   // Slot 2's row (273, 259), loaded by a second click; the pointer then
@@ -85,7 +86,9 @@ TEST(News, LandingsMoveTheNewsOnWhileTheDeparturePlacesPricesStay) {
     // The right button puts the pointer on the launch pad; C asks for a
     // landing; the landing field, then the plaza again.
     s += at(t + 18600, "mouse down 1") + at(t + 18650, "mouse up 1") + click(t + 19000, "mouse move 0 0");
-    s += at(t + 26000, "key 46 down") + at(t + 26060, "key 46 up") + click(t + 31000, "mouse move -255 205");
+    // C held a while: the raider's shots, each reading every voice's status,
+    // make frames long on the virtual clock.
+    s += at(t + 26000, "key 46 down") + at(t + 26250, "key 46 up") + click(t + 31000, "mouse move -255 205");
   }
   s += at(FIRST + (VISITS - 1) * CYCLE + 12900, "close");
   const Result r = run_program(Launch{install.dir(), s, {}, {}});
