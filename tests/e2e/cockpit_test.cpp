@@ -16,13 +16,14 @@ using namespace e2e;
 
 std::string at(int ms, const std::string& what) { return std::to_string(ms) + " " + what + "\n"; }
 
-// A key held for the given time.
-std::string hold(int ms, int key, int held = 60) {
+// A key held for the given time: long enough for a frame made long on the
+// virtual clock by the ships' shots (each sound reads every voice's status).
+std::string hold(int ms, int key, int held = 200) {
   return at(ms, "key " + std::to_string(key) + " down") + at(ms + held, "key " + std::to_string(key) + " up");
 }
 
 std::string with_alt(int ms, int key) {
-  return at(ms, "key 56 down") + hold(ms + 20, key) + at(ms + 100, "key 56 up");
+  return at(ms, "key 56 down") + hold(ms + 20, key) + at(ms + 240, "key 56 up");
 }
 
 std::string click(int ms) { return at(ms, "mouse down 0") + at(ms + 50, "mouse up 0"); }
@@ -40,9 +41,9 @@ TEST(Cockpit, ThePanelsGaugesAndRadarFollowTheKeys) {
   const std::string script =
       TO_SHIP + at(7000, "shot launch") +
       // Each panel a few frames into its slide, then open.
-      hold(7500, KEY_G, 120) + at(7660, "shot guns_sliding") + at(8200, "shot guns") +
-      hold(8500, KEY_M, 120) + at(8660, "shot missiles_sliding") + at(9200, "shot missiles") +
-      hold(9500, KEY_B, 120) + at(9660, "shot countermeasures_sliding") + at(10200, "shot countermeasures") +
+      hold(7500, KEY_G, 150) + at(7660, "shot guns_sliding") + at(8200, "shot guns") +
+      hold(8500, KEY_M, 150) + at(8660, "shot missiles_sliding") + at(9200, "shot missiles") +
+      hold(9500, KEY_B, 150) + at(9660, "shot countermeasures_sliding") + at(10200, "shot countermeasures") +
       hold(10500, KEY_D) + at(11200, "shot damage") +
       hold(11500, KEY_E) + hold(11700, KEY_E) + with_alt(11900, KEY_R) + at(12200, "shot radar") +
       hold(12400, KEY_MINUS, 400) + at(12900, "shot throttle") +
