@@ -2,7 +2,9 @@
 // 16-bit sounds at 22050 Hz and SMP1, for small memories, as 8-bit sounds at
 // 11025 Hz. Entries the flight names: 1 the departure whoosh, 5 the engine
 // hum (looped), 10 the mail alert, 16 the launch roar, 18 the afterburner
-// roar (looped); the others are guns, hits, locks and explosions.
+// roar (looped); the shots of the gun kinds (11-14, 20-22, the turrets'
+// 22), a bolt's hit (19), a hit into the hull (9), the explosions (6-8),
+// launches (15) and the warning (3) are told apart.
 #include <cmath>
 #include <algorithm>
 #include <functional>
@@ -82,30 +84,30 @@ SYNTH beeps(std::vector<double> pitches, double each) {
 
 std::vector<SYNTH> space_synths() {
   return {
-      zap(0.18, 2400, 900),        // 0 gun bolt
-      whoosh(0.9, 0.7, 11),        // 1 departure
-      blast(0.6, 0.3, 21),         // 2 small explosion
-      blast(1.4, 0.8, 22),         // 3 large explosion
-      whoosh(0.5, 0.6, 12),        // 4 missile launch
-      hum(1.0, 55, 0.5),           // 5 engine hum
-      blast(0.25, 0.1, 23),        // 6 shield hit
-      blast(0.35, 0.5, 24),        // 7 hull hit
-      beeps({1200}, 0.08),         // 8 target
-      beeps({1500, 1500}, 0.1),    // 9 missile lock
-      beeps({880, 660, 880}, 0.15),// 10 mail alert
-      beeps({2000}, 0.03),         // 11 click
-      hum(1.0, 110, 0.35),         // 12 tractor
-      blast(0.3, 0.9, 25),         // 13 docking
-      whoosh(0.3, 0.5, 13),        // 14 countermeasure
-      beeps({440, 330}, 0.2),      // 15 warning
-      whoosh(2.5, 0.9, 14),        // 16 launch roar
-      zap(0.22, 1600, 500),        // 17 heavy gun
-      hum(1.0, 82, 0.6),           // 18 afterburner
-      zap(0.15, 3000, 1400),       // 19 light gun
-      zap(0.3, 900, 200),          // 20 turret gun
-      blast(0.9, 0.6, 26),         // 21 debris
-      beeps({600, 900, 1200}, 0.07),  // 22 jump ready
-      whoosh(1.2, 0.8, 15),        // 23 jump
+      zap(0.18, 2400, 900),           // 0 gun bolt
+      whoosh(0.9, 0.7, 11),           // 1 departure
+      blast(0.6, 0.3, 21),            // 2 small explosion
+      beeps({1320, 990}, 0.09),       // 3 panel and incoming-missile warning
+      whoosh(0.5, 0.6, 12),           // 4 missile launch
+      hum(1.0, 55, 0.5),              // 5 engine hum
+      blast(0.9, 0.5, 24),            // 6-8 explosions: a ship, a missile, a mine
+      blast(1.3, 0.8, 22),            // 7
+      blast(0.7, 0.2, 27),            // 8
+      blast(0.35, 0.7, 28),           // 9 a hit through the shield into the hull
+      beeps({880, 660, 880}, 0.15),   // 10 mail alert
+      zap(0.12, 3200, 1800),          // 11 pulse gun
+      zap(0.2, 1400, 600),            // 12 plasma gun
+      zap(0.16, 2200, 1100),          // 13 ion gun
+      zap(0.1, 4000, 3000),           // 14 flak gun
+      whoosh(0.45, 0.8, 13),          // 15 missile and countermeasure launch
+      whoosh(2.5, 0.9, 14),           // 16 launch roar
+      zap(0.22, 1600, 500),           // 17 heavy gun
+      hum(1.0, 82, 0.6),              // 18 afterburner
+      blast(0.12, 0.0, 25),           // 19 a bolt's hit on a shield
+      zap(0.25, 2600, 700),           // 20 scatter gun
+      zap(0.3, 900, 200),             // 21 heavy ion gun
+      zap(0.4, 600, 90),              // 22 turret guns
+      whoosh(1.2, 0.8, 15),           // 23 jump
   };
 }
 
