@@ -1,6 +1,7 @@
 // The frame's collision pass: gun bolts against targetable objects,
 // missiles against their TARGETs, then every pair of ships.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -94,16 +95,38 @@ void mark_hit(SPACE_WORLD* world, int32_t bolt, int32_t slot, const KIT_VECTOR3&
   play_combat_sound(HIT_SOUND, HIT_VOLUME);
 }
 
+// Whether the quick distance of a and b can be below the limit: it is at
+// least each axis's difference, so one of them at the limit rules it out
+// without the rest of the sum.
+bool within_axes(const float* a, const float* b, float limit) {
+  return std::fabs(a[0] - b[0]) < limit && std::fabs(a[1] - b[1]) < limit && std::fabs(a[2] - b[2]) < limit;
+}
+
+// A targetable object as the bolts' pass meets it: gathered once a frame,
+// its flags asked again before the exact test, since a hit may end one.
+struct TARGET_AT {
+  int32_t slot;
+  float position[3];
+  float radius;
+};
+
 void bolt_hits(SPACE_WORLD* world, int32_t* player_kills) {
+  TARGET_AT targets[SPACE_OBJECT_COUNT];
+  int32_t n = 0;
+  for (int32_t slot = 0; slot < SPACE_OBJECT_COUNT; ++slot) {
+    const SPACE_OBJECT& o = world->m_Objects[slot];
+    if (!(o.m_Flags & OBJECT_TARGETABLE)) continue;
+    targets[n++] = {slot, {o.m_pPosition[0], o.m_pPosition[1], o.m_pPosition[2]}, radius_of(world, slot)};
+  }
   for (int32_t b = 0; b < PROJECTILE_COUNT; ++b) {
     PROJECTILE& p = world->m_Projectiles[b];
     if (p.m_Type == 0) continue;
-    for (int32_t slot = 0; slot < SPACE_OBJECT_COUNT; ++slot) {
-      const SPACE_OBJECT& o = world->m_Objects[slot];
-      if (!(o.m_Flags & OBJECT_TARGETABLE) || slot == p.m_Owner) continue;
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t slot = targets[k].slot;
       KIT_VECTOR3 hit;
-      if (!(quick_distance(p.m_pPosition, o.m_pPosition) < radius_of(world, slot)) ||
-          !ray_box_hit(world, b, slot, &hit))
+      if (slot == p.m_Owner || !within_axes(p.m_pPosition, targets[k].position, targets[k].radius) ||
+          !(quick_distance(p.m_pPosition, targets[k].position) < targets[k].radius) ||
+          !(world->m_Objects[slot].m_Flags & OBJECT_TARGETABLE) || !ray_box_hit(world, b, slot, &hit))
         continue;
       const int32_t facing = hit_facing(hit.x, hit.z);
       const int32_t shooter = p.m_Owner;
@@ -199,13 +222,13 @@ void bump(SPACE_WORLD* world, int32_t slot) {
 
 bool in_contact(const SPACE_OBJECT& o) { return (o.m_Flags & OBJECT_SHIP) && o.m_Bump == 1; }
 
-void ship_pair(SPACE_WORLD* world, int32_t i, int32_t j) {
+void ship_pair(SPACE_WORLD* world, int32_t i, int32_t j, float ri, float rj) {
   SPACE_OBJECT& a = world->m_Objects[i];
   SPACE_OBJECT& b = world->m_Objects[j];
   const bool mine = (b.m_Flags & OBJECT_MINE) != 0;
-  const float ri = radius_of(world, i), rj = radius_of(world, j);
   float r = ri + rj;
   if (mine) r *= MINE_REACH;
+  if (!within_axes(a.m_pPosition, b.m_pPosition, r * NEAR_REACH)) return;
   const float d = quick_distance(a.m_pPosition, b.m_pPosition);
   if (!(d < r * NEAR_REACH)) return;
   if (b.m_Formation == 0 && i == world->m_PlayerObject) {
@@ -228,11 +251,22 @@ void ship_pair(SPACE_WORLD* world, int32_t i, int32_t j) {
   }
 }
 
+// Every pair of ships in contact, j above i. The ships and their radii are
+// gathered once: a pair changes no model of a ship still in contact, and
+// whether each still is is asked at its turn (a mine gone off is not).
 void ship_pairs(SPACE_WORLD* world) {
-  for (int32_t i = 0; i < SPACE_OBJECT_COUNT; ++i) {
-    if (!in_contact(world->m_Objects[i])) continue;
-    for (int32_t j = i + 1; j < SPACE_OBJECT_COUNT; ++j)
-      if (in_contact(world->m_Objects[j])) ship_pair(world, i, j);
+  int32_t slots[SPACE_OBJECT_COUNT];
+  float radii[SPACE_OBJECT_COUNT];
+  int32_t n = 0;
+  for (int32_t s = 0; s < SPACE_OBJECT_COUNT; ++s)
+    if (in_contact(world->m_Objects[s])) {
+      slots[n] = s;
+      radii[n++] = radius_of(world, s);
+    }
+  for (int32_t a = 0; a < n; ++a) {
+    if (!in_contact(world->m_Objects[slots[a]])) continue;
+    for (int32_t b = a + 1; b < n; ++b)
+      if (in_contact(world->m_Objects[slots[b]])) ship_pair(world, slots[a], slots[b], radii[a], radii[b]);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "bench/bench_flight.h"
 #include "bench/bench_timing.h"
+#include "engine/core/placeholder_log.h"
 #include "space/combat/collisions.h"
 #include "space/combat/projectiles.h"
 #include "space/world/object_table.h"
@@ -55,6 +56,9 @@ void BM_Collisions(benchmark::State& state) {
   }
   for (int k = 0; k < 2; ++k) run_flight_frame(&space_world);
   space_world.m_fDamage = 0;
+  // The placeholders of the hits' effects and the pilots' lines would print
+  // every hit.
+  ves::set_placeholders_quiet(true);
   auto prepare = [&] {
     lay_out_bolts(bolts, ships, n);
     for (SPACE_OBJECT& o : space_world.m_Objects) o.m_Bump = 1;
@@ -83,6 +87,7 @@ void BM_Collisions(benchmark::State& state) {
         detect_collisions(&space_world);
       },
       ves::bench::render_flight_scenes, &ns);
+  ves::set_placeholders_quiet(false);
   tear_down_flight(&space_world);
   state.counters["ships"] = n;
   state.counters["bolts"] = bolts;
