@@ -7,7 +7,6 @@
 // page (vdata_booth_panel.cpp).
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/iff_tree.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/pictures/iff_listing.h"
 #include "tools/vdata/pictures/vdata_booth.h"
 #include "tools/vdata/vdata_command.h"
 #include "tools/writers/game/booth_writer.h"
@@ -34,7 +34,8 @@ using ves::tools::IffEntry;
 
 const char USAGE[] = "[--json] [--texts] FILE | FILE PANEL OUT.png [--variant N] [--hotspots] | FILE MEN0-MEN2 OUT.png [--location N] [--hotspots]";
 
-std::string id_text(IFF_ID id) { return iff_id_text(id).text; }
+using ves::vdata::listing_id_text;
+using ves::vdata::refuse_chunk;
 
 // In RECD, the label chunks of categories 1-3 follow TXT1.
 constexpr int32_t RECORDS_LABEL_CHUNKS = 3;
@@ -79,10 +80,6 @@ BOOTH_CHUNK_KIND kind_of(const std::string& form, const std::string& id, int32_t
   return K::DATA;
 }
 
-[[noreturn]] void refuse(const std::string& file, const std::string& id, const char* what, const std::string& why) {
-  iff_fatal("Bad %s %s in file: %s (%s)\n", what, id.c_str(), file.c_str(), why.c_str());
-}
-
 // The bytes an LZ chunk unpacks to, or the game's refusal.
 Bytes unpacked(const Bytes& packed, const std::string& file, const std::string& id) {
   const ves::LZ_RESULT head = ves::lz_unpack(packed.data(), packed.size(), nullptr, 0, 0);
@@ -98,13 +95,13 @@ Bytes unpacked(const Bytes& packed, const std::string& file, const std::string& 
 std::vector<std::string> huffman_texts(const Bytes& bytes, const std::string& file, const std::string& id) {
   ves::HUFFMAN_TABLE table;
   const ves::HUFFMAN_STATUS status = ves::huffman_open_table(bytes.data(), bytes.size(), &table);
-  if (status != ves::HUFFMAN_STATUS::OK) refuse(file, id, "packed chunk", ves::huffman_status_text(status));
+  if (status != ves::HUFFMAN_STATUS::OK) refuse_chunk(file, id, "packed chunk", ves::huffman_status_text(status));
   std::vector<std::string> texts;
   std::vector<uint8_t> out(ves::HUFFMAN_BUFFER_SIZE);
   for (uint32_t n = 0; n < table.m_Count; ++n) {
     size_t length = 0;
     const ves::HUFFMAN_STATUS s = ves::huffman_decode_string(table, n, out.data(), out.size(), &length);
-    if (s != ves::HUFFMAN_STATUS::OK) refuse(file, id, "packed chunk", ves::huffman_status_text(s));
+    if (s != ves::HUFFMAN_STATUS::OK) refuse_chunk(file, id, "packed chunk", ves::huffman_status_text(s));
     texts.emplace_back(reinterpret_cast<const char*>(out.data()), length - 1);
   }
   return texts;
@@ -115,7 +112,7 @@ std::vector<BoothRecord> records_of(BOOTH_CHUNK_KIND kind, const Bytes& bytes, c
   const BOOTH_RECORDS game_kind = ves::tools::booth_game_records(kind);
   std::string problem;
   const int32_t count = check_booth_records(game_kind, bytes.data(), bytes.size(), &problem);
-  if (count < 0) refuse(file, id, "booth records", problem);
+  if (count < 0) refuse_chunk(file, id, "booth records", problem);
   std::vector<BoothRecord> records;
   const size_t size = booth_record_size(game_kind);
   for (int32_t i = 0; i < count; ++i) {
@@ -134,13 +131,13 @@ LISTED list_chunk(BOOTH_CHUNK_KIND kind, const Bytes& bytes, const std::string& 
     case K::SHAPES: {
       const Bytes set = unpacked(bytes, file, id);
       const std::string problem = shape_set_problem(set.data(), set.size());
-      if (!problem.empty()) refuse(file, id, "shape set", problem);
+      if (!problem.empty()) refuse_chunk(file, id, "shape set", problem);
       l.note += ", " + std::to_string(ves::read_le32(set.data() + 4)) + " entries";
       break;
     }
     case K::FONT: {
       const Bytes font = unpacked(bytes, file, id);
-      if (!font_data_valid(font.data(), uint32_t(font.size()))) refuse(file, id, "font", "malformed");
+      if (!font_data_valid(font.data(), uint32_t(font.size()))) refuse_chunk(file, id, "font", "malformed");
       const FONT_DATA data{const_cast<uint8_t*>(font.data()), uint32_t(font.size())};
       l.note += ", height " + std::to_string(font_height(&data)) + ", " + std::to_string(font[4]) + " glyphs";
       break;
@@ -153,7 +150,7 @@ LISTED list_chunk(BOOTH_CHUNK_KIND kind, const Bytes& bytes, const std::string& 
     case K::TEXTS: {
       const Bytes table = unpacked(bytes, file, id);
       const std::string problem = text_table_problem(table.data(), table.size());
-      if (!problem.empty()) refuse(file, id, "text table", problem);
+      if (!problem.empty()) refuse_chunk(file, id, "text table", problem);
       const auto* t = reinterpret_cast<const OFFSET_TEXT_TABLE*>(table.data());
       for (uint32_t n = 0; n < text_table_count(t); ++n) l.texts.emplace_back(text_table_entry(t, int32_t(n)));
       break;
@@ -184,77 +181,32 @@ LISTED list_chunk(BOOTH_CHUNK_KIND kind, const Bytes& bytes, const std::string& 
   return l;
 }
 
-// The tree walked as the listing visits it: each FORM and each chunk with
-// what it holds.
-struct VISITOR {
-  std::function<void(const IffEntry&)> form_begin;
-  std::function<void()> form_end;
-  std::function<void(const IffEntry&, const LISTED&)> chunk;
-};
+using VISITOR = ves::vdata::LISTING_VISITOR<LISTED>;
 
 void walk(IFF_FILE& f, const std::string& file, const VISITOR& visit) {
-  const std::vector<IffEntry> tree = ves::tools::iff_tree(f);
-  struct OPEN_FORM {
-    std::string type;
-    int32_t after_txt1;  // chunks since its TXT1; -1 before it
-  };
-  std::vector<OPEN_FORM> forms;
-  for (const IffEntry& e : tree) {
-    for (; int(forms.size()) > e.depth; forms.pop_back()) visit.form_end();
-    if (e.cut) iff_fatal("Chunk %s runs past the end of its FORM in file: %s\n", id_text(e.id).c_str(), file.c_str());
-    if (e.id == ID_FORM) {
-      visit.form_begin(e);
-      forms.push_back({id_text(e.type), -1});
-      continue;
-    }
-    OPEN_FORM none{"", -1};
-    OPEN_FORM& form = forms.empty() ? none : forms.back();
-    const std::string id = id_text(e.id);
-    if (form.after_txt1 >= 0) ++form.after_txt1;
-    if (id == "TXT1") form.after_txt1 = 0;
-    f.read_header(e.offset);
-    Bytes bytes(size_t(std::max(e.size, 0)));
-    if (!bytes.empty()) f.iff_read(bytes.data(), int32_t(bytes.size()));
-    const BOOTH_CHUNK_KIND kind = kind_of(form.type, id, form.after_txt1, bytes);
-    visit.chunk(e, list_chunk(kind, bytes, file, id, e.offset));
-  }
-  for (; !forms.empty(); forms.pop_back()) visit.form_end();
+  ves::vdata::walk_listing(
+      f, file, {"TXT1", true},
+      [&](const std::string& form, const std::string& id, int32_t after_txt1, const Bytes& bytes, int64_t offset) {
+        return list_chunk(kind_of(form, id, after_txt1, bytes), bytes, file, id, offset);
+      },
+      visit);
+}
+
+ves::vdata::SOURCE_CHUNK source_of(const LISTED& l) {
+  using K = BOOTH_CHUNK_KIND;
+  const char* word = ves::tools::booth_kind_word(l.kind);
+  if (l.kind == K::SHAPES || l.kind == K::FONT || l.kind == K::BANK) return {word, l.name, false, {}};
+  if (l.kind == K::DATA) return {"data", ves::tools::booth_data_literal(l.data), false, {}};
+  ves::vdata::SOURCE_CHUNK s{word, "", true, {}};
+  for (size_t n = 0; n < l.texts.size(); ++n)
+    if (!l.texts[n].empty() || n + 1 == l.texts.size())
+      s.lines.push_back(ves::tools::booth_text_line(uint32_t(n), l.texts[n]));
+  for (const BoothRecord& r : l.records) s.lines.push_back(ves::tools::booth_record_line(l.kind, r));
+  return s;
 }
 
 void print_source(IFF_FILE& f, const std::string& file) {
-  int depth = 0;
-  auto indent = [&] { return std::string(size_t(depth) * 2, ' '); };
-  walk(f, file,
-       {[&](const IffEntry& e) {
-          std::printf("%sFORM %s  # %d bytes\n", indent().c_str(), id_text(e.type).c_str(), e.size);
-          ++depth;
-        },
-        [&] {
-          --depth;
-          std::printf("%sEND\n", indent().c_str());
-        },
-        [&](const IffEntry& e, const LISTED& l) {
-          using K = BOOTH_CHUNK_KIND;
-          const std::string id = id_text(e.id);
-          const char* word = ves::tools::booth_kind_word(l.kind);
-          if (l.kind == K::SHAPES || l.kind == K::FONT || l.kind == K::BANK) {
-            std::printf("%s%s %s %s  # %s\n", indent().c_str(), id.c_str(), word, l.name.c_str(), l.note.c_str());
-            return;
-          }
-          if (l.kind == K::DATA) {
-            std::printf("%s%s data %s  # %s\n", indent().c_str(), id.c_str(),
-                        ves::tools::booth_data_literal(l.data).c_str(), l.note.c_str());
-            return;
-          }
-          std::printf("%s%s %s  # %s\n", indent().c_str(), id.c_str(), word, l.note.c_str());
-          const std::string inner = indent() + "  ";
-          for (size_t n = 0; n < l.texts.size(); ++n)
-            if (!l.texts[n].empty() || n + 1 == l.texts.size())
-              std::printf("%s%s\n", inner.c_str(), ves::tools::booth_text_line(uint32_t(n), l.texts[n]).c_str());
-          for (const BoothRecord& r : l.records)
-            std::printf("%s%s\n", inner.c_str(), ves::tools::booth_record_line(l.kind, r).c_str());
-          std::printf("%sEND\n", indent().c_str());
-        }});
+  ves::vdata::print_listing_source<LISTED>([&](const VISITOR& visit) { walk(f, file, visit); }, source_of);
 }
 
 void print_json(IFF_FILE& f, const std::string& file) {
@@ -268,8 +220,8 @@ void print_json(IFF_FILE& f, const std::string& file) {
   walk(f, file,
        {[&](const IffEntry& e) {
           comma();
-          std::printf("{\"form\": %s, \"offset\": %lld, \"size\": %d, \"chunks\": [", json_string(id_text(e.type)).c_str(),
-                      (long long)e.offset, e.size);
+          std::printf("{\"form\": %s, \"offset\": %lld, \"size\": %d, \"chunks\": [",
+                      json_string(listing_id_text(e.type)).c_str(), (long long)e.offset, e.size);
           first.push_back(true);
         },
         [&] {
@@ -278,8 +230,9 @@ void print_json(IFF_FILE& f, const std::string& file) {
         },
         [&](const IffEntry& e, const LISTED& l) {
           comma();
-          std::printf("{\"id\": %s, \"kind\": \"%s\", \"offset\": %lld, \"size\": %d", json_string(id_text(e.id)).c_str(),
-                      ves::tools::booth_kind_word(l.kind), (long long)e.offset, e.size);
+          std::printf("{\"id\": %s, \"kind\": \"%s\", \"offset\": %lld, \"size\": %d",
+                      json_string(listing_id_text(e.id)).c_str(), ves::tools::booth_kind_word(l.kind), (long long)e.offset,
+                      e.size);
           std::printf(", \"note\": %s", json_string(l.note).c_str());
           if (l.kind == BOOTH_CHUNK_KIND::DATA)
             std::printf(", \"data\": %s", json_string(std::string(l.data.begin(), l.data.end())).c_str());

@@ -8,7 +8,6 @@
 // (vdata_pad_page.cpp).
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "tools/vdata/data_names.h"
 #include "tools/vdata/iff_tree.h"
 #include "tools/vdata/json_text.h"
+#include "tools/vdata/pictures/iff_listing.h"
 #include "tools/vdata/pictures/vdata_pad.h"
 #include "tools/vdata/vdata_command.h"
 #include "tools/writers/game/pad_writer.h"
@@ -32,7 +32,8 @@ using ves::tools::PadRecord;
 
 const char USAGE[] = "[--json] FILE | FILE PAGE OUT.png [--texts GAMEFLOW.IFF]";
 
-std::string id_text(IFF_ID id) { return iff_id_text(id).text; }
+using ves::vdata::listing_id_text;
+using ves::vdata::refuse_chunk;
 
 // One chunk as the listing gives it.
 struct LISTED {
@@ -61,13 +62,9 @@ PAD_CHUNK_KIND kind_of(const std::string& form, const std::string& id, int32_t a
   return is_shape_set(bytes) ? K::SHAPES : K::DATA;
 }
 
-[[noreturn]] void refuse(const std::string& file, const std::string& id, const char* what, const std::string& why) {
-  iff_fatal("Bad %s %s in file: %s (%s)\n", what, id.c_str(), file.c_str(), why.c_str());
-}
-
 Bytes unpacked(const Bytes& packed, const std::string& file, const std::string& id) {
   auto plain = ves::tools::lz_unpack_bytes(packed);
-  if (!plain) refuse(file, id, "packed chunk", "a bad LZ stream");
+  if (!plain) refuse_chunk(file, id, "packed chunk", "a bad LZ stream");
   return std::move(*plain);
 }
 
@@ -79,13 +76,13 @@ LISTED list_chunk(PAD_CHUNK_KIND kind, const Bytes& bytes, const std::string& fi
     case K::SHAPES: {
       const Bytes set = unpacked(bytes, file, id);
       const std::string problem = shape_set_problem(set.data(), set.size());
-      if (!problem.empty()) refuse(file, id, "shape set", problem);
+      if (!problem.empty()) refuse_chunk(file, id, "shape set", problem);
       l.note += ", " + std::to_string(ves::read_le32(set.data() + 4)) + " entries";
       break;
     }
     case K::FONT: {
       const Bytes font = unpacked(bytes, file, id);
-      if (!font_data_valid(font.data(), uint32_t(font.size()))) refuse(file, id, "font", "malformed");
+      if (!font_data_valid(font.data(), uint32_t(font.size()))) refuse_chunk(file, id, "font", "malformed");
       const FONT_DATA data{const_cast<uint8_t*>(font.data()), uint32_t(font.size())};
       l.note += ", height " + std::to_string(font_height(&data));
       break;
@@ -111,74 +108,32 @@ LISTED list_chunk(PAD_CHUNK_KIND kind, const Bytes& bytes, const std::string& fi
   return l;
 }
 
-struct VISITOR {
-  std::function<void(const IffEntry&)> form_begin;
-  std::function<void()> form_end;
-  std::function<void(const IffEntry&, const LISTED&)> chunk;
-};
+using VISITOR = ves::vdata::LISTING_VISITOR<LISTED>;
 
 void walk(IFF_FILE& f, const std::string& file, const VISITOR& visit) {
-  const std::vector<IffEntry> tree = ves::tools::iff_tree(f);
-  struct OPEN_FORM {
-    std::string type;
-    int32_t after_dat1;  // chunks since its DAT1; -1 before it
-  };
-  std::vector<OPEN_FORM> forms;
-  for (const IffEntry& e : tree) {
-    for (; int(forms.size()) > e.depth; forms.pop_back()) visit.form_end();
-    if (e.cut) iff_fatal("Chunk %s runs past the end of its FORM in file: %s\n", id_text(e.id).c_str(), file.c_str());
-    if (e.id == ID_FORM) {
-      visit.form_begin(e);
-      forms.push_back({id_text(e.type), -1});
-      continue;
-    }
-    OPEN_FORM none{"", -1};
-    OPEN_FORM& form = forms.empty() ? none : forms.back();
-    const std::string id = id_text(e.id);
-    if (form.after_dat1 >= 0) ++form.after_dat1;
-    if (id == "DAT1" && form.after_dat1 < 0) form.after_dat1 = 0;
-    f.read_header(e.offset);
-    Bytes bytes(size_t(std::max(e.size, 0)));
-    if (!bytes.empty()) f.iff_read(bytes.data(), int32_t(bytes.size()));
-    visit.chunk(e, list_chunk(kind_of(form.type, id, form.after_dat1, bytes), bytes, file, id, e.offset));
+  ves::vdata::walk_listing(
+      f, file, {"DAT1", false},
+      [&](const std::string& form, const std::string& id, int32_t after_dat1, const Bytes& bytes, int64_t offset) {
+        return list_chunk(kind_of(form, id, after_dat1, bytes), bytes, file, id, offset);
+      },
+      visit);
+}
+
+ves::vdata::SOURCE_CHUNK source_of(const LISTED& l) {
+  using K = PAD_CHUNK_KIND;
+  const char* word = ves::tools::pad_kind_word(l.kind);
+  if (l.kind == K::SHAPES || l.kind == K::FONT || l.kind == K::BANK) return {word, l.name, false, {}};
+  if (l.kind == K::DATA) return {"data", ves::tools::quoted_literal(l.data), false, {}};
+  ves::vdata::SOURCE_CHUNK s{word, "", true, {}};
+  for (size_t n = 0; n < l.lists.size(); ++n) {
+    if (n) s.lines.emplace_back(ves::tools::PAD_SECOND_LIST);
+    for (const PadRecord& r : l.lists[n]) s.lines.push_back(ves::tools::pad_record_line(l.kind, r));
   }
-  for (; !forms.empty(); forms.pop_back()) visit.form_end();
+  return s;
 }
 
 void print_source(IFF_FILE& f, const std::string& file) {
-  int depth = 0;
-  auto indent = [&] { return std::string(size_t(depth) * 2, ' '); };
-  walk(f, file,
-       {[&](const IffEntry& e) {
-          std::printf("%sFORM %s  # %d bytes\n", indent().c_str(), id_text(e.type).c_str(), e.size);
-          ++depth;
-        },
-        [&] {
-          --depth;
-          std::printf("%sEND\n", indent().c_str());
-        },
-        [&](const IffEntry& e, const LISTED& l) {
-          using K = PAD_CHUNK_KIND;
-          const std::string id = id_text(e.id);
-          const char* word = ves::tools::pad_kind_word(l.kind);
-          if (l.kind == K::SHAPES || l.kind == K::FONT || l.kind == K::BANK) {
-            std::printf("%s%s %s %s  # %s\n", indent().c_str(), id.c_str(), word, l.name.c_str(), l.note.c_str());
-            return;
-          }
-          if (l.kind == K::DATA) {
-            std::printf("%s%s data %s  # %s\n", indent().c_str(), id.c_str(),
-                        ves::tools::quoted_literal(l.data).c_str(), l.note.c_str());
-            return;
-          }
-          std::printf("%s%s %s  # %s\n", indent().c_str(), id.c_str(), word, l.note.c_str());
-          const std::string inner = indent() + "  ";
-          for (size_t n = 0; n < l.lists.size(); ++n) {
-            if (n) std::printf("%s%s\n", inner.c_str(), ves::tools::PAD_SECOND_LIST);
-            for (const PadRecord& r : l.lists[n])
-              std::printf("%s%s\n", inner.c_str(), ves::tools::pad_record_line(l.kind, r).c_str());
-          }
-          std::printf("%sEND\n", indent().c_str());
-        }});
+  ves::vdata::print_listing_source<LISTED>([&](const VISITOR& visit) { walk(f, file, visit); }, source_of);
 }
 
 void print_records_json(const LISTED& l) {
@@ -216,8 +171,8 @@ void print_json(IFF_FILE& f, const std::string& file) {
   walk(f, file,
        {[&](const IffEntry& e) {
           comma();
-          std::printf("{\"form\": %s, \"offset\": %lld, \"size\": %d, \"chunks\": [", json_string(id_text(e.type)).c_str(),
-                      (long long)e.offset, e.size);
+          std::printf("{\"form\": %s, \"offset\": %lld, \"size\": %d, \"chunks\": [",
+                      json_string(listing_id_text(e.type)).c_str(), (long long)e.offset, e.size);
           first.push_back(true);
         },
         [&] {
@@ -227,7 +182,7 @@ void print_json(IFF_FILE& f, const std::string& file) {
         [&](const IffEntry& e, const LISTED& l) {
           comma();
           std::printf("{\"id\": %s, \"kind\": \"%s\", \"offset\": %lld, \"size\": %d, \"note\": %s",
-                      json_string(id_text(e.id)).c_str(), ves::tools::pad_kind_word(l.kind), (long long)e.offset,
+                      json_string(listing_id_text(e.id)).c_str(), ves::tools::pad_kind_word(l.kind), (long long)e.offset,
                       e.size, json_string(l.note).c_str());
           if (l.kind == PAD_CHUNK_KIND::DATA)
             std::printf(", \"data\": %s", json_string(std::string(l.data.begin(), l.data.end())).c_str());
