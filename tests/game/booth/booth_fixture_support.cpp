@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/display.h"
@@ -11,6 +10,7 @@
 #include "platform/os/input_state.h"
 #include "platform/os/window.h"
 #include "tests/game/booth/booth_fixture.h"
+#include "tests/game/fixture_assets.h"
 #include "tools/common/file_bytes.h"
 #include "tools/writers/gfx/font_writer.h"
 #include "tools/writers/gfx/shape_writer.h"
@@ -25,16 +25,10 @@ using ves::tools::BOOTH_CHUNK_KIND;
 using ves::tools::Bytes;
 using ves::tools::IndexedImage;
 using ves::tools::ShapeSetWriter;
+using game_test::block;
+using game_test::small_font;
 
 const bool g_headless = (setenv("VESSARION_HEADLESS", "1", 1), true);
-
-IndexedImage block(int32_t w, int32_t h, uint8_t colour) {
-  IndexedImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(size_t(w) * size_t(h), colour);
-  return img;
-}
 
 ves::tools::Palette6 grey_palette(bool inverted) {
   ves::tools::Palette6 p{};
@@ -84,19 +78,7 @@ Bytes menu_set() {
   return set.finish();
 }
 
-Bytes small_font() {
-  std::vector<ves::tools::FontGlyph> glyphs(255);
-  for (auto& g : glyphs) g = {2, std::vector<uint8_t>(6, 1)};
-  return ves::tools::write_font(3, glyphs);
-}
-
-Bytes sound_bank() {
-  std::vector<int16_t> tone(11025);
-  for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(8000 * std::sin(double(i) * 0.1));
-  std::vector<ves::tools::BANK_SOUND> sounds;
-  for (int n = 0; n < 8; ++n) sounds.push_back(ves::tools::pcm16_sound(tone, false, 1, 5));
-  return ves::tools::write_sound_bank(sounds);
-}
+Bytes sound_bank() { return game_test::tone_bank(11025, 8000, 0.1, 8); }
 
 }  // namespace
 
@@ -220,27 +202,8 @@ Bytes build_booth_file(const std::string& source) {
   return file ? *file : Bytes{};
 }
 
-namespace {
-
-// The display, the heaps and zlib's memory, once for the whole program: the
-// heaps take long to build.
-class BoothEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(g_headless);
-    ASSERT_EQ(start_display(), 0);
-    ASSERT_EQ(mem_init(), 1);
-    init_inflate();
-  }
-  void TearDown() override {
-    free_inflate();
-    mem_shutdown();  // a block left behind ends the program
-    stop_display();
-  }
-};
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new BoothEnvironment);
-
-}  // namespace
+testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new game_test::DisplayEnvironment(g_headless));
 
 void BoothTest::SetUp() {
   screen_bitmap = GFX_BITMAP{FRAME_BUFFER, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1};

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/display.h"
@@ -12,6 +11,7 @@
 #include "game/state/missions.h"
 #include "platform/os/input_state.h"
 #include "platform/os/window.h"
+#include "tests/game/fixture_assets.h"
 #include "tests/game/pad/pad_fixture.h"
 #include "tools/writers/containers/iff_writer.h"
 #include "tools/writers/gfx/font_writer.h"
@@ -28,16 +28,10 @@ using ves::tools::CHUNK_ASSET;
 using ves::tools::IndexedImage;
 using ves::tools::PAD_CHUNK_KIND;
 using ves::tools::ShapeSetWriter;
+using game_test::block;
+using game_test::small_font;
 
 const bool g_headless = (setenv("VESSARION_HEADLESS", "1", 1), true);
-
-IndexedImage block(int32_t w, int32_t h, uint8_t colour) {
-  IndexedImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(size_t(w) * size_t(h), colour);
-  return img;
-}
 
 // Shapes first..last of one pixel of colour base + n (n = 1 + the size
 // for the entries in wide).
@@ -61,19 +55,7 @@ Bytes standard_set() {
   return set.finish();
 }
 
-Bytes small_font() {
-  std::vector<ves::tools::FontGlyph> glyphs(255);
-  for (auto& g : glyphs) g = {2, std::vector<uint8_t>(6, 1)};
-  return ves::tools::write_font(3, glyphs);
-}
-
-Bytes sound_bank() {
-  std::vector<int16_t> tone(6615);
-  for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(6000 * std::sin(double(i) * 0.2));
-  std::vector<ves::tools::BANK_SOUND> sounds;
-  for (int n = 0; n < 6; ++n) sounds.push_back(ves::tools::pcm16_sound(tone, false, 1, 5));
-  return ves::tools::write_sound_bank(sounds);
-}
+Bytes sound_bank() { return game_test::tone_bank(6615, 6000, 0.2, 6); }
 
 }  // namespace
 
@@ -148,26 +130,8 @@ Bytes story_gameflow() {
   return w.finish();
 }
 
-namespace {
-
-// The display, the heaps and zlib's memory, once for the whole program.
-class PadEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(g_headless);
-    ASSERT_EQ(start_display(), 0);
-    ASSERT_EQ(mem_init(), 1);
-    init_inflate();
-  }
-  void TearDown() override {
-    free_inflate();
-    mem_shutdown();
-    stop_display();
-  }
-};
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new PadEnvironment);
-
-}  // namespace
+testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new game_test::DisplayEnvironment(g_headless));
 
 void PadTest::SetUpTestSuite() {
   static const bool window = [] {
