@@ -23,17 +23,6 @@ std::string click(int ms) { return at(ms, "mouse down 0") + at(ms + 50, "mouse u
 const std::string TO_SHIP = "2100 mouse move -47 19\n" + click(2200) + click(2400) + "4000 mouse move 27 71\n" +
                             click(5000) + "5500 mouse move 20 -90\n";
 
-void steer_by_mouse(const Install& install) {
-  const std::string path = (install.dir() / "GLOM.FIX").string();
-  const auto bytes = ves::tools::read_file(path);
-  ASSERT_TRUE(bytes);
-  std::string text(bytes->begin(), bytes->end());
-  const size_t p = text.find("control method 1\n");
-  ASSERT_NE(p, std::string::npos);
-  text.replace(p, 16, "control method 0");
-  ASSERT_TRUE(ves::tools::write_file(path, ves::tools::Bytes(text.begin(), text.end())));
-}
-
 // The saved game's ship with all eight gun mounts holding the heaviest
 // bolt (kind 8, no heat), so that a few volleys finish the raider.
 void heavy_guns(const Install& install) {

@@ -14,7 +14,6 @@
 #include <regex>
 
 #include "run_support.h"
-#include "tools/common/file_bytes.h"
 #include "tools/writers/space/space_iff_writer.h"
 
 namespace {
@@ -69,18 +68,6 @@ void expect_clean_run(const Result& r, std::initializer_list<const char*> shots)
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   for (const char* shot : shots) EXPECT_TRUE(r.has_shot(shot)) << shot;
-}
-
-// The install's settings with the mouse as the control method.
-void steer_by_mouse(const Install& install) {
-  const std::string path = (install.dir() / "GLOM.FIX").string();
-  const auto bytes = ves::tools::read_file(path);
-  ASSERT_TRUE(bytes);
-  std::string text(bytes->begin(), bytes->end());
-  const size_t p = text.find("control method 1\n");
-  ASSERT_NE(p, std::string::npos);
-  text.replace(p, 16, "control method 0");
-  ASSERT_TRUE(ves::tools::write_file(path, ves::tools::Bytes(text.begin(), text.end())));
 }
 
 TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {

@@ -136,6 +136,17 @@ void change_gameflow(const Install& install, const std::string& id, const std::o
   change_chunk(install, "GAMEFLOW.IFF", id, data);
 }
 
+void steer_by_mouse(const Install& install) {
+  const std::string path = (install.dir() / "GLOM.FIX").string();
+  const auto bytes = ves::tools::read_file(path);
+  ASSERT_TRUE(bytes);
+  std::string text(bytes->begin(), bytes->end());
+  const size_t p = text.find("control method 1\n");
+  ASSERT_NE(p, std::string::npos);
+  text.replace(p, 16, "control method 0");
+  ASSERT_TRUE(ves::tools::write_file(path, ves::tools::Bytes(text.begin(), text.end())));
+}
+
 bool Result::has_shot(const std::string& name) const { return fs::exists(shots / (name + ".png")); }
 
 Running start(const Launch& run) {

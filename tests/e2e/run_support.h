@@ -59,6 +59,8 @@ void change_chunk(const Install& install, const std::string& file_name, const st
 // The same on the install's GAMEFLOW.IFF.
 void change_gameflow(const Install& install, const std::string& id,
                      const std::optional<ves::tools::Bytes>& data = std::nullopt);
+// The install's settings (GLOM.FIX) with the mouse as the control method.
+void steer_by_mouse(const Install& install);
 
 struct Launch {
   fs::path cwd;                              // the directory it starts in
