@@ -29,6 +29,7 @@
 #include "engine/sound/sound.h"
 #include "game/flow/game_objects.h"
 #include "game/flow/game_thread.h"
+#include "game/flow/take_off.h"
 #include "game/flow/planet_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/script/script_interpreter.h"
@@ -126,6 +127,9 @@ inline PLANET_SIDE& start_planet_side() {
     // The disc prompt does not wait for a disc: the program is ending.
     quit_flag.store(1);
     use_fuzz_opcodes({});
+    // The take-off's message boxes wait for the player: answered at once as
+    // their exit ring answers.
+    set_take_off_doubles(nullptr, [](PAD*, int32_t, int32_t) { return int32_t{0}; });
     // The game's messages go on by the thousand: not to the terminal.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     s.m_Before = heap_blocks_in_use();
