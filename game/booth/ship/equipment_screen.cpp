@@ -220,16 +220,7 @@ int32_t draw_info_panel(SHOP_SCREEN* s) {
 }
 
 void scroll_list(SHOP_SCREEN* s) {
-  if (s->m_ScrollFrames <= 0) return;
-  const int32_t next = s->m_Scroll + s->m_Step;
-  const int32_t limit = scroll_limit(s->m_Category);
-  if (std::max(0, next) > limit) {
-    s->m_Scroll = limit;
-    s->m_ScrollFrames = 0;
-    return;
-  }
-  s->m_Scroll = std::max(0, next);
-  s->m_ScrollFrames = next < 0 ? 0 : s->m_ScrollFrames - 1;
+  step_list_scroll(&s->m_Scroll, &s->m_ScrollFrames, s->m_Step, scroll_limit(s->m_Category));
 }
 
 void draw_stock_list(SHOP_SCREEN* s) {

@@ -133,16 +133,7 @@ void act(DEALER_SCREEN* s, int32_t id) {
 }
 
 void scroll_list(DEALER_SCREEN* s) {
-  if (s->m_ScrollFrames <= 0) return;
-  const int32_t next = s->m_Scroll + s->m_Step;
-  const int32_t limit = scroll_limit();
-  if (std::max(0, next) > limit) {
-    s->m_Scroll = limit;
-    s->m_ScrollFrames = 0;
-    return;
-  }
-  s->m_Scroll = std::max(0, next);
-  s->m_ScrollFrames = next < 0 ? 0 : s->m_ScrollFrames - 1;
+  step_list_scroll(&s->m_Scroll, &s->m_ScrollFrames, s->m_Step, scroll_limit());
 }
 
 void draw_list(DEALER_SCREEN* s) {

@@ -1,5 +1,8 @@
 // The panel steps the three ship screens share: loading their two shape
-// sets and closing the panel with what the screen holds beside it.
+// sets, closing the panel with what the screen holds beside it, and the
+// lists' scroll step.
+#include <algorithm>
+
 #include "engine/memory/memory.h"
 #include "game/booth/panel/booth_panel.h"
 #include "game/booth/ship/ship_screens.h"
@@ -28,4 +31,16 @@ void close_ship_panel(BOOTH_TERMINAL* booth, const BOOTH_PANEL_VALUES& v, SHAPE_
   mem_free(set_a);
   booth->m_BoothFile.iff_leave_form();
   booth->m_pSetA = booth->m_pSetB = nullptr;
+}
+
+void step_list_scroll(int32_t* scroll, int32_t* frames, int32_t step, int32_t limit) {
+  if (*frames <= 0) return;
+  const int32_t next = *scroll + step;
+  if (std::max(0, next) > limit) {
+    *scroll = limit;
+    *frames = 0;
+    return;
+  }
+  *scroll = std::max(0, next);
+  *frames = next < 0 ? 0 : *frames - 1;
 }

@@ -20,6 +20,9 @@ void load_ship_panel_sets(BOOTH_TERMINAL* booth, const BOOTH_PANEL_VALUES& v, SH
 // their forms.
 void close_ship_panel(BOOTH_TERMINAL* booth, const BOOTH_PANEL_VALUES& v, SHAPE_FILE* set_a, SHAPE_FILE* set_b,
                       SHAPE_FILE* picture, uint8_t* scratch);
+// One frame of a list's scroll: moves by step, stopping at 0 and at the
+// limit, and counts the scroll's frames down (a stop ends them).
+void step_list_scroll(int32_t* scroll, int32_t* frames, int32_t step, int32_t limit);
 
 // The dealer's block on the player's ship, credits and the offered type.
 void draw_ship_offer(BOOTH_TERMINAL* booth, int32_t type);

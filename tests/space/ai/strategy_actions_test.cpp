@@ -151,9 +151,13 @@ TEST_F(StrategyActions, ThePointerTurnsTheNoseItsWay) {
     // Forward is -Z. The roll that goes with a yaw tilts the turn, so only
     // the way asked for is checked, and that it is a clear turn.
     const float right = -m.m[2][0], up = -m.m[2][1];
-    if (c.right != 0.0f) EXPECT_GT(right * c.right, 0.1f) << c.what;
-    if (c.up != 0.0f) EXPECT_GT(up * c.up, 0.1f) << c.what;
-    if (c.up != 0.0f) EXPECT_NEAR(right, 0.0f, 1e-6f) << c.what;
+    if (c.right != 0.0f) {
+      EXPECT_GT(right * c.right, 0.1f) << c.what;
+    }
+    if (c.up != 0.0f) {
+      EXPECT_GT(up * c.up, 0.1f) << c.what;
+      EXPECT_NEAR(right, 0.0f, 1e-6f) << c.what;
+    }
   }
 }
 

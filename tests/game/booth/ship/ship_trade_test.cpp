@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "game/booth/equipment_types.h"
+#include "game/booth/ship/ship_screens.h"
 
 namespace {
 
@@ -144,6 +145,26 @@ TEST(RepairCosts, LevelsFarBelowZeroCostIn64Bits) {
 TEST(RepairPercent, ZeroShowsAsOne) {
   const std::pair<int32_t, int32_t> cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {128, 50}, {254, 99}, {255, 100}};
   for (const auto& [plan, percent] : cases) EXPECT_EQ(repair_percent(plan), percent) << plan;
+}
+
+TEST(ListScroll, StopsAtBothEndsAndCountsItsFrames) {
+  struct CASE {
+    int32_t scroll, frames, step, limit;
+    int32_t want_scroll, want_frames;
+  } cases[] = {
+      {40, 5, 8, 200, 48, 4},      // a step inside the list
+      {196, 5, 8, 200, 200, 0},    // past the end: at the limit, stopped
+      {4, 5, -8, 200, 0, 0},       // past the top: at 0, stopped
+      {8, 5, -8, 200, 0, 4},       // reaching 0 exactly goes on counting
+      {40, 0, 8, 200, 40, 0},      // no frames left: nothing moves
+      {0, 3, 8, 0, 0, 0},          // a list that fits stays put
+  };
+  for (const CASE& c : cases) {
+    int32_t scroll = c.scroll, frames = c.frames;
+    step_list_scroll(&scroll, &frames, c.step, c.limit);
+    EXPECT_EQ(scroll, c.want_scroll) << c.scroll << " " << c.step;
+    EXPECT_EQ(frames, c.want_frames) << c.scroll << " " << c.step;
+  }
 }
 
 TEST(RepairSwitch, OnlyWholeAndOnlyFromLevelZero) {
