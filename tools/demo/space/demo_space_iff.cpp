@@ -2,10 +2,11 @@
 // space shapes, demo_space_palette.h):
 //   space shapes  0 the palette; the loading screen's frame, 27 the top
 //                 plate (behind the title), 29 the sides, 28 the bottom bar,
-//                 211 the bullet of a loading line; 21 the flight's shade
-//                 table (raw rows); 349-354 and 421-554 the flash frames
-//                 (demo_space_flashes.h); the cockpit's art
-//                 (demo_cockpit_art.cpp); every other entry an empty shape
+//                 21 the flight's shade table (raw rows); 349-354 and
+//                 421-554 the flash frames (demo_space_flashes.h); the
+//                 cockpit's art (demo_cockpit_art.cpp); the screens' pointer
+//                 and buttons (demo_screen_art.cpp); every other entry an
+//                 empty shape
 //                 until the screen that draws it has its art
 //   fonts         FNT1 the flight font (16 rows), FNT2 the small one (11
 //                 rows): DejaVu Sans whose four ink levels are the grey
@@ -26,6 +27,7 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/space/demo_cockpit_art.h"
+#include "tools/demo/space/demo_screen_art.h"
 #include "tools/demo/space/demo_space_flashes.h"
 #include "tools/demo/space/demo_space_palette.h"
 #include "tools/writers/gfx/font_writer.h"
@@ -115,18 +117,10 @@ Bytes space_shapes() {
       case 21:
         set.add_encoded(shade_table);
         break;
-      case 211: {  // a diamond, 9 x 9, its top at the draw point
-        IndexedImage d = image(9, 9);
-        for (int32_t y = 0; y < 9; ++y)
-          for (int32_t x = 0; x < 9; ++x)
-            if (std::abs(x - 4) + std::abs(y - 4) <= 4) d.at(x, y) = uint8_t(AMBER + 15 - std::abs(x - 4) - std::abs(y - 4));
-        set.add_shape(d, 0, 4, 0);
-        break;
-      }
       default:
         if (const auto flash = flash_frame(n))
           set.add_shape(flash->m_Image, 0, flash->m_AnchorX, flash->m_AnchorY);
-        else if (!add_cockpit_shape(set, n, shade_table))
+        else if (!add_cockpit_shape(set, n, shade_table) && !add_screen_shape(set, n))
           set.add_encoded(empty_shape());
     }
   }
