@@ -18,6 +18,7 @@
 #include "space/flight/flight_state.h"
 #include "space/resources/model_cache.h"
 #include "space/resources/space_resources.h"
+#include "space/geo/object_types.h"
 #include "space/world/space_world.h"
 
 namespace ves::bench {
@@ -46,6 +47,31 @@ inline void launch_from_halden() {
   for (MAIL_SLOT& m : mail_slots) m.m_Countdown = 0;
   srand15(1);
   set_up_flight(&space_world);
+}
+
+// The first `bolts` bolt slots live, of type 58 and `life` frames: bolt k
+// just behind ship k's position (some inside the quick distance of their
+// ship, some beside it), flying along -Z, the player's range first, the
+// others fired by the next ship; the other slots free. Shown, the bolts
+// are drawn as fired ones are.
+inline void lay_out_bolts(int32_t bolts, const int32_t* ships, int32_t n, int16_t life, bool shown = false) {
+  for (int32_t k = 0; k < PROJECTILE_COUNT; ++k) {
+    PROJECTILE& p = space_world.m_Projectiles[k];
+    p.m_Type = k < bolts ? 58 : 0;
+    if (!p.m_Type) continue;
+    const float* at = space_world.m_Objects[ships[k % n]].m_pPosition;
+    p.m_Owner = int16_t(k < PLAYER_PROJECTILES ? space_world.m_PlayerObject : ships[(k + 1) % n]);
+    p.m_Frames = life;
+    p.m_pPosition[0] = at[0] + float(k % 5) - 2.0f;
+    p.m_pPosition[1] = at[1] + float(k % 3) - 1.0f;
+    p.m_pPosition[2] = at[2] + 2.0f + float(k % 7) * 3.0f;
+    p.m_Velocity[0] = p.m_Velocity[1] = 0.0f;
+    p.m_Velocity[2] = -8.0f;
+    if (shown) {
+      p.m_pActor->m_pModel = level_model(&space_world, object_type_table[p.m_Type].m_Model, 0);
+      p.m_pActor->m_Kind = KIT_ACTOR_MODEL;
+    }
+  }
 }
 
 // The 3D kit's render of the flight's two scenes (backdrop and main) alone:

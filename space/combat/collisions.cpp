@@ -110,24 +110,83 @@ struct TARGET_AT {
   float radius;
 };
 
-void bolt_hits(SPACE_WORLD* world, int32_t* player_kills) {
-  TARGET_AT targets[SPACE_OBJECT_COUNT];
-  int32_t n = 0;
+// The axis along which the n points lie farthest apart.
+template <typename AT>
+int32_t widest_axis(const AT* points, int32_t n) {
+  float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+  for (int32_t k = 0; k < n; ++k)
+    for (int a = 0; a < 3; ++a) {
+      const float v = points[k].position[a];
+      if (k == 0 || v < low[a]) low[a] = v;
+      if (k == 0 || v > high[a]) high[a] = v;
+    }
+  int32_t axis = 0;
+  for (int a = 1; a < 3; ++a)
+    if (high[a] - low[a] > high[axis] - low[axis]) axis = a;
+  return axis;
+}
+
+// The frame's targets sorted along the axis on which they lie farthest
+// apart, so that a bolt looks only at those within the largest radius of
+// it on that axis. One that no bolt can come within the radius of (none, or
+// no place in space) is left out.
+struct TARGETS {
+  TARGET_AT at[SPACE_OBJECT_COUNT];
+  float key[SPACE_OBJECT_COUNT];  // the coordinate on the axis, ascending
+  int32_t n = 0, axis = 0;
+  float reach = 0.0f;  // the largest radius
+};
+
+bool finite_point(const float* p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+void gather_targets(const SPACE_WORLD* world, TARGETS& t) {
   for (int32_t slot = 0; slot < SPACE_OBJECT_COUNT; ++slot) {
     const SPACE_OBJECT& o = world->m_Objects[slot];
     if (!(o.m_Flags & OBJECT_TARGETABLE)) continue;
-    targets[n++] = {slot, {o.m_pPosition[0], o.m_pPosition[1], o.m_pPosition[2]}, radius_of(world, slot)};
+    const float radius = radius_of(world, slot);
+    if (!(radius > 0.0f) || !finite_point(o.m_pPosition)) continue;
+    t.at[t.n++] = {slot, {o.m_pPosition[0], o.m_pPosition[1], o.m_pPosition[2]}, radius};
+    t.reach = std::max(t.reach, radius);
   }
-  for (int32_t b = 0; b < PROJECTILE_COUNT; ++b) {
+  const int32_t axis = t.axis = widest_axis(t.at, t.n);
+  std::sort(t.at, t.at + t.n,
+            [axis](const TARGET_AT& a, const TARGET_AT& b) { return a.position[axis] < b.position[axis]; });
+  for (int32_t k = 0; k < t.n; ++k) t.key[k] = t.at[k].position[axis];
+}
+
+// The targets whose radius the bolt is within by the quick distance, in
+// slot order (the order in which the first hit is found): their number.
+int32_t bolt_candidates(const TARGETS& t, const PROJECTILE& p, const TARGET_AT* found[]) {
+  const float* at = p.m_pPosition;
+  const float v = at[t.axis];
+  int32_t n = 0;
+  for (int32_t k = int32_t(std::lower_bound(t.key, t.key + t.n, v - t.reach) - t.key); k < t.n && t.key[k] <= v + t.reach;
+       ++k) {
+    const TARGET_AT& c = t.at[k];
+    if (c.slot == p.m_Owner || !within_axes(at, c.position, c.radius) || !(quick_distance(at, c.position) < c.radius))
+      continue;
+    int32_t i = n++;
+    for (; i > 0 && found[i - 1]->slot > c.slot; --i) found[i] = found[i - 1];
+    found[i] = &c;
+  }
+  return n;
+}
+
+void bolt_hits(SPACE_WORLD* world, int32_t* player_kills) {
+  int32_t first = 0;
+  while (first < PROJECTILE_COUNT && world->m_Projectiles[first].m_Type == 0) ++first;
+  if (first == PROJECTILE_COUNT) return;
+  TARGETS targets;
+  gather_targets(world, targets);
+  for (int32_t b = first; b < PROJECTILE_COUNT; ++b) {
     PROJECTILE& p = world->m_Projectiles[b];
     if (p.m_Type == 0) continue;
+    const TARGET_AT* found[SPACE_OBJECT_COUNT];
+    const int32_t n = bolt_candidates(targets, p, found);
     for (int32_t k = 0; k < n; ++k) {
-      const int32_t slot = targets[k].slot;
+      const int32_t slot = found[k]->slot;
       KIT_VECTOR3 hit;
-      if (slot == p.m_Owner || !within_axes(p.m_pPosition, targets[k].position, targets[k].radius) ||
-          !(quick_distance(p.m_pPosition, targets[k].position) < targets[k].radius) ||
-          !(world->m_Objects[slot].m_Flags & OBJECT_TARGETABLE) || !ray_box_hit(world, b, slot, &hit))
-        continue;
+      if (!(world->m_Objects[slot].m_Flags & OBJECT_TARGETABLE) || !ray_box_hit(world, b, slot, &hit)) continue;
       const int32_t facing = hit_facing(hit.x, hit.z);
       const int32_t shooter = p.m_Owner;
       mark_hit(world, b, slot, hit);
@@ -251,22 +310,65 @@ void ship_pair(SPACE_WORLD* world, int32_t i, int32_t j, float ri, float rj) {
   }
 }
 
+// A ship in contact as the pairs' pass meets it: its radius, its place and
+// the half width about it within which a pair can be near.
+struct SHIP_AT {
+  int32_t slot;
+  float radius, position[3], reach;
+};
+
 // Every pair of ships in contact, j above i. The ships and their radii are
 // gathered once: a pair changes no model of a ship still in contact, and
-// whether each still is is asked at its turn (a mine gone off is not).
+// whether each still is is asked at its turn (a mine gone off is not). A
+// sweep along the axis on which they lie farthest apart finds the pairs
+// that lie within their reaches on it; the others are not near, and are
+// passed by as the pair's own test would.
 void ship_pairs(SPACE_WORLD* world) {
-  int32_t slots[SPACE_OBJECT_COUNT];
-  float radii[SPACE_OBJECT_COUNT];
+  SHIP_AT ships[SPACE_OBJECT_COUNT];
   int32_t n = 0;
-  for (int32_t s = 0; s < SPACE_OBJECT_COUNT; ++s)
-    if (in_contact(world->m_Objects[s])) {
-      slots[n] = s;
-      radii[n++] = radius_of(world, s);
+  bool mines = false;
+  for (int32_t s = 0; s < SPACE_OBJECT_COUNT; ++s) {
+    const SPACE_OBJECT& o = world->m_Objects[s];
+    // A ship without a place in space is near none.
+    if (!in_contact(o) || !finite_point(o.m_pPosition)) continue;
+    ships[n++] = {s, radius_of(world, s), {o.m_pPosition[0], o.m_pPosition[1], o.m_pPosition[2]}, 0.0f};
+    mines |= (o.m_Flags & OBJECT_MINE) != 0;
+  }
+  // A pair is near within its radii's sum times NEAR_REACH, times MINE_REACH
+  // more with a mine; a little more is given for the rounding of the sums.
+  const float factor = NEAR_REACH * (mines ? MINE_REACH : 1.0f) * 1.001f;
+  const int32_t axis = widest_axis(ships, n);
+  float widest = 0.0f;
+  int32_t order[SPACE_OBJECT_COUNT];
+  for (int32_t k = 0; k < n; ++k) {
+    ships[k].reach = ships[k].radius * factor;
+    if (ships[k].reach > widest) widest = ships[k].reach;
+    order[k] = k;
+  }
+  std::sort(order, order + n, [&](int32_t a, int32_t b) { return ships[a].position[axis] < ships[b].position[axis]; });
+  // The pairs as (lower, higher) indices of the gathered ships, which are in
+  // slot order.
+  static int32_t pairs[SPACE_OBJECT_COUNT * (SPACE_OBJECT_COUNT - 1) / 2];
+  int32_t count = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const SHIP_AT& a = ships[order[k]];
+    for (int32_t m = k + 1; m < n && ships[order[m]].position[axis] - a.position[axis] <= a.reach + widest; ++m) {
+      const SHIP_AT& b = ships[order[m]];
+      if (b.position[axis] - a.position[axis] <= a.reach + b.reach)
+        pairs[count++] = std::min(order[k], order[m]) * SPACE_OBJECT_COUNT + std::max(order[k], order[m]);
     }
-  for (int32_t a = 0; a < n; ++a) {
-    if (!in_contact(world->m_Objects[slots[a]])) continue;
-    for (int32_t b = a + 1; b < n; ++b)
-      if (in_contact(world->m_Objects[slots[b]])) ship_pair(world, slots[a], slots[b], radii[a], radii[b]);
+  }
+  std::sort(pairs, pairs + count);
+  int32_t current = -1;
+  bool current_in = false;
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t a = pairs[k] / SPACE_OBJECT_COUNT, b = pairs[k] % SPACE_OBJECT_COUNT;
+    if (a != current) {
+      current = a;
+      current_in = in_contact(world->m_Objects[ships[a].slot]);
+    }
+    if (current_in && in_contact(world->m_Objects[ships[b].slot]))
+      ship_pair(world, ships[a].slot, ships[b].slot, ships[a].radius, ships[b].radius);
   }
 }
 

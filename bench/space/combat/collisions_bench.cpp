@@ -7,7 +7,9 @@
 // (exact_tests) are printed. Goals: at most 0.02 of the render at 16 ships,
 // 0.2 at 118 with 200 bolts. Damage is switched off, so that every run meets
 // the same ships; the bolts and the bump flags are laid out again before
-// each run.
+// each run, which then passes FRAMES frames (the bolts flying on among the
+// ships) and counts one of them: reading the processor-time clock costs
+// some microseconds on a virtual machine, as much as a whole pass.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,25 +24,7 @@
 
 namespace {
 
-constexpr int16_t BOLT = 58;
-
-// Bolt k just behind ship k's position (some inside the quick distance of
-// their ship, some beside it), flying along -Z; the player's range first.
-void lay_out_bolts(int32_t bolts, const int32_t* ships, int32_t n) {
-  for (int32_t k = 0; k < PROJECTILE_COUNT; ++k) {
-    PROJECTILE& p = space_world.m_Projectiles[k];
-    p.m_Type = k < bolts ? BOLT : 0;
-    if (!p.m_Type) continue;
-    const float* at = space_world.m_Objects[ships[k % n]].m_pPosition;
-    p.m_Owner = int16_t(k < PLAYER_PROJECTILES ? space_world.m_PlayerObject : ships[(k + 1) % n]);
-    p.m_Frames = 30;
-    p.m_pPosition[0] = at[0] + float(k % 5) - 2.0f;
-    p.m_pPosition[1] = at[1] + float(k % 3) - 1.0f;
-    p.m_pPosition[2] = at[2] + 2.0f + float(k % 7) * 3.0f;
-    p.m_Velocity[0] = p.m_Velocity[1] = 0.0f;
-    p.m_Velocity[2] = -8.0f;
-  }
-}
+constexpr int32_t FRAMES = 50;
 
 void BM_Collisions(benchmark::State& state) {
   ves::bench::set_up_game();
@@ -60,7 +44,7 @@ void BM_Collisions(benchmark::State& state) {
   // every hit.
   ves::set_placeholders_quiet(true);
   auto prepare = [&] {
-    lay_out_bolts(bolts, ships, n);
+    ves::bench::lay_out_bolts(bolts, ships, n, FRAMES + 1);  // alive through the run
     for (SPACE_OBJECT& o : space_world.m_Objects) o.m_Bump = 1;
     kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
   };
@@ -83,8 +67,10 @@ void BM_Collisions(benchmark::State& state) {
   const double ratio = ves::bench::paired_ratio(
       state, prepare,
       [] {
-        move_projectiles(&space_world);
-        detect_collisions(&space_world);
+        for (int32_t f = 0; f < FRAMES; ++f) {
+          move_projectiles(&space_world);
+          detect_collisions(&space_world);
+        }
       },
       ves::bench::render_flight_scenes, &ns);
   ves::set_placeholders_quiet(false);
@@ -94,8 +80,8 @@ void BM_Collisions(benchmark::State& state) {
   state.counters["pairs"] = in_contact * (in_contact - 1) / 2;
   state.counters["bolt_tests"] = bolts * targets;
   state.counters["exact_tests"] = exact;
-  state.counters["x_render"] = ratio;
-  state.counters["collisions_ns"] = ns;
+  state.counters["x_render"] = ratio / FRAMES;
+  state.counters["collisions_ns"] = ns / FRAMES;
   if (n == 16) ves::bench::print_goal(state, "x_render", 0.02);
   if (n == 118 && bolts == PROJECTILE_COUNT) ves::bench::print_goal(state, "x_render", 0.2);
 }

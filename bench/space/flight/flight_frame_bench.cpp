@@ -6,13 +6,15 @@
 // most 2.0 at 1 ship (the changed cells dominate a small render), 1.3 at
 // 16, 1.15 at 64 and 118; under 10 % of a 60 Hz frame at 118. The frame's
 // vertical-blank wait costs no processor time: both sides are timed in the
-// thread's processor time.
+// thread's processor time. BM_FlightFrameBolts: the same frame at 16 and
+// 118 ships with all 200 bolt slots live among them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_flight.h"
 #include "bench/bench_timing.h"
@@ -34,8 +36,9 @@ constexpr int16_t RAIDERS = 52, PATROLS = 56;
 
 // A flight from Halden with n ships spread in a cone ahead of the camera,
 // each a ship type of its own in turn, turned to show their sides, raiders
-// and patrols in turn, at war.
-void launch(int32_t n) {
+// and patrols in turn, at war; their slots.
+std::vector<int32_t> launch(int32_t n) {
+  std::vector<int32_t> slots;
   ves::bench::launch_from_halden();
   // The clans' relations as a game starts them: raiders and patrols at war.
   copy_clan_relations(&space_world);
@@ -48,15 +51,20 @@ void launch(int32_t n) {
     if (slot < 0) std::exit(2);
     kit_matrix34_pre_rotate_y(&space_world.m_Objects[slot].m_pActor->m_Matrix, KIT_ANGLE(k * 5000));
     set_strategy(&space_world, slot, k % 2 ? PATROLS : RAIDERS);
+    slots.push_back(slot);
   }
   // Two frames: the cells of the launch screen gone.
   for (int k = 0; k < 2; ++k) run_flight_frame(&space_world);
+  return slots;
 }
 
-void BM_FlightFrame(benchmark::State& state) {
+// The frame with the ships, and with the first `bolts` bolt slots live
+// among them, laid out again before each frame (damage off, so that every
+// frame meets the same ships).
+void time_flight_frame(benchmark::State& state, int32_t ships, int32_t bolts) {
   ves::bench::set_up_game();
-  const int32_t ships = int32_t(state.range(0));
-  launch(ships);
+  const std::vector<int32_t> slots = launch(ships);
+  if (bolts) space_world.m_fDamage = 0;
   // The ships fly their programs and the player flies on: each frame starts
   // from the scene as launched, so that the ships stay in view, the camera
   // and the player turned left and right in turn.
@@ -76,6 +84,7 @@ void BM_FlightFrame(benchmark::State& state) {
       state,
       [&] {
         turn();
+        if (bolts) ves::bench::lay_out_bolts(bolts, slots.data(), ships, 30, true);
         kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
       },
       [&] { run_flight_frame(&space_world); }, ves::bench::render_flight_scenes, &frame_ns);
@@ -86,13 +95,24 @@ void BM_FlightFrame(benchmark::State& state) {
   state.counters["triangles"] = double(ves::kit::render_stats.m_Triangles);
   tear_down_flight(&space_world);
   state.counters["ships"] = ships;
+  state.counters["bolts"] = bolts;
   state.counters["x_render"] = ratio;
   state.counters["frame_ns"] = frame_ns;
   state.counters["pct_of_60Hz"] = 100.0 * frame_ns / FRAME_NS;
+  if (bolts) return;
   ves::bench::print_goal(state, "x_render", ships == 1 ? 2.0 : ships == 16 ? 1.3 : 1.15);
   if (ships == 118) ves::bench::print_goal(state, "pct_of_60Hz", 10);
 }
+
+void BM_FlightFrame(benchmark::State& state) { time_flight_frame(state, int32_t(state.range(0)), 0); }
 BENCHMARK(BM_FlightFrame)->Arg(1)->Arg(16)->Arg(64)->Arg(118)->Iterations(600);
+
+// The frame with all 200 bolt slots live among the ships, shown as fired
+// ones are (their moves, their tests against the ships and their hits).
+void BM_FlightFrameBolts(benchmark::State& state) {
+  time_flight_frame(state, int32_t(state.range(0)), PROJECTILE_COUNT);
+}
+BENCHMARK(BM_FlightFrameBolts)->Arg(16)->Arg(118)->Iterations(600);
 
 // The cockpit's share of the frame: update_hull_condition, draw_cockpit and
 // handle_flight_keys with no key down, against the whole frame

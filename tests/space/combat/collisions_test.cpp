@@ -261,6 +261,44 @@ TEST_F(CollisionTest, ShipPairsMeetNearAtFourRadiiAndTouchAtOnePointTwo) {
   }
 }
 
+// A crowd strung out along one axis, its slots falling as the axis rises:
+// every pair within 1.2 radii by the quick distance bumps, whichever axis
+// the crowd lies along, and a bolt inside two boxes at once hits the lower
+// slot, whichever lies first along the axis.
+TEST_F(CollisionTest, EveryTouchingPairAndABoltsFirstHitAreFoundWhicheverWayTheShipsLie) {
+  constexpr int N = 10;
+  const float along[N] = {0, 4, 9, 11, 20, 23, 24, 40, 47, 52};
+  const float aside[N][2] = {{0, 0}, {1, -1}, {2, 0}, {-1, 1}, {0, 2}, {3, 0}, {0, -3}, {1, 1}, {-2, 0}, {0, 1}};
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    int32_t slots[N];
+    for (int k = N - 1; k >= 0; --k) {
+      float p[3];
+      p[axis] = along[k], p[(axis + 1) % 3] = aside[k][0], p[(axis + 2) % 3] = aside[k][1];
+      slots[k] = ship(90, p[0], p[1], p[2], 4);
+      object(slots[k]).m_Bump = 1;
+    }
+    // A bolt of the first ship's inside the boxes of ships 5 and 6, flying
+    // along the axis.
+    PROJECTILE& b = world->m_Projectiles[PLAYER_PROJECTILES];
+    b.m_Type = 58;
+    b.m_Owner = int16_t(slots[0]);
+    b.m_Frames = 10;
+    for (int a = 0; a < 3; ++a) b.m_pPosition[a] = (at(slots[5])[a] + at(slots[6])[a]) / 2, b.m_Velocity[a] = 0;
+    b.m_Velocity[axis] = 8;
+    int touches[N] = {};
+    for (int i = 0; i < N; ++i)
+      for (int j = i + 1; j < N; ++j)
+        if (quick_distance(at(slots[i]), at(slots[j])) < 1.2f * 2 * RADIUS) ++touches[i], ++touches[j];
+    detect_collisions(world.get());
+    for (int k = 0; k < N; ++k) EXPECT_EQ(object(slots[k]).m_Shields[1], 500 - 3 * touches[k]) << k;
+    EXPECT_EQ(object(slots[6]).m_Anger, 30) << "the lower slot of the two";
+    EXPECT_EQ(object(slots[5]).m_Anger, 0);
+    EXPECT_EQ(b.m_Type, 0);
+    for (int32_t s : slots) remove_space_object(world.get(), s);
+  }
+}
+
 TEST_F(CollisionTest, APushNeverMovesAFixedClanAndStopsAtTheMaximumDrift) {
   const int32_t a = ship(90, 0, 0, 0, 4);
   const int32_t b = ship(90, 0, 0, -5, 1);
