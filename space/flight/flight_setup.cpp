@@ -24,6 +24,7 @@
 #include "space/flight/flight_state.h"
 #include "space/local/flight_events.h"
 #include "space/local/local_space.h"
+#include "space/local/mail_alerts.h"
 #include "space/render/changed_cells.h"
 #include "space/render/render_memory.h"
 #include "space/resources/model_cache.h"
@@ -108,10 +109,7 @@ void raise_pending_mail(SPACE_WORLD* world) {
   bool pending = false;
   for (const MAIL_SLOT& m : mail_slots)
     if (m.m_Countdown > 0) pending = true;
-  if (!pending) return;
-  world->m_Slides[SLIDE_MAIL_ALERT].m_Active = 1;
-  if (sound_on(game_settings.m_SpaceSfx)) world->m_MailAlertVoice = play_sound(&space_sounds, 10, 128, 0, 64, no_pitch_shift());
-  if (sound_on(game_settings.m_CompSpeech)) play_speech(world, &world->m_VoxlBig, 8, 50);
+  if (pending) start_mail_alert(world);
 }
 
 // The space shapes' shade table entry, as many whole rows as it holds.

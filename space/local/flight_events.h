@@ -16,3 +16,7 @@ void step_chase_camera(SPACE_WORLD* world);
 void kill_player(SPACE_WORLD* world);
 // The attract demo's flight; raises the leave flag and clears m_Mode.
 void run_fly_by(SPACE_WORLD* world);
+// Waits, a platform wait each turn, for the first key 1-82 other than the
+// two Shift keys whose pressed latch is set; takes that latch and returns
+// its scan code.
+int32_t wait_key_press();
