@@ -147,21 +147,9 @@ void draw_target_arrow(SPACE_WORLD* world) {
   // Dead ahead or behind the offset has no direction on the screen.
   const float length = std::sqrt(x * x + y * y);
   if (!(length > 0.0f)) return;
-  const KIT_VECTOR2 dir = {x / length, y / length};
-  KIT_MATRIX23 turn;
-  kit_matrix23_rotate(&turn, ARROW_TURN);
-  KIT_VECTOR2 side;
-  kit_matrix23_apply_vector(&side, &dir, &turn);
   const bool in_range = t.m_InGunRange != 0;
-  const float back = in_range ? -12.0f : -10.0f, width = in_range ? 5.0f : 4.0f;
-  const int32_t colour = in_range ? ARROW_GUN_RANGE_COLOUR : ARROW_COLOUR;
-  const int32_t tx = 320 + trunc_int(ARROW_REACH * dir.x), ty = 240 - trunc_int(ARROW_REACH * dir.y);
-  const int32_t bx = tx + trunc_int(back * dir.x), by = ty - trunc_int(back * dir.y);
-  const int32_t c1x = bx + trunc_int(width * side.x), c1y = by - trunc_int(width * side.y);
-  const int32_t c2x = bx - trunc_int(width * side.x), c2y = by + trunc_int(width * side.y);
-  draw_line(&screen_canvas, tx, ty, c1x, c1y, colour, LINE_LEVELS, LINE_BITS, 0);
-  draw_line(&screen_canvas, tx, ty, c2x, c2y, colour, LINE_LEVELS, LINE_BITS, 0);
-  draw_line(&screen_canvas, c2x, c2y, c1x, c1y, colour, LINE_LEVELS, LINE_BITS, 0);
+  draw_screen_arrow(x / length, y / length, ARROW_REACH, in_range ? -12.0f : -10.0f, in_range ? 5.0f : 4.0f,
+                    in_range ? ARROW_GUN_RANGE_COLOUR : ARROW_COLOUR);
 }
 
 void draw_speed_readout(SPACE_WORLD* world) {
@@ -173,6 +161,21 @@ void draw_speed_readout(SPACE_WORLD* world) {
 }
 
 }  // namespace
+
+void draw_screen_arrow(float dx, float dy, float reach, float back, float width, int32_t colour) {
+  const KIT_VECTOR2 dir = {dx, dy};
+  KIT_MATRIX23 turn;
+  kit_matrix23_rotate(&turn, ARROW_TURN);
+  KIT_VECTOR2 side;
+  kit_matrix23_apply_vector(&side, &dir, &turn);
+  const int32_t tx = 320 + trunc_int(reach * dir.x), ty = 240 - trunc_int(reach * dir.y);
+  const int32_t bx = tx + trunc_int(back * dir.x), by = ty - trunc_int(back * dir.y);
+  const int32_t c1x = bx + trunc_int(width * side.x), c1y = by - trunc_int(width * side.y);
+  const int32_t c2x = bx - trunc_int(width * side.x), c2y = by + trunc_int(width * side.y);
+  draw_line(&screen_canvas, tx, ty, c1x, c1y, colour, LINE_LEVELS, LINE_BITS, 0);
+  draw_line(&screen_canvas, tx, ty, c2x, c2y, colour, LINE_LEVELS, LINE_BITS, 0);
+  draw_line(&screen_canvas, c2x, c2y, c1x, c1y, colour, LINE_LEVELS, LINE_BITS, 0);
+}
 
 void draw_cockpit_text(SPACE_WORLD* world, int32_t font, int32_t x, int32_t y, const char* text, int32_t align) {
   if (const TEXT_FONT* f = world->m_pFonts[font]) draw_text(&screen_canvas, x, y, f, text, world->m_TextColours, align);

@@ -49,6 +49,11 @@ void play_cockpit_sound(int32_t n);
 // A line of the ship computer's voice when sound and its speech are on.
 void say_computer_line(SPACE_WORLD* world, int32_t line);
 
+// Three lines pointing from the screen's centre toward the unit direction
+// (dx, dy) (+y up): the tip reach pixels out, the base back along it and
+// width to each side (the base's corners turned a quarter turn).
+void draw_screen_arrow(float dx, float dy, float reach, float back, float width, int32_t colour);
+
 // System 0's condition from the player's armour.
 void update_hull_condition(SPACE_WORLD* world);
 void draw_cockpit(SPACE_WORLD* world);

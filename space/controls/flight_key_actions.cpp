@@ -13,6 +13,7 @@
 #include "space/cockpit/cockpit.h"
 #include "space/combat/collisions.h"
 #include "space/controls/flight_keys.h"
+#include "space/flight/situation_scan.h"
 #include "space/motion/motion.h"
 #include "space/world/object_geometry.h"
 #include "space/world/space_world.h"
@@ -42,7 +43,6 @@ constexpr double BOMB_POWER = 14000.0 * 0.002;
 constexpr int32_t FIRST_BLAST_SOUND = 6, BLAST_SOUNDS = 3;
 
 constexpr float NEAREST_START = 1000000.0f;
-constexpr int32_t FIRST_HOSTILE_CLAN = 4, WARY_CLAN = 3;
 
 constexpr int32_t AXIS_POSITIONS = 4, AXIS_REPEATS = 3;
 constexpr int32_t AXIS_VIEWS[AXIS_POSITIONS] = {0, 3, 2, 1};
@@ -76,12 +76,6 @@ void take_target(SPACE_WORLD* world, int32_t winner) {
   }
   p.m_Target = int16_t(winner);
   restart_missile_lock(world);
-}
-
-bool hostile(const SPACE_WORLD* world, const SPACE_OBJECT& o) {
-  const int16_t own = world->m_Objects[world->m_PlayerObject].m_Clan;
-  if (o.m_Clan >= FIRST_HOSTILE_CLAN) return true;
-  return o.m_Clan == WARY_CLAN && own >= 0 && own < CLAN_COUNT && world->m_ClanRelations[WARY_CLAN][own] >= 1;
 }
 
 }  // namespace
@@ -268,7 +262,7 @@ void target_nearest(SPACE_WORLD* world, bool hostile_only) {
   for (int32_t k = FIRST_SHIP_SLOT; k < SPACE_OBJECT_COUNT; ++k) {
     const SPACE_OBJECT& o = world->m_Objects[k];
     if (k == player || !targetable(o) || o.m_Nav != player_state.m_CurrentSystem) continue;
-    if (hostile(world, o) != hostile_only) continue;
+    if (is_hostile(world, o) != hostile_only) continue;
     const float d = object_distance(world, player, k);
     if (d < best) {
       best = d;

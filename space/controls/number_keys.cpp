@@ -22,9 +22,6 @@ constexpr int32_t STORE_LINE = 14;
 constexpr int32_t SYSTEM_COMMS = 1;
 constexpr int16_t INTACT = 255;
 
-constexpr int16_t KIND_ROLE = 4, KIND_BASE = 6, KIND_PLANET = 7;
-constexpr int16_t PLANET_SPEAKER = 999;
-constexpr int16_t COMMS_LISTING = 0, COMMS_CHOSEN = 1, COMMS_ANSWERED = -1;
 constexpr int32_t DOCK_LINES = 350, LAND_LINES = 346, CLEARANCE_LINES = 3;
 constexpr int16_t DOCK_DELAY = 50, LAND_DELAY = 100;
 constexpr int32_t LANDING_VIEW = 8;
@@ -97,21 +94,25 @@ void land_cleared(SPACE_WORLD* world) {
 }
 
 void answer(SPACE_WORLD* world, int32_t r) {
-  world->m_CommsState = COMMS_ANSWERED;
   const COMMS_LINE& line = world->m_CommsLines[world->m_CommsChosen];
   int32_t kind = line.m_Kind;
-  if (kind == KIND_ROLE && line.m_Speaker >= 0 && line.m_Speaker < SPACE_OBJECT_COUNT)
+  if (kind == COMMS_TARGET && line.m_Speaker >= 0 && line.m_Speaker < SPACE_OBJECT_COUNT)
     kind = world->m_Objects[line.m_Speaker].m_Role;
+  // A key past the answers shown would read the rows of the next kind's
+  // table (a hold's order sent to the wingman): the line stays chosen.
+  const int32_t shown = comms_answer_count(kind);
+  if (shown > 0 && r > shown) return;
+  world->m_CommsState = COMMS_ANSWERED;
   if (kind == 1 || kind == 2 || kind == 3 || kind == 5) {
     const COMMS_REPLY row = comms_reply_row(kind, r);
     set_comms_reply(world, world->m_ReplySpeaker, row.m_Order);
     world->m_ReplyValue = row.m_Value;
-  } else if (kind == KIND_BASE) {
+  } else if (kind == COMMS_BASE) {
     clearance_line(world, DOCK_LINES);
     world->m_ArrivalMode = 2;
     world->m_ArrivalDelay = DOCK_DELAY;
     world->m_fVulnerable = 0;
-  } else if (kind == KIND_PLANET) {
+  } else if (kind == COMMS_PLANET) {
     land_cleared(world);
   }
   world->m_Slides[SLIDE_COMMS].m_Step = SLIDE_CLOSING;
@@ -130,7 +131,7 @@ void comms_keys(SPACE_WORLD* world) {
     world->m_CommsState = COMMS_CHOSEN;
     world->m_CommsChosen = int16_t(r - 1);
     world->m_ReplyKind = line.m_Kind;
-    world->m_ReplySpeaker = line.m_Kind == KIND_PLANET ? PLANET_SPEAKER : line.m_Speaker;
+    world->m_ReplySpeaker = line.m_Kind == COMMS_PLANET ? COMMS_PLANET_SPEAKER : line.m_Speaker;
     world->m_Slides[SLIDE_COMMS].m_Step = SLIDE_OPEN;
   } else if (world->m_CommsState == COMMS_CHOSEN) {
     answer(world, r);

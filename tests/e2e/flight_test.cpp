@@ -1,8 +1,8 @@
 // The first flights, as a player flies them from the demo's saved game
 // "Demo: ready to fly": the loading screen and the first frames with the
 // three ships ahead flying their programs, the trader's jump in a flash, the
-// pointer turning the view; C asks the comms for a landing, which follows
-// with Halden's landing movie; the leave prompt resumes on N and ends the
+// pointer turning the view; C, 1, 1 asks traffic control for a landing,
+// which follows with Halden's landing movie; the leave prompt resumes on N and ends the
 // game on Y; a program's fatal opcode ends the game with its box; and a new
 // game's launch pad refuses without a ship.
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST(Flight, AProgramsFatalOpcodeEndsTheGameWithItsBox) {
   EXPECT_TRUE(std::regex_match(r.err, std::regex("[^\n]+: Strategy error - object [A-Z0-9-]+\n"))) << r.err;
 }
 
-TEST(Flight, CLandsAtHaldenAfterItsMovie) {
+TEST(Flight, C11LandsAtHaldenAfterItsMovie) {
   Install install(true, true, true);
   // With the movies on the disc the logo plays first: Escape ends it, and
   // the title comes up a second later.
@@ -145,18 +145,21 @@ TEST(Flight, CLandsAtHaldenAfterItsMovie) {
                               "5000 mouse move 27 71\n" + click(6000) +
                               "6500 mouse move 20 -90\n";
   Result r = run_program(Launch{install.dir(),
-                                to_ship + hold(13000, 46, 200) + at(17000, "shot movie") + at(22000, "shot landed") +
-                                    at(23000, "close"),
+                                to_ship + hold(13000, 46, 200) + hold(13600, 2, 200) + hold(14200, 2, 200) +
+                                    at(18000, "shot movie") + at(23000, "shot landed") + at(24000, "close"),
                                 {},
                                 {}});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  size_t p = find_after(r.out, "placeholder: open_comms_panel\n", 0);
-  p = find_after(r.out, "placeholder: roll_mission_params\n", p);  // the arrival update's board
+  // The landing clearance's speech, then the arrival update's board.
+  size_t p = find_after(r.out, "placeholder: stop_speech\n", 0);
+  p = find_after(r.out, "placeholder: play_speech SPEECH 34", p);
+  p = find_after(r.out, "placeholder: roll_mission_params\n", p);
   EXPECT_NE(p, std::string::npos) << r.out;
   ASSERT_TRUE(r.has_shot("movie") && r.has_shot("landed"));
-  // A hundred frames after C, Halden's landing movie, then the landing field.
+  // A hundred frames after the answer, Halden's landing movie, then the
+  // landing field.
   EXPECT_EQ(check_golden_picture("flight_landing_movie.png", r.shots / "movie.png"), "");
   EXPECT_EQ(check_golden_picture("flight_landed.png", r.shots / "landed.png"), "");
 }

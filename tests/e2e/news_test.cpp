@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_support.h"
@@ -58,8 +59,8 @@ TEST(News, TheBoothShowsTheItemAndServiceStepsItAndItsPlanet) {
 }
 
 // From "Demo: ready to fly" on Halden's landing field: the plaza, the hall's
-// booth (News, then the exchange's food), the launch pad, C to land again
-// at Halden, back to the plaza; three times. The news moves on as an item's
+// booth (News, then the exchange's food), the launch pad, C, 1, 1 to land
+// again at Halden, back to the plaza; three times. The news moves on as an item's
 // arrivals end (the save's item has one left: the first landing brings the
 // next; which items follow depends on the draws of the flights, their
 // fights among them); the prices stay, as Halden is where each flight
@@ -83,12 +84,15 @@ TEST(News, LandingsMoveTheNewsOnWhileTheDeparturePlacesPricesStay) {
          at(t + 12800, "shot prices_" + n);
     if (k == VISITS - 1) break;
     s += click(t + 12900, "mouse move -110 340") + click(t + 13900, "mouse move 230 -60");
-    // The right button puts the pointer on the launch pad; C asks for a
-    // landing; the landing field, then the plaza again.
+    // The right button puts the pointer on the launch pad; C, 1, 1 asks
+    // traffic control for a landing; the landing field, then the plaza
+    // again.
     s += at(t + 18600, "mouse down 1") + at(t + 18650, "mouse up 1") + click(t + 19000, "mouse move 0 0");
-    // C held a while: the raider's shots, each reading every voice's status,
-    // make frames long on the virtual clock.
-    s += at(t + 26000, "key 46 down") + at(t + 26250, "key 46 up") + click(t + 31000, "mouse move -255 205");
+    // Each key held a while: the raider's shots, each reading every voice's
+    // status, make frames long on the virtual clock.
+    for (const auto& [key, down] : {std::pair{46, 25000}, std::pair{2, 25500}, std::pair{2, 26000}})
+      s += at(t + down, "key " + std::to_string(key) + " down") + at(t + down + 250, "key " + std::to_string(key) + " up");
+    s += click(t + 31000, "mouse move -255 205");
   }
   s += at(FIRST + (VISITS - 1) * CYCLE + 12900, "close");
   const Result r = run_program(Launch{install.dir(), s, {}, {}});
@@ -96,9 +100,9 @@ TEST(News, LandingsMoveTheNewsOnWhileTheDeparturePlacesPricesStay) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
-  // Three landings, each an arrival update with its board.
+  // Three landings, each cleared by traffic control's speech.
   size_t landings = 0;
-  for (size_t p = 0; (p = r.out.find("placeholder: open_comms_panel\n", p)) != std::string::npos; ++p) ++landings;
+  for (size_t p = 0; (p = r.out.find("placeholder: play_speech SPEECH 34", p)) != std::string::npos; ++p) ++landings;
   EXPECT_EQ(landings, 3u) << r.out;
   for (int k = 0; k < VISITS; ++k) {
     const std::string news = "news_" + std::to_string(k), prices = "prices_" + std::to_string(k);

@@ -3,6 +3,7 @@
 #include "tools/demo/demo_sound.h"
 
 #include <cmath>
+#include <string>
 
 #include "tools/demo/demo_data.h"
 #include "tools/common/file_bytes.h"
@@ -66,6 +67,24 @@ std::vector<int16_t> engine_hum() {
   return v;
 }
 
+// The layers the flight's music variables bring in: drums on channel 9
+// (silent until the cue's threat controller raises them) and a choir on
+// channel 3 (swelling near a planet), eight bars over the key's root.
+void add_flight_layers(tools::MIDI_TRACK& t, int key, uint32_t Q) {
+  t.program(0, 3, 52);  // choir
+  for (int bar = 0; bar < 8; ++bar) {
+    const uint32_t at = uint32_t(bar) * 4 * Q;
+    t.note(at, 3, key + 12, 50, 4 * Q - 8);
+    t.note(at, 3, key + 19, 44, 4 * Q - 8);
+    for (int beat = 0; beat < 4; ++beat) {
+      const uint32_t b = at + uint32_t(beat) * Q;
+      t.note(b, 9, beat % 2 ? 38 : 36, 100, Q / 4);  // kick and snare
+      t.note(b, 9, 42, 70, Q / 4);                   // closed hat
+      t.note(b + Q / 2, 9, 42, 56, Q / 4);
+    }
+  }
+}
+
 // "Gloamfall drift": eight bars in A minor at 100 beats a minute, a lead
 // over a pad and a bass, chords Am F C G, twice.
 tools::Bytes tune() {
@@ -102,12 +121,13 @@ tools::Bytes tune() {
     if (n[0]) t.note(at, 0, n[0], 100, len - 6);
     at += len;
   }
+  add_flight_layers(t, 57, Q);
   return tools::write_midi_file({t}, Q);
 }
 
 // The flight's tunes: a pulse in D minor at 120 beats a minute, eight bars
 // of a bass ostinato under held strings and a bell motif; the second a
-// fifth higher and slower. Music variable 0 (the threat) swells the bass.
+// fifth higher and slower.
 tools::Bytes flight_tune(const char* name, int32_t key, uint32_t tempo) {
   constexpr uint32_t Q = 96;
   tools::MIDI_TRACK t;
@@ -131,6 +151,7 @@ tools::Bytes flight_tune(const char* name, int32_t key, uint32_t tempo) {
       t.note(at + 2 * Q, 0, root + 19, 88, 2 * Q - 8);
     }
   }
+  add_flight_layers(t, key, Q);
   return tools::write_midi_file({t}, Q);
 }
 
@@ -150,17 +171,22 @@ tools::Bytes demo_effects_bank() {
 tools::MUSIC_FILE_SOURCE demo_music() {
   tools::MUSIC_FILE_SOURCE m;
   m.tracks = {tune(), flight_tune("Launch pulse", 62, 500000), flight_tune("Far lanes", 69, 600000)};
-  m.scripts = {
-      tools::assemble_music_script("track 1\n"
-                                   "volume 110\n"
-                                   "control 1 91 60          # pad reverb\n"
-                                   "control 0 7 100 bind 0 10  # lead follows music variable 0\n"
-                                   "start\n")
-          .words,
-      // The flight's cues 1 and 2 (a flight picks one of 0-2).
-      tools::assemble_music_script("track 2\ncontrol 2 7 90 bind 0 10  # the bass follows the threat\nstart\n").words,
-      tools::assemble_music_script("track 3\nstart\n").words,
-  };
+  // A flight plays cue 0, 1 or 2: script 2n with volume control, whose
+  // controllers follow the flight's music variables 0-5, and 2n + 1 without.
+  for (int cue = 0; cue < 3; ++cue) {
+    const std::string track = "track " + std::to_string(cue + 1) + "\n";
+    m.scripts.push_back(tools::assemble_music_script(track +
+                                                     "volume 110\n"
+                                                     "control 9 7 0 bind 0 10    # the drums follow the threat\n"
+                                                     "control 1 91 0 bind 1 10   # the strings' reverb: a stranger\n"
+                                                     "control 0 1 0 bind 2 10    # the bells' vibrato: an attacker near\n"
+                                                     "control 2 74 64 bind 3 10  # the bass brightens as it closes\n"
+                                                     "control 0 10 64 bind 4 10  # the bells pan with its height\n"
+                                                     "control 3 7 0 bind 5 10    # the choir swells near a planet\n"
+                                                     "start\n")
+                            .words);
+    m.scripts.push_back(tools::assemble_music_script(track + "start\n").words);
+  }
   return m;
 }
 

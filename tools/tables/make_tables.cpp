@@ -5,6 +5,7 @@
 //   make_tables offers SOURCE OUT.cpp
 //   make_tables sales SOURCE OUT.cpp
 //   make_tables mounts SOURCE OUT.cpp
+//   make_tables vector SOURCE OUT.cpp
 // A malformed source stops the build with the source's name, the line and
 // the reason. The output is only rewritten when it changes.
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "tools/writers/game/sales_writer.h"
 #include "tools/writers/game/universe_writer.h"
 #include "tools/writers/space/mount_points_writer.h"
+#include "tools/writers/space/vector_shape_writer.h"
 
 namespace {
 
@@ -33,11 +35,11 @@ bool read_text(const char* path, std::string* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* const kinds[] = {"universe", "types", "pilots", "offers", "sales", "mounts"};
+  const char* const kinds[] = {"universe", "types", "pilots", "offers", "sales", "mounts", "vector"};
   bool known = false;
   for (const char* k : kinds) known = known || (argc == 4 && !std::strcmp(argv[1], k));
   if (!known) {
-    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers|sales|mounts SOURCE OUT.cpp\n");
+    std::fprintf(stderr, "usage: make_tables universe|types|pilots|offers|sales|mounts|vector SOURCE OUT.cpp\n");
     return 2;
   }
   std::string source, error, out;
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
   } else if (!std::strcmp(argv[1], "mounts")) {
     if (const auto m = ves::tools::parse_mount_point_source(source, &error))
       out = ves::tools::write_mount_point_tables(*m);
+  } else if (!std::strcmp(argv[1], "vector")) {
+    if (const auto v = ves::tools::parse_vector_shape_source(source, &error))
+      out = ves::tools::write_vector_shape_tables(*v);
   } else if (!std::strcmp(argv[1], "pilots")) {
     if (const auto p = ves::tools::parse_pilot_source(source, &error)) out = ves::tools::write_pilot_tables(*p);
   } else {

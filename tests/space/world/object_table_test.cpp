@@ -223,21 +223,26 @@ TEST_F(WorldTest, RemovingOrReplacingThePlayersTargetTellsTheCockpitAndFreesItsL
   world->m_Lights[3].m_Object = int16_t(target);
   kit_actor_add(object(target).m_pActor, world->m_Lights[3].m_pActor);
   kit_light_enable(world->m_Lights[3].m_pActor);
+  // A ship of the player's system for the target to step on to.
+  const int32_t next = create_space_object(world.get(), 19, -1, 4, -1, 0, 0, -80.0f);
+  object(next).m_Nav = int16_t(player_state.m_CurrentSystem);
   replace_space_object(world.get(), target, 91);
-  EXPECT_TRUE(called("step_target " + std::to_string(target) + " 0 0"));
+  EXPECT_EQ(object(world->m_PlayerObject).m_Target, next);
   EXPECT_EQ(world->m_Lights[3].m_Object, -1);
   EXPECT_EQ(world->m_Lights[3].m_pActor->m_pParent, nullptr);
 
-  ves::clear_placeholder_calls();
+  // Removed, it is scanned out of the situation (no base is left) and the
+  // target steps on.
   object(world->m_PlayerObject).m_Target = int16_t(target);
+  world->m_NearestBase = 7;
   remove_space_object(world.get(), target);
-  EXPECT_TRUE(called("scan_flight_situation"));
-  EXPECT_TRUE(called("step_target " + std::to_string(target) + " 0 0"));
+  EXPECT_EQ(world->m_NearestBase, -1);
+  EXPECT_EQ(object(world->m_PlayerObject).m_Target, next);
 
-  ves::clear_placeholder_calls();
+  world->m_NearestBase = 7;
   const int32_t other = create_space_object(world.get(), 90, -1, 4, -1, 0, 0, 0);
   remove_space_object(world.get(), other);
-  EXPECT_FALSE(called("scan_flight_situation")) << "not the player's target";
+  EXPECT_EQ(world->m_NearestBase, 7) << "not the player's target: no scan";
 }
 
 TEST_F(WorldTest, ClearingRemovesEveryObjectAndThePreloadedMarks) {

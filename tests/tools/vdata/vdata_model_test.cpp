@@ -19,23 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string golden_path(const std::string& name) {
-  return std::string(VES_SOURCE_DIR) + "/tests/tools/vdata/golden/" + name;
-}
-
-bool updating() {
-  const char* update = std::getenv("VESSARION_UPDATE_GOLDEN");
-  return update && std::string(update) == "1";
-}
-
-// Empty when the picture's bytes equal the golden's.
-std::string check_golden_picture(const std::string& name, const ves::tools::Bytes& bytes) {
-  if (updating()) return ves::tools::write_file(golden_path(name), bytes) ? "" : "cannot write " + golden_path(name);
-  const auto golden = ves::tools::read_file(golden_path(name));
-  if (!golden) return "no golden " + name + " (VESSARION_UPDATE_GOLDEN=1 makes it)";
-  return *golden == bytes ? "" : name + " differs from its golden";
-}
-
 std::string geo() { return std::string(VES_DEMO_DIR) + "/install/spacegeo.iff"; }
 
 TEST(VdataModel, DemoModelsListAndDrawAsTheirGoldens) {
@@ -54,7 +37,7 @@ TEST(VdataModel, DemoModelsListAndDrawAsTheirGoldens) {
     EXPECT_EQ(r.code, 0) << r.out;
     const auto bytes = ves::tools::read_file(png.string());
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(check_golden_picture(std::string(c.golden) + ".png", *bytes), "");
+    EXPECT_EQ(ves::test::check_golden_picture(std::string(c.golden) + ".png", *bytes), "");
     fs::remove(png);
   }
 }

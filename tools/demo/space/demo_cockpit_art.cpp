@@ -2,6 +2,7 @@
 // palette. Each shape's anchor is the point the cockpit draws it at:
 //   1 and 22      shade rows: the cockpit's 21 rows and the gunsight's 5
 //                 (its crosshair lit red while the sight is on the target)
+//   58            the lead reticle: a diamond round the point to aim at
 //   60-194        the type icons (59 + TYPE): a silhouette by class and
 //                 the type's number
 //   195-200       crosshair, throttle and speed marks, the mouse marks
@@ -197,7 +198,16 @@ bool add_cockpit_shape(tools::ShapeSetWriter& set, int32_t n, const tools::Bytes
              true;
   IndexedImage img;
   int32_t ax = 0, ay = 0;
-  if (n == 195) {  // the crosshair, lit over the scene; its centre takes the sight's tint
+  if (n == 58) {  // the lead reticle
+    img = image(13, 13);
+    const uint8_t c = AMBER + 14;
+    line(img, 6, 0, 12, 6, c);
+    line(img, 12, 6, 6, 12, c);
+    line(img, 6, 12, 0, 6, c);
+    line(img, 0, 6, 6, 0, c);
+    put(img, 6, 6, c);
+    ax = ay = 6;
+  } else if (n == 195) {  // the crosshair, lit over the scene; its centre takes the sight's tint
     img = image(21, 21);
     for (int32_t k = 0; k < 21; ++k)
       if (k < 7 || k > 13) img.at(k, 10) = img.at(10, k) = 18;
