@@ -1,7 +1,9 @@
 #include "engine/core/settings.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -167,6 +169,15 @@ std::string format_settings(const GAME_SETTINGS& s, const JOYSTICK_CALIBRATION& 
 }
 
 int write_settings(const JOYSTICK_CALIBRATION& calibration) {
-  if (!change_dir(game_settings.install_path.c_str())) return 0;
-  return ves::files::write_atomic("GLOM.FIX", format_settings(game_settings, calibration)) ? 1 : 0;
+  // A failure keeps the old file whole and is said on standard error, for
+  // both options screens; the options stay in force for this run.
+  if (!change_dir(game_settings.install_path.c_str())) {
+    std::fprintf(stderr, "GLOM.FIX: cannot be written: no directory %s\n", game_settings.install_path.c_str());
+    return 0;
+  }
+  errno = 0;
+  if (ves::files::write_atomic("GLOM.FIX", format_settings(game_settings, calibration))) return 1;
+  const int error = errno;
+  std::fprintf(stderr, "GLOM.FIX: cannot be written%s%s\n", error ? ": " : "", error ? std::strerror(error) : "");
+  return 0;
 }

@@ -34,7 +34,8 @@ int read_settings();
 
 // Makes install_path current and rewrites GLOM.FIX there from game_settings
 // and the calibration record (safely: a temporary file renamed over the old
-// one). 1 on success, 0 when the file could not be written.
+// one). 1 on success; 0 when the file could not be written, the old file
+// then kept whole and one line on standard error naming it and the reason.
 int write_settings(const JOYSTICK_CALIBRATION& calibration);
 
 // The settings file's text for the given settings and calibration.

@@ -116,6 +116,12 @@ int32_t take_key_char() {
   return highest < 0 ? 0 : scan_char_table[highest];
 }
 
+int32_t first_key_pressed() {
+  for (int scan = 1; scan <= 82; ++scan)
+    if (key_state.m_Pressed[scan].exchange(0, std::memory_order_relaxed)) return scan;
+  return 0;
+}
+
 bool key_pressed(int32_t scan, int32_t modifiers, int32_t mode) {
   uint8_t code = uint8_t(scan);
   bool result = mode == KEY_EDGE ? key_state.m_Pressed[code].exchange(0, std::memory_order_relaxed) != 0

@@ -57,6 +57,9 @@ int32_t any_key_pending();
 // Clears every set latch and returns the character of the highest latched
 // scan code, 0 when none is latched or that key has none.
 int32_t take_key_char();
+// The first scan code 1-82 whose pressed latch is set, taking that latch;
+// 0 when none is.
+int32_t first_key_pressed();
 // The key query: held now, or with KEY_EDGE pressed since last asked (the
 // latch is taken whether or not the modifiers match); modifiers that are asked
 // for must be held too, others are not tested.

@@ -1,6 +1,5 @@
 #include "platform/os/files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ves::files {
@@ -162,15 +162,36 @@ std::FILE* open(std::string_view name, const char* mode) {
 
 namespace {
 
-std::atomic<int64_t> write_failure_after{-1};
+// The next write's failure, taken once: bytes written first (-1: none) and
+// the errno it fails with.
+struct WRITE_FAILURE {
+  int64_t after = -1;
+  int error = 0;
+};
+std::mutex write_failure_lock;
+WRITE_FAILURE write_failure;
+
+WRITE_FAILURE take_write_failure() {
+  std::lock_guard<std::mutex> hold(write_failure_lock);
+  return std::exchange(write_failure, WRITE_FAILURE{});
+}
 
 }  // namespace
 
-void fail_next_write(int64_t after_bytes) { write_failure_after.store(after_bytes); }
+void fail_next_write(int64_t after_bytes, int error) {
+  std::lock_guard<std::mutex> hold(write_failure_lock);
+  write_failure = {after_bytes, error};
+}
 
 bool write_atomic(std::string_view name, std::string_view bytes) {
   auto r = resolve(name, false);
   if (!r) return false;
+  const WRITE_FAILURE failure = take_write_failure();
+  const int64_t fail_after = failure.after;
+  if (fail_after >= 0 && failure.error != ENOSPC) {
+    errno = failure.error;  // as a directory that refuses new files
+    return false;
+  }
   std::string tmp = *r + ".tmpXXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -178,7 +199,6 @@ bool write_atomic(std::string_view name, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   int error = 0;  // the first failure's errno
-  const int64_t fail_after = write_failure_after.exchange(-1);
   if (fail_after >= 0 && size_t(fail_after) < left) left = size_t(fail_after);
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);

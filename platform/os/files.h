@@ -8,6 +8,8 @@
 // working directory.
 #pragma once
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -47,10 +49,12 @@ std::FILE* open(std::string_view name, const char* mode);
 // the old file is untouched.
 bool write_atomic(std::string_view name, std::string_view bytes);
 
-// Test hook: the next write_atomic fails as a full disk would (errno
-// ENOSPC) after writing the given number of bytes to its temporary file.
-// Negative cancels a failure not yet taken.
-void fail_next_write(int64_t after_bytes);
+// Test hook: the next write_atomic fails. With ENOSPC (the default) it fails
+// as a full disk would, after writing the given number of bytes to its
+// temporary file; with any other errno (EACCES: a refused directory) the
+// temporary file cannot be made at all. Negative cancels a failure not yet
+// taken.
+void fail_next_write(int64_t after_bytes, int error = ENOSPC);
 
 // The disc drive of tests: VESSARION_DRIVE names a directory that stands for
 // the drive (the settings' cd_path points at it). Inserting disc n makes it a

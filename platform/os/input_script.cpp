@@ -1,6 +1,7 @@
 #include "platform/os/input_script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -96,6 +97,11 @@ bool parse_event(const std::vector<std::string>& w, SCRIPT_EVENT& e) {
   if (v == "fail" && n == 3 && w[1] == "restore" && w[2] == "front") { e.kind = K::FailRestoreFront; return true; }
   if (v == "fail" && n == 3 && w[1] == "restore" && w[2] == "back") { e.kind = K::FailRestoreBack; return true; }
   if (v == "fail" && n == 2 && w[1] == "display") { e.kind = K::FailDisplay; return true; }
+  if (v == "fail" && n == 3 && w[1] == "write" && (w[2] == "full" || w[2] == "denied")) {
+    e.kind = K::FailWrite;
+    e.a = w[2] == "full" ? ENOSPC : EACCES;
+    return true;
+  }
   if (v == "lose" && n == 2 && w[1] == "surfaces") { e.kind = K::LoseSurfaces; return true; }
   if (v == "disc" && n == 2) {
     e.kind = K::Disc;
@@ -164,6 +170,7 @@ void apply_script_event(const SCRIPT_EVENT& e) {
     case K::FailDisplay: dd::inject_fault(dd::Fault::Display); break;
     case K::LoseSurfaces: dd::inject_fault(dd::Fault::LoseSurfaces); break;
     case K::Disc: files::insert_disc(e.a); break;
+    case K::FailWrite: files::fail_next_write(0, e.a); break;
   }
 }
 

@@ -13,11 +13,11 @@ namespace ves::os {
 struct SCRIPT_EVENT {
   enum class Kind {
     Close, FocusLost, FocusGained, Shot, Key, MouseMove, MouseButton, JoyAxis, JoyButton,
-    FailRestoreFront, FailRestoreBack, FailDisplay, LoseSurfaces, Disc
+    FailRestoreFront, FailRestoreBack, FailDisplay, LoseSurfaces, Disc, FailWrite
   };
   int64_t ms = 0;
   Kind kind = Kind::Close;
-  int32_t a = 0, b = 0;  // key code and down; dx and dy; button and down; axis and value; disc
+  int32_t a = 0, b = 0;  // key code and down; dx and dy; button and down; axis and value; disc; errno
   std::string name;      // shot
   int line = 0;
 };

@@ -198,8 +198,33 @@ TEST_F(SettingsTest, OptionLineEdgeCases) {
 
 TEST_F(SettingsTest, WriteFailureIsReportedAndLeavesNoFile) {
   game_settings.install_path = (dir / "missing").string();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(write_settings(joystick_calibration), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "GLOM.FIX: cannot be written: no directory " + (dir / "missing").string() + "\n");
   EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  write(FULL_FILE);
+  ASSERT_EQ(read_settings(), 1);
+  game_settings.install_path = dir.string();
+  game_settings.m_VidTrans = 0;
+  const struct {
+    int error;
+    const char* line;
+  } cases[] = {{ENOSPC, "GLOM.FIX: cannot be written: No space left on device\n"},
+               {EACCES, "GLOM.FIX: cannot be written: Permission denied\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ves::files::fail_next_write(0, c.error);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(write_settings(joystick_calibration), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    EXPECT_EQ(read(), FULL_FILE);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(game_settings.m_VidTrans, 0);  // still in force
+  }
 }
 
 TEST(JoystickCalibration, BandsFromTheRecordedCalibration) {

@@ -41,7 +41,8 @@ class Input : public testing::Test {
 
 // A key script: "down N", "up N" (set-1 codes), "poll" (the main thread's
 // keyboard poll), "clear", and checks: "key SCAN MODS MODE = 0|1",
-// "char = C" (take_key_char, 0 for none), "pending = 0|1".
+// "char = C" (take_key_char, 0 for none), "pending = 0|1", "first = N"
+// (first_key_pressed).
 struct KEY_CASE {
   const char* name;
   std::vector<std::string> script;
@@ -70,6 +71,11 @@ const std::vector<KEY_CASE> KEY_CASES = {
     {"the character table's odd entries",
      {"down 12", "poll", "char = _", "down 43", "poll", "char = s", "down 53", "poll", "char = \\", "down 57",
       "poll", "char = 32"}},
+    {"first_key_pressed takes the lowest latch and leaves the others",
+     {"down 48", "down 30", "poll", "first = 30", "key 30 0 16 = 0", "pending = 1", "first = 48", "first = 0"}},
+    {"first_key_pressed sees scan codes 1 to 82 only",
+     {"down 83", "down 0x9C", "poll", "first = 0", "pending = 1", "down 82", "down 1", "poll", "first = 1",
+      "first = 82", "first = 0", "key 83 0 16 = 1"}},
     {"clear_keys zeroes all three tables",
      {"down 30", "poll", "clear", "pending = 0", "key 30 0 0 = 0", "poll", "key 30 0 16 = 1"}},
 };
@@ -99,6 +105,9 @@ TEST_P(InputKeys, FollowTheScript) {
       in >> eq >> want;
       int expected = want == "0" ? 0 : want.size() > 1 ? number(want) : uint8_t(want[0]);
       EXPECT_EQ(take_key_char(), expected);
+    } else if (op == "first") {
+      in >> eq >> want;
+      EXPECT_EQ(first_key_pressed(), number(want));
     } else if (op == "pending") {
       in >> eq >> want;
       EXPECT_EQ(any_key_pending(), number(want));

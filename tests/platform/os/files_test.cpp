@@ -90,4 +90,19 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_TRUE(ves::files::write_atomic("glom.fix", "x"));
 }
 
+TEST_F(FilesTest, ARefusedDirectoryMakesNoTemporary) {
+  // Stands for a directory without write permission (tests may run as root,
+  // so permissions cannot show it).
+  ves::files::fail_next_write(0, EACCES);
+  errno = 0;
+  EXPECT_FALSE(ves::files::write_atomic("glom.fix", "replacement that must not land\n"));
+  EXPECT_EQ(errno, EACCES);
+  std::ifstream in(root / "GLOM.FIX");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "y");
+  size_t files = 0;
+  for (auto& e : fs::directory_iterator(root)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+  EXPECT_TRUE(ves::files::write_atomic("glom.fix", "x"));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/os/key_table.h"
 
 namespace {
@@ -29,6 +31,8 @@ TEST(InputScript, ReadsEveryEvent) {
       "70 lose surfaces\n"
       "70 fail restore front\n"
       "70 fail restore back\n"
+      "75 fail write full\n"
+      "75 fail write denied\n"
       "80 close\n";
   std::vector<SCRIPT_EVENT> events;
   std::string error;
@@ -43,7 +47,8 @@ TEST(InputScript, ReadsEveryEvent) {
                        {20, K::MouseMove, -5, 7, 6},   {20, K::MouseButton, 1, 1, 7},  {30, K::JoyAxis, 1, 65535, 8},
                        {30, K::JoyAxis, 2, 0, 9},      {30, K::JoyButton, 3, 1, 10},   {40, K::Shot, 0, 0, 11},
                        {50, K::FocusLost, 0, 0, 12},   {60, K::FocusGained, 0, 0, 13}, {70, K::LoseSurfaces, 0, 0, 14},
-                       {70, K::FailRestoreFront, 0, 0, 15}, {70, K::FailRestoreBack, 0, 0, 16}, {80, K::Close, 0, 0, 17}};
+                       {70, K::FailRestoreFront, 0, 0, 15}, {70, K::FailRestoreBack, 0, 0, 16}, {75, K::FailWrite, ENOSPC, 0, 17},
+                       {75, K::FailWrite, EACCES, 0, 18},   {80, K::Close, 0, 0, 19}};
   ASSERT_EQ(events.size(), std::size(want));
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].ms, want[i].ms) << i;
@@ -57,7 +62,7 @@ TEST(InputScript, ReadsEveryEvent) {
 
 TEST(InputScript, RefusesMalformedLinesByNumber) {
   for (const char* bad : {"-1 close", "5 close now", "5 key 256 down", "5 key 1 sideways", "5 mouse down 4",
-                          "5 joy w 10", "5 joy x 70000", "5 shot a/b", "5 shot", "5 fail restore", "5 lose",
+                          "5 joy w 10", "5 joy x 70000", "5 shot a/b", "5 shot", "5 fail restore", "5 fail write", "5 fail write slow", "5 lose",
                           "5", "0x close"}) {
     std::vector<SCRIPT_EVENT> events;
     std::string error;
