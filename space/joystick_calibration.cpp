@@ -1,5 +1,6 @@
 #include "space/joystick_calibration.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -67,3 +68,43 @@ void prepare_joystick_bands(JOYSTICK_CALIBRATION* w) {
     band(w->m_RelThrottleCentre, w->m_ThrottleDead, &w->m_ThrottleBandLow, &w->m_ThrottleBandHigh);
   }
 }
+
+namespace {
+
+// One stick axis. The reading is taken relative to the low limit, so that
+// it meets the band and the high limit, both prepared relative to low, alike.
+// A divisor of 0 (equal limits from a zeroed or hand-edited calibration)
+// gives 0.0 instead of an infinity or a NaN.
+float normalise_axis(int32_t raw, int32_t low, int32_t band_low, int32_t band_high, int32_t rel_high) {
+  const float r = float(int64_t(raw) - low);
+  if (r >= float(band_low) && r <= float(band_high)) return 0.0f;
+  if (r < float(band_low)) return band_low == 0 ? 0.0f : std::max(-1.0f, -(1.0f - r / float(band_low)));
+  const float span = float(band_high) - float(rel_high);
+  return span == 0.0f ? 0.0f : std::min(1.0f, -((r - float(band_high)) / span));
+}
+
+}  // namespace
+
+void poll_joystick(JOYSTICK_CALIBRATION* w) {
+  w->m_JoyPrevButtons = w->m_JoyButtons;
+  if (!w->m_JoyMode) return;
+  uint32_t x, y, z;
+  read_joystick(&x, &y, &z, &w->m_JoyButtons);
+  w->m_RawX = int32_t(x);
+  w->m_RawY = int32_t(y);
+  w->m_RawThrottle = int32_t(z);
+}
+
+void normalise_joystick(JOYSTICK_CALIBRATION* w) {
+  if (w->m_JoyMode & 1) {
+    w->m_JoyX = normalise_axis(w->m_RawX, w->m_LowX, w->m_BandLowX, w->m_BandHighX, w->m_RelHighX);
+    w->m_JoyY = normalise_axis(w->m_RawY, w->m_LowY, w->m_BandLowY, w->m_BandHighY, w->m_RelHighY);
+  }
+  if (w->m_JoyMode & 4) {
+    const float span = float(int64_t(w->m_ThrottleHigh) - w->m_ThrottleLow);
+    const float r = float(int64_t(w->m_RawThrottle) - w->m_ThrottleLow);
+    w->m_Throttle = span == 0.0f ? 0.0f : std::clamp(1.0f - r / span, 0.0f, 1.0f);
+  }
+}
+
+void refresh_joystick_mode(JOYSTICK_CALIBRATION* w) { w->m_JoyMode = joystick_present(); }

@@ -56,3 +56,5 @@ void prepare_joystick_bands(JOYSTICK_CALIBRATION* world);
 // the device's axes and buttons; and the axes normalised.
 void poll_joystick(JOYSTICK_CALIBRATION* world);
 void normalise_joystick(JOYSTICK_CALIBRATION* world);
+// m_JoyMode anew from the joystick's presence (nothing in the game calls it).
+void refresh_joystick_mode(JOYSTICK_CALIBRATION* world);
