@@ -14,6 +14,14 @@ constexpr int32_t ANIM_FRAMES = 8;
 constexpr int32_t EFFECT_SLOT_COUNT = 80;
 constexpr uint32_t EFFECT_SLOT_TAG = ves::make_id("EFCT");
 
+// Effect kinds.
+constexpr uint8_t EFFECT_PLAIN = 0;
+constexpr uint8_t EFFECT_ONE_SHOT = 1;  // removed after its last frame
+constexpr uint8_t EFFECT_LOOPING = 2;   // the afterburner's flames
+constexpr uint8_t EFFECT_RING = 3;      // a light of a type-18 ring
+constexpr uint8_t EFFECT_TURRET_BASE = 4;
+constexpr uint8_t EFFECT_TURRET_BARREL = 5;
+
 struct ANIM_GROUP {
   KIT_PIXELMAP* m_pFrames[ANIM_FRAMES];
   const char* m_Names[ANIM_FRAMES];
@@ -38,3 +46,8 @@ struct EFFECT_SLOT {
   KIT_ACTOR* m_pActor = nullptr;
   float* m_pPosition = nullptr;  // the actor's translation
 };
+
+// The flight's 80 effect slots and the animation groups (0 empty; 1 the
+// seven MK2 frames, 2 and 3 the eight FLX and FLM flame frames).
+extern EFFECT_SLOT effect_slots[EFFECT_SLOT_COUNT];
+extern ANIM_GROUP anim_groups[ANIM_GROUP_COUNT];

@@ -18,6 +18,15 @@ constexpr int32_t EFFECT_HIT = 16;
 int32_t spawn_effect(SPACE_WORLD* world, KIT_MODEL* model, int32_t slot, const KIT_VECTOR3& point,
                      const KIT_MATRIX34& matrix, int32_t group, int32_t kind, int32_t value);
 
+// Takes the effect out of its object and frees its slot.
+void remove_effect(int32_t index);
+// Removes the object's afterburner flames.
+void remove_object_flames(SPACE_WORLD* world, int32_t slot);
+// A turret base and barrel on the object at the mount point (object axes),
+// resting toward the side the direction (0-5) covers; pair 0 or 1 of the
+// turret models.
+void add_turret(SPACE_WORLD* world, int32_t slot, int32_t direction, int32_t pair, const KIT_VECTOR3& point);
+
 // The turrets of the object's type.
 void add_type_effects(SPACE_WORLD* world, int32_t slot);
 // The ring of twelve lights of a type-18 object.
@@ -32,7 +41,8 @@ void free_effect_textures(SPACE_WORLD* world);
 // The 80 effect slots and their actors, for the length of a flight.
 void init_effects(SPACE_WORLD* world);
 void free_effects(SPACE_WORLD* world);
-// Every frame: the active effects follow their objects and animate.
+// Every frame: the player's afterburner, the active effects' animations
+// and the turrets' aim.
 void update_effects(SPACE_WORLD* world);
 
 // One bolt from each armed turret barrel of the object.

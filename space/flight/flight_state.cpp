@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/sound/game_clock.h"
+#include "space/effects/effect_records.h"
 #include "space/flight/flight.h"
 #include "space/world/space_world.h"
 
@@ -37,4 +38,6 @@ void hide_empty_actors(SPACE_WORLD* world) {
     if (!o.m_pActor->m_pModel) o.m_pActor->m_Kind = KIT_ACTOR_NONE;
   for (PROJECTILE& p : world->m_Projectiles)
     if (!p.m_pActor->m_pModel) p.m_pActor->m_Kind = KIT_ACTOR_NONE;
+  for (EFFECT_SLOT& e : effect_slots)
+    if (e.m_pActor && !e.m_pActor->m_pModel) e.m_pActor->m_Kind = KIT_ACTOR_NONE;
 }

@@ -84,6 +84,22 @@ constexpr int32_t GUN_KIND_COUNT = 9;
 extern const OBJECT_TYPE object_type_table[OBJECT_TYPE_COUNT];
 extern const TYPE_LOADOUT type_loadout_table[TYPE_LOADOUT_COUNT];
 
+// A turret on a type's hull: the side it covers (0 +X, 1 -X, 2 +Y, 3 -Y,
+// 4 +Z, 5 -Z of its mount point, in the object's axes), the pair of models
+// (0: 59 and 60, 1: 98 and 99) and the mount point.
+struct TURRET_MOUNT {
+  int32_t m_Direction;
+  int32_t m_Pair;
+  float m_X, m_Y, m_Z;
+};
+// The turrets of the types that carry them, ended by type 0.
+struct TYPE_EFFECTS {
+  int32_t m_Type;
+  int32_t m_Count;
+  const TURRET_MOUNT* m_pEntries;
+};
+extern const TYPE_EFFECTS type_effects_table[];
+
 // The weapons' descriptions: a row per missile kind (0-8), gun kind (0-6)
 // and countermeasure kind (17-21, row kind - 17); the first value is the
 // game text of the item's name, the others are not read.

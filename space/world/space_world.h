@@ -15,6 +15,7 @@
 #include "engine/data/bigfile.h"
 #include "engine/data/iff_file.h"
 #include "engine/gfx/text/text.h"
+#include "engine/sound/sound_bank.h"
 #include "platform/render3d/render3d.h"
 #include "space/geo/geography.h"
 #include "space/joystick_calibration.h"
@@ -71,7 +72,8 @@ struct SPEECH_CHANNEL {
   int16_t m_Member;
   int16_t m_Voice;
   uint8_t* m_pBuffer;  // 36,864 bytes from the 3D pools
-  int16_t m_Delay;     // frames
+  int16_t m_Delay;     // frames; -1 once the line plays
+  SOUND_BANK m_Bank;   // the buffer as a bank of the member's size
 };
 
 // A light that an explosion holds.

@@ -38,7 +38,6 @@ TEST(Ending, TheLoadedEndingRunsTheCreditsUntilAKey) {
   EXPECT_EQ(check_golden_picture("ending_credits.png", r.shots / "credits.png"), "");
   // The flight: the cockpit over empty space.
   EXPECT_EQ(check_golden_picture("ending_flight.png", r.shots / "after.png"), "");
-  EXPECT_NE(r.out.find("placeholder: load_player_systems\n"), std::string::npos) << "the flight began\n" << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 

@@ -86,8 +86,6 @@ TEST(Flight, ReadyToFlyLaunchesIntoSpaceWithThreeShipsAhead) {
   EXPECT_EQ(check_golden_picture("flight_space.png", r.shots / "space.png"), "");
   EXPECT_EQ(check_golden_picture("flight_space_later.png", r.shots / "space_later.png"), "");
   EXPECT_NE(read_file(r.shots / "space.png"), read_file(r.shots / "space_later.png"));
-  const size_t p = find_after(r.out, "placeholder: load_player_systems\n", 0);
-  EXPECT_NE(p, std::string::npos) << r.out;
 }
 
 TEST(Flight, TheTraderAheadJumpsOnInAFlash) {
@@ -198,7 +196,6 @@ TEST(Flight, ANewGamesLaunchPadRefusesWithoutAShip) {
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.find("load_player_systems"), std::string::npos) << "no flight";
   ASSERT_TRUE(r.has_shot("no_ship"));
   EXPECT_EQ(check_golden_picture("pad_no_ship.png", r.shots / "no_ship.png"), "");
   // The plaza again, the pointer where the box's ring left it.

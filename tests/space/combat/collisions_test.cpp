@@ -8,6 +8,8 @@
 
 #include "game/flow/texts/game_texts.h"
 #include "game/state/game_state.h"
+#include "space/effects/effect_records.h"
+#include "space/effects/effects.h"
 #include "space/geo/geography.h"
 #include "tests/space/combat/combat_fixture.h"
 
@@ -39,6 +41,7 @@ class CollisionTest : public CombatTest {
 };
 
 TEST_F(CollisionTest, APlayersBoltFliesOutOfItsOwnShipAndHitsTheShipAhead) {
+  init_effects(world.get());
   const int32_t p = player();
   const int32_t raider = ship(90, 0, 0, -20, 4);
   fire_gun(world.get(), p, 58, ship_mount_points(0).m_Points[GUN_POINTS]);
@@ -53,7 +56,11 @@ TEST_F(CollisionTest, APlayersBoltFliesOutOfItsOwnShipAndHitsTheShipAhead) {
   EXPECT_EQ(object(raider).m_Shields[2], 470) << "in by the rear";
   EXPECT_EQ(object(raider).m_Aggressor, p);
   EXPECT_EQ(object(raider).m_Anger, 30);
-  EXPECT_TRUE(called("spawn_effect " + std::to_string(raider) + " 0 16 0"));
+  int32_t hits = 0;
+  for (const EFFECT_SLOT& e : effect_slots)
+    hits += e.m_fActive && e.m_Object == raider && e.m_Kind == EFFECT_HIT && e.m_pGroup == nullptr;
+  EXPECT_EQ(hits, 1) << "the hit's effect on the raider";
+  free_effects(world.get());
   EXPECT_TRUE(sounded(19, 30));
 }
 

@@ -70,6 +70,8 @@ TEST(ObjectTypes, TheProgramHoldsTheTablesOfTheDemoSource) {
   std::copy(std::begin(gun_descriptions), std::end(gun_descriptions), compiled.guns.begin());
   std::copy(std::begin(countermeasure_descriptions), std::end(countermeasure_descriptions),
             compiled.countermeasures.begin());
+  for (const TYPE_EFFECTS* r = type_effects_table; r->m_Type; ++r)
+    for (int32_t k = 0; k < r->m_Count; ++k) compiled.turrets.push_back({r->m_Type, r->m_pEntries[k]});
   EXPECT_EQ(ves::tools::format_object_type_source(compiled), ves::tools::format_object_type_source(*source));
 }
 

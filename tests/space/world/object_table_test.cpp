@@ -8,12 +8,20 @@
 #include <vector>
 
 #include "game/flow/texts/game_texts.h"
+#include "space/effects/effects.h"
 #include "tests/space/world/world_fixture.h"
 #include "tools/writers/game/text_table_writer.h"
 
 namespace {
 
 using ves::test::WorldTest;
+
+// The active effects of the object of the kind.
+int32_t effects_of(int32_t slot, int32_t kind) {
+  int32_t n = 0;
+  for (const EFFECT_SLOT& e : effect_slots) n += e.m_fActive && e.m_Object == slot && e.m_Kind == kind;
+  return n;
+}
 
 TEST_F(WorldTest, FlagsFollowTypeLocAndTheShipByte) {
   world->m_CameraObject = 40;
@@ -56,6 +64,7 @@ TEST_F(WorldTest, FlagsFollowTypeLocAndTheShipByte) {
 }
 
 TEST_F(WorldTest, CreationTakesTheTypeAndTheLowestFreeSlot) {
+  init_effects(world.get());
   const int32_t slot = create_space_object(world.get(), 19, -1, 3, 7, 1.0f, -2.0f, 3.5f);
   ASSERT_EQ(slot, 0);
   const SPACE_OBJECT& o = object(slot);
@@ -80,14 +89,17 @@ TEST_F(WorldTest, CreationTakesTheTypeAndTheLowestFreeSlot) {
   EXPECT_EQ(o.m_DestNav, 5);
   EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 1) << "the type's model counts a user";
   EXPECT_TRUE(called("acquire_pilot_picture 58"));
-  EXPECT_TRUE(called("add_type_effects 0"));
 
   EXPECT_EQ(create_space_object(world.get(), 90, 70, 4, -1, 0, 0, 0), 1);
   EXPECT_EQ(object(1).m_Pilot, 70);
   EXPECT_EQ(create_space_object(world.get(), 0, -1, 4, -1, 0, 0, 0), -1) << "type 0 is no object";
   EXPECT_EQ(create_space_object(world.get(), 136, -1, 4, -1, 0, 0, 0), -1) << "no such type";
   EXPECT_EQ(create_space_object(world.get(), TYPE_RING, -1, 1, -1, 0, 0, 0), 2);
-  EXPECT_TRUE(called("add_ring_effects 2"));
+  EXPECT_EQ(effects_of(2, EFFECT_RING), 12) << "the ring's lights";
+  EXPECT_EQ(create_space_object(world.get(), 101, -1, 1, -1, 0, 0, 0), 3);
+  EXPECT_EQ(effects_of(3, EFFECT_TURRET_BASE), 4) << "the type's turrets";
+  EXPECT_EQ(effects_of(3, EFFECT_TURRET_BARREL), 4);
+  EXPECT_EQ(effects_of(0, EFFECT_TURRET_BASE), 0) << "type 19 has none";
 }
 
 TEST_F(WorldTest, ANegativeTypeSlotIsReusedAndAFullTableGivesMinusOne) {
@@ -148,6 +160,7 @@ TEST_F(WorldTest, ASmallFlashTakesRowZeroAndAFlashARandomRowOneToSeven) {
 }
 
 TEST_F(WorldTest, AParkedObjectHasTheOddStrategyAndAHiddenActor) {
+  init_effects(world.get());
   const int32_t slot = create_parked_object(world.get(), 19, -1, 2, -1, 1000, -2000, 3000);
   ASSERT_EQ(slot, 0);
   const SPACE_OBJECT& o = object(slot);
@@ -159,10 +172,12 @@ TEST_F(WorldTest, AParkedObjectHasTheOddStrategyAndAHiddenActor) {
   EXPECT_EQ(o.m_Z, 3000);
   EXPECT_EQ(o.m_Flags, 0);
   EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 0) << "a parked object loads no model";
-  EXPECT_FALSE(called("add_type_effects 0"));
+  const int32_t turrets = create_parked_object(world.get(), 101, -1, 2, -1, 1000, -2000, 3000);
+  EXPECT_EQ(effects_of(turrets, EFFECT_TURRET_BASE), 0) << "effects wait for activation";
 }
 
 TEST_F(WorldTest, ReplacementKeepsParkedOrLocalAndTakesTheNewTypesStrategyVariant) {
+  init_effects(world.get());
   const int32_t parked = create_parked_object(world.get(), 19, -1, 2, -1, 10, 20, 30);
   replace_space_object(world.get(), parked, 90);
   const SPACE_OBJECT& p = object(parked);
@@ -175,6 +190,9 @@ TEST_F(WorldTest, ReplacementKeepsParkedOrLocalAndTakesTheNewTypesStrategyVarian
   EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 0) << "a parked object held no model";
 
   const int32_t local = create_space_object(world.get(), 19, -1, 2, -1, 4.0f, 5.0f, 6.0f);
+  KIT_MATRIX34 m;
+  kit_matrix34_identity(&m);
+  ASSERT_GE(spawn_effect(world.get(), nullptr, local, {0, 0, 0}, m, 1, EFFECT_ONE_SHOT, 0), 0);
   ves::clear_placeholder_calls();
   replace_space_object(world.get(), local, 92);
   const SPACE_OBJECT& l = object(local);
@@ -182,7 +200,7 @@ TEST_F(WorldTest, ReplacementKeepsParkedOrLocalAndTakesTheNewTypesStrategyVarian
   EXPECT_EQ(l.m_pActor->m_Kind, KIT_ACTOR_MODEL);
   EXPECT_EQ(l.m_pPosition[1], 5.0f) << "the position stays";
   EXPECT_EQ(l.m_Shields[0], object_type_table[92].m_Shield);
-  EXPECT_TRUE(called("remove_object_effects 1"));
+  EXPECT_EQ(effects_of(local, EFFECT_ONE_SHOT), 0) << "the old type's effects go";
   EXPECT_EQ(world->m_ModelCache[1].m_Counts[0], 0) << "the old type's model lost its user";
   EXPECT_TRUE(called("release_pilot_picture 58"));
   EXPECT_EQ(world->m_ModelCache[object_type_table[92].m_Model].m_Counts[0], 1);

@@ -12,6 +12,7 @@
 #include "engine/memory/memory.h"
 #include "game/state/game_state.h"
 #include "platform/render3d/render3d.h"
+#include "space/effects/effect_records.h"
 #include "space/render/render_memory.h"
 #include "space/world/object_table.h"
 #include "space/world/space_world.h"
@@ -22,6 +23,8 @@ class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mem_init();
+    // No effect slot holds an actor until a test makes them (init_effects).
+    for (EFFECT_SLOT& e : effect_slots) e = EFFECT_SLOT{};
     world = std::make_unique<SPACE_WORLD>();
     build_render_memory(world.get());
     kit_begin();

@@ -1,6 +1,6 @@
 // vdata types [--json]: the object-type table, the type loadouts and the
 // weapons' descriptions the program is built with, in the object type
-// source form (without the demo's names).
+// source form (without the demo's names), with the types' turrets.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -68,6 +68,17 @@ void print_json() {
     }
     out += "]";
   }
+  out += ", \"turrets\": [";
+  bool first = true;
+  for (const TYPE_EFFECTS* r = type_effects_table; r->m_Type; ++r)
+    for (int32_t k = 0; k < r->m_Count; ++k, first = false) {
+      const TURRET_MOUNT& m = r->m_pEntries[k];
+      ves::tools::append_format(out, "%s{\"type\": %d, \"direction\": %d, \"pair\": %d, \"point\": ", first ? "" : ", ",
+                                r->m_Type, m.m_Direction, m.m_Pair);
+      const float point[3] = {m.m_X, m.m_Y, m.m_Z};
+      out += floats(point, 3) + "}";
+    }
+  out += "]";
   std::printf("%s}\n", out.c_str());
 }
 
@@ -87,6 +98,8 @@ int run(int argc, char** argv) {
   std::copy(std::begin(missile_descriptions), std::end(missile_descriptions), s.missiles.begin());
   std::copy(std::begin(gun_descriptions), std::end(gun_descriptions), s.guns.begin());
   std::copy(std::begin(countermeasure_descriptions), std::end(countermeasure_descriptions), s.countermeasures.begin());
+  for (const TYPE_EFFECTS* r = type_effects_table; r->m_Type; ++r)
+    for (int32_t k = 0; k < r->m_Count; ++k) s.turrets.push_back({r->m_Type, r->m_pEntries[k]});
   std::fputs(ves::tools::format_object_type_source(s).c_str(), stdout);
   return 0;
 }

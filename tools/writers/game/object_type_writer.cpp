@@ -113,6 +113,24 @@ bool parse_type(SourceCursor& c, ObjectTypeSource& s, std::vector<int>& seen) {
   return true;
 }
 
+constexpr double MOUNT_LIMIT = 1000.0;
+
+// A turret line; a type's lines must stand together.
+bool parse_turret(SourceCursor& c, ObjectTypeSource& s) {
+  TurretLine t{};
+  TURRET_MOUNT& m = t.mount;
+  if (!c.integer("turret type", 1, OBJECT_TYPE_COUNT - 1, &t.type) || !c.integer("direction", 0, 5, &m.m_Direction) ||
+      !c.integer("pair", 0, 1, &m.m_Pair) || !c.number("x", -MOUNT_LIMIT, MOUNT_LIMIT, &m.m_X) ||
+      !c.number("y", -MOUNT_LIMIT, MOUNT_LIMIT, &m.m_Y) || !c.number("z", -MOUNT_LIMIT, MOUNT_LIMIT, &m.m_Z) || !c.end())
+    return false;
+  if (!s.turrets.empty() && s.turrets.back().type != t.type)
+    for (const TurretLine& earlier : s.turrets)
+      if (earlier.type == t.type)
+        return c.fail("the turrets of type " + std::to_string(t.type) + " are not together");
+  s.turrets.push_back(t);
+  return true;
+}
+
 // The weapon tables by record word: rows, first kind, and the lines that
 // gave them.
 struct WEAPON_TABLE {
@@ -184,6 +202,8 @@ std::optional<ObjectTypeSource> parse_object_type_source(const std::string& text
       parse_weapon(c, *weapon);
     else if (c.accept("type"))
       parse_type(c, s, seen);
+    else if (c.accept("turret"))
+      parse_turret(c, s);
     else
       c.fail("unknown record '" + line.words[0].text + "'");
     if (!c.ok()) {
@@ -234,6 +254,11 @@ std::string format_object_type_source(const ObjectTypeSource& s) {
       const int32_t* v = w.m_pRows[k].m_Values;
       append_format(out, "%s %d name %d values %d %d %d\n", w.m_Word, w.m_FirstKind + k, v[0], v[1], v[2], v[3]);
     }
+  for (const TurretLine& t : s.turrets) {
+    const TURRET_MOUNT& m = t.mount;
+    append_format(out, "turret %d %d %d ", t.type, m.m_Direction, m.m_Pair);
+    out += f(m.m_X) + " " + f(m.m_Y) + " " + f(m.m_Z) + "\n";
+  }
   return out;
 }
 
@@ -267,6 +292,21 @@ std::string write_object_type_tables(const ObjectTypeSource& s) {
   write_weapon_table(out, "gun_descriptions", "GUN_DESCRIPTION_COUNT", s.guns.data(), GUN_DESCRIPTION_COUNT);
   write_weapon_table(out, "countermeasure_descriptions", "COUNTERMEASURE_DESCRIPTION_COUNT", s.countermeasures.data(),
                      COUNTERMEASURE_DESCRIPTION_COUNT);
+  // A row a type, its turrets an array of their own.
+  std::string rows;
+  for (size_t k = 0; k < s.turrets.size();) {
+    const int32_t type = s.turrets[k].type;
+    append_format(out, "\nstatic const TURRET_MOUNT turrets_%d[] = {\n", type);
+    int32_t count = 0;
+    for (; k < s.turrets.size() && s.turrets[k].type == type; ++k, ++count) {
+      const TURRET_MOUNT& m = s.turrets[k].mount;
+      append_format(out, "    {%d, %d, ", m.m_Direction, m.m_Pair);
+      out += f(m.m_X) + "f, " + f(m.m_Y) + "f, " + f(m.m_Z) + "f},\n";
+    }
+    out += "};\n";
+    append_format(rows, "    {%d, %d, turrets_%d},\n", type, count, type);
+  }
+  out += "\nconst TYPE_EFFECTS type_effects_table[] = {\n" + rows + "    {0, 0, nullptr},\n};\n";
   return out;
 }
 

@@ -14,6 +14,11 @@
 //   gun K name TEXT values A B C             (K 0-6)
 //   countermeasure K name TEXT values A B C  (K 17-21)
 //
+// and the turrets of the types that carry them, in the order of their rows
+// (the lines of a type together, its first line giving its row's place):
+//
+//   turret T DIRECTION PAIR X Y Z   (T 1-135, DIRECTION 0-5, PAIR 0-1)
+//
 // Every type 0-135 and every weapon row has exactly one line. NAME is the demo's text for game text TEXT. The lists give up to 8
 // kinds each (mounts 0-21, missiles and guns 0-8); the entries after them
 // are empty. Checked: strategies even (0-172), models 0-131, pilots 0-112
@@ -30,10 +35,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "space/geo/object_types.h"
 
 namespace ves::tools {
+
+struct TurretLine {
+  int32_t type;
+  TURRET_MOUNT mount;
+};
 
 struct ObjectTypeSource {
   std::array<OBJECT_TYPE, OBJECT_TYPE_COUNT> types{};
@@ -42,6 +53,7 @@ struct ObjectTypeSource {
   std::array<WEAPON_DESCRIPTION, MISSILE_DESCRIPTION_COUNT> missiles{};
   std::array<WEAPON_DESCRIPTION, GUN_DESCRIPTION_COUNT> guns{};
   std::array<WEAPON_DESCRIPTION, COUNTERMEASURE_DESCRIPTION_COUNT> countermeasures{};
+  std::vector<TurretLine> turrets;  // grouped by type
 };
 
 // Empty, with "line N: reason" (or "end of source: reason") in *error, when
