@@ -225,13 +225,33 @@ void reset_mission_slot(MISSION_SLOT& slot);
 // Slot -1, every event's counter -1 and value 0.
 void reset_mission_link(MISSION_LINK& link);
 
-// The operands of a board posting's mission, drawn at random.
+// The operands of a board posting's mission, drawn at random: three
+// different nav points, two different planets (0-7), base locations (19-32)
+// and moon locations (8-17), two different values 5-8, then 0-1, 0-3, 0-5
+// and 0-7.
 void roll_mission_params(MISSION_PARAMS* params);
 // The objectives the status pages count: slot 0 always, slot 1 when it runs
 // or gamevar 46 names a story objective, and each running slot 2-4.
 int32_t count_active_missions();
-// Evaluates the slot; its state afterwards, -1 for a free slot.
+// Evaluates the slot: its counters, deadline, landings and answer decide
+// success or failure, whose outcome is then given (rewards, message, flags,
+// gamevars, the ships let go, the follow-up script). Its state afterwards,
+// -1 for a free slot.
 int32_t evaluate_mission_slot(int32_t slot);
 // An event 0-12 that befell a flight object (slot, or -1) tied to a mission
-// through the link.
+// through the link: the event's counter moves by its kind and the slot is
+// evaluated. A link, event or counter outside its table does nothing.
 void mission_object_event(MISSION_LINK* link, int32_t event, int32_t object);
+// Takes the first counter not in use for the link's event: needed grows by
+// needed_increment. The counter's index, or -1 when all 32 are in use.
+int32_t add_mission_counter(MISSION_SLOT& slot, MISSION_LINK& link, int32_t event, int32_t value,
+                            int32_t needed_increment, int32_t kind);
+// Removes the MISSION_OBJECT records tied to the slot; the others move down
+// in order, their leader and target codes naming the same records (9999
+// when that one went), and the places freed at the end get type -1.
+void remove_mission_records(int32_t slot);
+// The hops of the route from one nav point to another (0 for the same one,
+// and for nav points outside the table).
+int32_t mission_jumps(int32_t from, int32_t to);
+// The first running slot after the slot, going round; -1 for none.
+int32_t next_running_mission_slot(int32_t slot);

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/memory/memory.h"
 #include "engine/sound/sound.h"
+#include "game/script/mission_script.h"
 #include "game/state/game_state.h"
 #include "game/state/missions.h"
 #include "platform/os/input_state.h"
@@ -14,6 +15,7 @@
 #include "tests/game/fixture_assets.h"
 #include "tests/game/pad/pad_fixture.h"
 #include "tools/writers/containers/iff_writer.h"
+#include "tools/writers/game/mission_writer.h"
 #include "tools/writers/gfx/font_writer.h"
 #include "tools/writers/gfx/shape_writer.h"
 #include "tools/writers/packing/huffman_writer.h"
@@ -155,6 +157,9 @@ void PadTest::SetUp() {
   m_Dir = std::make_unique<ves::tools::ScratchDir>(true);
   m_Dir->write("pad.iff", fixture);
   m_Dir->write("GAMEFLOW.IFF", story_gameflow());
+  // The mission boxes' texts: none, so each shows the fallback text.
+  game_settings.install_path = m_Dir->path();
+  for (const char* name : mission_file_table) m_Dir->write(name, ves::tools::write_mission_file({}));
   m_Pad = std::make_unique<PAD>();
   init_pad(m_Pad.get());
   game_settings.m_AnimTrans = 0;

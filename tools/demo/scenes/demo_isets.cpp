@@ -4,7 +4,10 @@
 // leaves its last picture up; the answers' speech are phrases of tones
 // synthesised here. The first answer puts a glass on the counter (flag 62),
 // the second a jug of water (flag 63), both objects of scene 3 of
-// HERMES.IFF.
+// HERMES.IFF. Choice 2 is the stranger's in the same bar: yes takes the
+// courier job (side mission 1, missionm.iff script 4).
+#include "tools/demo/scenes/demo_choices.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -29,7 +32,15 @@ constexpr int32_t RATE = 22050;
 constexpr double TWO_PI = 6.283185307179586;
 
 // The answers' label texts (gameflow_labels.txt).
-constexpr uint16_t GLASS_ANSWER = 20, WATER_ANSWER = 21;
+constexpr uint16_t GLASS_ANSWER = 20, WATER_ANSWER = 21, COURIER_YES = 22, COURIER_NO = 23;
+
+// The scripts of the choices, in the text form of script_text.h.
+constexpr const char* DRINK_INIT = "movie 5 mode 1  # the question on a cleared screen; its last picture stays\n";
+constexpr const char* GLASS_CODE = "show flag 62  # a glass on the counter\nhide flag 63\n";
+constexpr const char* WATER_CODE = "show flag 63  # a jug of water\nhide flag 62\n";
+constexpr const char* COURIER_INIT = "";  // the question stands over the bar
+constexpr const char* COURIER_TAKEN = "mission 1  # meet the courier\n";
+constexpr const char* COURIER_DECLINED = "";
 
 std::vector<uint16_t> script(const char* text) {
   const auto r = ves::tools::assemble_script(text);
@@ -116,18 +127,28 @@ ves::tools::MOVIE_SOURCE question_movie() {
 void write_isets(const ves::demo::Paths& paths) {
   ves::tools::CHOICE_SCENE drink;
   drink.m_Id = 1;
-  drink.m_Init = script("movie 5 mode 1  # the question on a cleared screen; its last picture stays\n");
+  drink.m_Init = script(DRINK_INIT);
   drink.m_Speech = ves::tools::write_sound_bank(
       {ves::tools::pcm16_sound(glass_phrase(), false, 1, 20), ves::tools::pcm16_sound(water_phrase(), false, 1, 20)});
-  drink.m_True = {GLASS_ANSWER, script("show flag 62  # a glass on the counter\nhide flag 63\n")};
-  drink.m_False = {WATER_ANSWER, script("show flag 63  # a jug of water\nhide flag 62\n")};
+  drink.m_True = {GLASS_ANSWER, script(GLASS_CODE)};
+  drink.m_False = {WATER_ANSWER, script(WATER_CODE)};
+  ves::tools::CHOICE_SCENE courier;
+  courier.m_Id = 2;
+  courier.m_Init = script(COURIER_INIT);
+  courier.m_Speech = drink.m_Speech;
+  courier.m_True = {COURIER_YES, script(COURIER_TAKEN)};
+  courier.m_False = {COURIER_NO, script(COURIER_DECLINED)};
   ves::tools::write_file(paths.install + "/ISETS.IFF",
-                         ves::tools::bigf_archive({{"HERM_TF.IFF", ves::tools::choice_scene_member({drink})}}));
+                         ves::tools::bigf_archive({{"HERM_TF.IFF", ves::tools::choice_scene_member({drink, courier})}}));
 
   std::filesystem::create_directories(paths.disc[0] + "/movies");
   ves::tools::write_file(paths.disc[0] + "/movies/bar_ask.tgv", ves::tools::encode_movie(question_movie()));
 }
 
 }  // namespace
+
+std::string ves::demo::choice_scripts() {
+  return std::string(DRINK_INIT) + GLASS_CODE + WATER_CODE + COURIER_INIT + COURIER_TAKEN + COURIER_DECLINED;
+}
 
 DEMO_STEP(isets, "isets", write_isets);
