@@ -18,12 +18,21 @@
 
 #include "bench/bench_flight.h"
 #include "bench/bench_timing.h"
+#include "engine/core/directories.h"
 #include "engine/core/placeholder_log.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound.h"
 #include "platform/render3d/kit_internal.h"
 #include "space/ai/strategies.h"
 #include "space/cockpit/cockpit.h"
+#include "space/cockpit/comms.h"
+#include "space/cockpit/targeting.h"
+#include "space/cockpit/vector_shapes.h"
 #include "space/controls/flight_keys.h"
+#include "space/flight/situation_scan.h"
+#include "space/lines/lines.h"
 #include "space/render/changed_cells.h"
+#include "space/world/object_geometry.h"
 #include "space/world/object_table.h"
 
 namespace {
@@ -168,5 +177,127 @@ BENCHMARK(BM_Cockpit)
     ->Args({118, 0})
     ->Args({64, 1})
     ->Iterations(600);
+
+// The overlay, the comms and the scan against the whole frame
+// (run_flight_frame) in the same run (x_frame), with the music playing
+// through sndmux on the null output: draw_target_overlay (a target in gun
+// range and in view, the lock marker at 0.5, the lead reticle and the nav
+// marker), the comms list of 5 lines, and scan_flight_situation (18
+// update_music). Goal: at most 0.05 together.
+void start_flight_music() {
+  game_settings.m_GlobalSound = game_settings.m_SpaceMusic = 1;
+  change_dir(game_settings.install_path.c_str());
+  audio_open(game_settings.install_path.c_str(), 1, 8, 0);
+  load_music("music.iff", 128);
+}
+
+void stop_flight_music() {
+  stop_music();
+  unload_music();
+  audio_close();
+  game_settings.m_GlobalSound = game_settings.m_SpaceMusic = 0;
+}
+
+// The target: the ship nearest the crosshair within gun range.
+int32_t target_in_view(SPACE_WORLD* w) {
+  int32_t best = -1;
+  float best_off = 1e9f;
+  for (int32_t k = FIRST_SHIP_SLOT; k < SPACE_OBJECT_COUNT; ++k) {
+    const SPACE_OBJECT& o = w->m_Objects[k];
+    if (o.m_Type <= 0 || k == w->m_PlayerObject || k == w->m_CameraObject || !o.m_Ship) continue;
+    const float off = std::fabs(float(o.m_ScreenX - 320)) + std::fabs(float(o.m_ScreenY - 240));
+    if (object_distance(w, w->m_PlayerObject, k) < 272.0f && off < best_off) best = k, best_off = off;
+  }
+  return best;
+}
+
+void BM_OverlayCommsScan(benchmark::State& state) {
+  ves::bench::set_up_game();
+  start_flight_music();
+  launch(16);
+  SPACE_WORLD* w = &space_world;
+  w->m_Objects[w->m_PlayerObject].m_Target = int16_t(target_in_view(w));
+  w->m_MissilesLoaded = 2;
+  for (int32_t e = 0; e < 4; ++e) w->m_Escorts[e] = FIRST_SHIP_SLOT + 3 + e;
+  const ves::bench::SceneSnapshot scene;
+  ves::set_placeholders_quiet(true);
+  double work_ns = 0;
+  int32_t lines = 0;
+  const double ratio = ves::bench::paired_ratio(
+      state,
+      [&] {
+        scene.restore();
+        kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
+        reset_dirty_lists();
+        w->m_LockState = 1;
+        w->m_LockProgress = 0.5f;
+        w->m_LockDelay = 1000;
+        w->m_CommsState = 0;
+      },
+      [&] {
+        draw_target_overlay(w);
+        draw_comms_content(w);
+        scan_flight_situation(w);
+      },
+      [&] { run_flight_frame(w); }, &work_ns);
+  ves::set_placeholders_quiet(false);
+  lines = build_comms_lines(w);
+  tear_down_flight(w);
+  stop_flight_music();
+  state.counters["comms_lines"] = lines;
+  state.counters["x_frame"] = ratio;
+  state.counters["work_ns"] = work_ns;
+  ves::bench::print_goal(state, "x_frame", 0.05);
+}
+BENCHMARK(BM_OverlayCommsScan)->Iterations(600);
+
+// The scan alone with 1, 16, 64 and 118 ships in the bubble, against the
+// whole frame (x_frame); its growth is printed, the goal is at most 0.03
+// at 118.
+void BM_SituationScan(benchmark::State& state) {
+  ves::bench::set_up_game();
+  start_flight_music();
+  const int32_t ships = int32_t(state.range(0));
+  launch(ships);
+  SPACE_WORLD* w = &space_world;
+  const ves::bench::SceneSnapshot scene;
+  ves::set_placeholders_quiet(true);
+  double scan_ns = 0;
+  const double ratio = ves::bench::paired_ratio(
+      state,
+      [&] {
+        scene.restore();
+        kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
+        reset_dirty_lists();
+      },
+      [&] { scan_flight_situation(w); }, [&] { run_flight_frame(w); }, &scan_ns);
+  ves::set_placeholders_quiet(false);
+  tear_down_flight(w);
+  stop_flight_music();
+  state.counters["ships"] = ships;
+  state.counters["x_frame"] = ratio;
+  state.counters["scan_ns"] = scan_ns;
+  if (ships == 118) ves::bench::print_goal(state, "x_frame", 0.03);
+}
+BENCHMARK(BM_SituationScan)->Arg(1)->Arg(16)->Arg(64)->Arg(118)->Iterations(600);
+
+// The lock marker through the interpreter against its lines drawn straight
+// with draw_line (x_plain), at t 0.5. Goal: at most 1.3.
+void BM_LockShape(benchmark::State& state) {
+  ves::bench::set_up_game();
+  std::vector<SHAPE_LINE> lines;
+  run_vector_shape(LOCK_SHAPE, LOCK_SHAPE_WORDS, 320, 240, 0.5f, [&](const SHAPE_LINE& l) { lines.push_back(l); });
+  const double ratio = ves::bench::paired_ratio(
+      state, [] { reset_dirty_lists(); },
+      [] { draw_vector_shape(LOCK_SHAPE, LOCK_SHAPE_WORDS, 320, 240, 0.5f); },
+      [&] {
+        for (const SHAPE_LINE& l : lines)
+          draw_line(&screen_canvas, l.m_X0, l.m_Y0, l.m_X1, l.m_Y1, l.m_Colour, l.m_Levels, l.m_Bits, 0);
+      });
+  state.counters["lines"] = double(lines.size());
+  state.counters["x_plain"] = ratio;
+  ves::bench::print_goal(state, "x_plain", 1.3);
+}
+BENCHMARK(BM_LockShape)->Iterations(2000);
 
 }  // namespace
