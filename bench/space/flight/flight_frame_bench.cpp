@@ -198,6 +198,25 @@ void stop_flight_music() {
   game_settings.m_GlobalSound = game_settings.m_SpaceMusic = 0;
 }
 
+// The work against the whole frame, each pair from the scene as it is now
+// (x_frame), the weapons' placeholders quiet.
+template <typename PREPARE, typename WORK>
+double against_frame(benchmark::State& state, PREPARE prepare, WORK work, double* work_ns) {
+  const ves::bench::SceneSnapshot scene;
+  ves::set_placeholders_quiet(true);
+  const double ratio = ves::bench::paired_ratio(
+      state,
+      [&] {
+        scene.restore();
+        kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
+        reset_dirty_lists();
+        prepare();
+      },
+      work, [] { run_flight_frame(&space_world); }, work_ns);
+  ves::set_placeholders_quiet(false);
+  return ratio;
+}
+
 // The target: the ship nearest the crosshair within gun range.
 int32_t target_in_view(SPACE_WORLD* w) {
   int32_t best = -1;
@@ -219,16 +238,10 @@ void BM_OverlayCommsScan(benchmark::State& state) {
   w->m_Objects[w->m_PlayerObject].m_Target = int16_t(target_in_view(w));
   w->m_MissilesLoaded = 2;
   for (int32_t e = 0; e < 4; ++e) w->m_Escorts[e] = FIRST_SHIP_SLOT + 3 + e;
-  const ves::bench::SceneSnapshot scene;
-  ves::set_placeholders_quiet(true);
   double work_ns = 0;
-  int32_t lines = 0;
-  const double ratio = ves::bench::paired_ratio(
+  const double ratio = against_frame(
       state,
       [&] {
-        scene.restore();
-        kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
-        reset_dirty_lists();
         w->m_LockState = 1;
         w->m_LockProgress = 0.5f;
         w->m_LockDelay = 1000;
@@ -239,9 +252,8 @@ void BM_OverlayCommsScan(benchmark::State& state) {
         draw_comms_content(w);
         scan_flight_situation(w);
       },
-      [&] { run_flight_frame(w); }, &work_ns);
-  ves::set_placeholders_quiet(false);
-  lines = build_comms_lines(w);
+      &work_ns);
+  const int32_t lines = build_comms_lines(w);
   tear_down_flight(w);
   stop_flight_music();
   state.counters["comms_lines"] = lines;
@@ -260,18 +272,8 @@ void BM_SituationScan(benchmark::State& state) {
   const int32_t ships = int32_t(state.range(0));
   launch(ships);
   SPACE_WORLD* w = &space_world;
-  const ves::bench::SceneSnapshot scene;
-  ves::set_placeholders_quiet(true);
   double scan_ns = 0;
-  const double ratio = ves::bench::paired_ratio(
-      state,
-      [&] {
-        scene.restore();
-        kit_pixelmap_fill(flight_depth_pixelmap, 0xFFFF);
-        reset_dirty_lists();
-      },
-      [&] { scan_flight_situation(w); }, [&] { run_flight_frame(w); }, &scan_ns);
-  ves::set_placeholders_quiet(false);
+  const double ratio = against_frame(state, [] {}, [&] { scan_flight_situation(w); }, &scan_ns);
   tear_down_flight(w);
   stop_flight_music();
   state.counters["ships"] = ships;
