@@ -2,10 +2,10 @@
 // the story text of GAMEFLOW.IFF), the count of objectives, the player's
 // worth in its four parts and their total, the rank title and the kills.
 #include "engine/core/display.h"
-#include "engine/data/iff_packed.h"
 #include "engine/gfx/shapes/shapes.h"
 #include "engine/memory/memory.h"
 #include "game/flow/texts/game_texts.h"
+#include "game/flow/texts/story_texts.h"
 #include "game/pad/pad.h"
 #include "game/pad/pad_pages.h"
 #include "game/pad/value_sums.h"
@@ -17,8 +17,6 @@
 #include <cstring>
 
 namespace {
-
-using ves::make_id;
 
 constexpr int32_t STATUS_BACKGROUND = 1;  // SCRN shape
 constexpr int32_t MESSAGE_SOURCES = 5;
@@ -33,19 +31,6 @@ constexpr int32_t NEXT_LABEL_TEXT = 559, NEXT_LABEL_X = 136, NEXT_LABEL_Y = 335;
 constexpr int32_t NEXT_BUTTON_X = 120, NEXT_BUTTON_Y = 338;
 // The next-message box in pad coordinates, inclusive.
 constexpr int32_t NEXT_BOX_X0 = 56, NEXT_BOX_X1 = 74, NEXT_BOX_Y0 = 315, NEXT_BOX_Y1 = 333;
-
-// Story text n of GAMEFLOW.IFF's INIT TXT2; n past the table gives "".
-char* story_text(int32_t n) {
-  IFF_FILE file;
-  file.iff_open_read("GAMEFLOW.IFF");
-  if (!file.iff_find_form(make_id("INIT"), iff_form_from_start()))
-    iff_fatal("Form INIT not found in file: %s\n", file.m_Path);
-  if (!file.iff_find_chunk(make_id("TXT2"), iff_chunk_from_start()))
-    iff_fatal("Chunk TXT2 not found in file: %s\n", file.m_Path);
-  char* text = iff_read_huffman_string(&file, uint32_t(n));
-  file.iff_close();
-  return text;
-}
 
 bool running(int32_t slot) { return mission_slots[slot].m_State == MISSION_RUNNING; }
 

@@ -181,6 +181,8 @@ struct SPACE_WORLD {
   KIT_ACTOR* m_pBackdropCamera = nullptr;
   int16_t m_Flares[FLARE_POINTS][2] = {};
   int32_t m_FlareCount = 0;
+  struct STAR* m_pStars = nullptr;            // STAR_COUNT, from the render memory
+  struct DUST_PARTICLE* m_pDust = nullptr;    // DUST_COUNT, likewise
 
   KIT_MATERIAL* m_Materials[MATERIAL_SLOT_COUNT] = {};
 

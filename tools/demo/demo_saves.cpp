@@ -65,8 +65,12 @@ void arm_ship(ves::tools::SaveState& s) {
   s.gamevars[GAMEVAR_GUNSIGHT] = 1;
 }
 
-// A ship parked in a mission record without a mission, at nav 5's cell +
-// (70 + dx, 70 + dy, 70 + dz): the launch point looks along -Z.
+// Halden's launch point from nav 5's cell: 7 / 10 of its offset (-55 a
+// cell), truncated toward zero.
+constexpr int32_t HALDEN_LAUNCH = -38;
+
+// A ship parked in a mission record without a mission, at Halden's launch
+// point + (dx, dy, dz): the launch point looks along -Z.
 struct PARKED_SHIP {
   int16_t type;
   int16_t clan;
@@ -87,9 +91,9 @@ void park_ship(MISSION_OBJECT& r, const PARKED_SHIP& p) {
   r.m_Leader = r.m_Target = 9999;
   r.m_Strat = int16_t(object_type_table[p.type].m_Strategy | 1);
   const GEO_CELL c = nav_cell(HALDEN_NAV);
-  r.m_Cell[0] = c.x + 70 + p.dx;
-  r.m_Cell[1] = c.y + 70 + p.dy;
-  r.m_Cell[2] = c.z + 70 + p.dz;
+  r.m_Cell[0] = c.x + HALDEN_LAUNCH + p.dx;
+  r.m_Cell[1] = c.y + HALDEN_LAUNCH + p.dy;
+  r.m_Cell[2] = c.z + HALDEN_LAUNCH + p.dz;
   r.m_Clan = p.clan;
   reset_mission_link(r.m_Misn);
   for (int32_t b = 0; b < BAY_COUNT; ++b) {

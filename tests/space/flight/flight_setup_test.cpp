@@ -30,7 +30,7 @@ TEST(DepartureCell, PlanetsBasesAndTheTimeOutStartOffTheirNavPoint) {
   // Planets start 7 / 10 of their offset from the nav point, bases 3 / 10,
   // truncated toward zero; the time-out 10 cells off nav point 36.
   const DepartureCase cases[] = {
-      {0, 5, {70, 70, 70}},          // Halden: offset 100 100 100
+      {0, 5, {-38, -38, -38}},       // Halden: offset -55 -55 -55
       {1, 4, {-70, -70, -70}},       // Corvane: offset -100 -100 -100
       {18, 139, {9, 0, 9}},          // base 0: offset 30 0 30
       {LOCATION_TIMEOUT, 36, {10, 10, 10}},

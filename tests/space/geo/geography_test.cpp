@@ -63,7 +63,7 @@ TEST(Geography, RowsTheGameFixes) {
   }
 
   const int32_t planets[PLANET_COUNT][4] = {
-      {5, 100, 100, 100},    {4, -100, -100, -100}, {7, 100, 100, -100},   {6, -100, 100, 100},
+      {5, -55, -55, -55},    {4, -100, -100, -100}, {7, 100, 100, -100},   {6, -100, 100, 100},
       {1, -100, -100, 100},  {2, 100, -100, 100},   {3, 100, -100, -100},  {0, -100, 100, -100},
       {122, 100, 100, 100},  {93, 100, 100, -100},  {95, 100, -100, 100},  {98, 100, -100, -100},
       {91, -100, 100, 100},  {103, -100, 100, -100}, {106, -100, -100, 100}, {120, -100, -100, -100},
@@ -116,7 +116,7 @@ TEST(Geography, OnlyTheLow16BitsOfANavColumnCount) {
 
 TEST(Geography, PlacesLieAtTheirNavCellPlusTheirOffset) {
   const GEO_CELL nav5 = nav_cell(5);
-  EXPECT_EQ(planet_cell(0), (GEO_CELL{nav5.x + 100, nav5.y + 100, nav5.z + 100}));
+  EXPECT_EQ(planet_cell(0), (GEO_CELL{nav5.x - 55, nav5.y - 55, nav5.z - 55}));
   const GEO_CELL nav38 = nav_cell(38);
   EXPECT_EQ(base_cell(17), (GEO_CELL{nav38.x + 10, nav38.y + 5, nav38.z + 50}));
 }

@@ -5,8 +5,9 @@
 //                 21 the flight's shade table (raw rows); 349-354 and
 //                 421-554 the flash frames (demo_space_flashes.h); the
 //                 cockpit's art (demo_cockpit_art.cpp); the screens' pointer
-//                 and buttons (demo_screen_art.cpp); every other entry an
-//                 empty shape
+//                 and buttons (demo_screen_art.cpp); the star field's, the
+//                 flare's and the star map's (demo_map_art.cpp); every other
+//                 entry an empty shape
 //                 until the screen that draws it has its art
 //   fonts         FNT1 the flight font (16 rows), FNT2 the small one (11
 //                 rows): DejaVu Sans whose four ink levels are the grey
@@ -27,6 +28,7 @@
 #include "tools/common/file_bytes.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/space/demo_cockpit_art.h"
+#include "tools/demo/space/demo_map_art.h"
 #include "tools/demo/space/demo_screen_art.h"
 #include "tools/demo/space/demo_space_flashes.h"
 #include "tools/demo/space/demo_space_palette.h"
@@ -120,7 +122,7 @@ Bytes space_shapes() {
       default:
         if (const auto flash = flash_frame(n))
           set.add_shape(flash->m_Image, 0, flash->m_AnchorX, flash->m_AnchorY);
-        else if (!add_cockpit_shape(set, n, shade_table) && !add_screen_shape(set, n))
+        else if (!add_cockpit_shape(set, n, shade_table) && !add_screen_shape(set, n) && !add_map_shape(set, n))
           set.add_encoded(empty_shape());
     }
   }

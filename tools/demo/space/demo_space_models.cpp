@@ -99,7 +99,7 @@ void station(Mesh& m, const std::string& stem, int level, float size, bool ring)
 void planet(Mesh& m, const std::string& stem, int model) {
   const std::string surface = stem + "-SURFACE";
   m.material(surface, ramp(model % 2 ? SPACE_RAMP::PLANET_SEA : SPACE_RAMP::PLANET_SAND), 16, LIT | SMOOTH);
-  m.sphere({0, 0, 0}, model == 124 ? 40.0f : 25.0f, 2, surface);
+  m.sphere({0, 0, 0}, model == 124 ? 40.0f : 8.0f, 2, surface);
 }
 
 void small(Mesh& m, const std::string& stem, int model) {
