@@ -12,16 +12,9 @@
 #include "space/joystick_calibration.h"
 
 GAME_SETTINGS game_settings;
+std::vector<int32_t> settings_bad_lines;
 
-namespace {
-
-// The option lines 17 to 29: their scan format and their byte.
-struct OptionLine {
-  const char* format;
-  uint8_t GAME_SETTINGS::*value;
-};
-
-constexpr OptionLine OPTION_LINES[13] = {
+const SETTINGS_OPTION_LINE SETTINGS_OPTION_LINES[SETTINGS_OPTION_COUNT] = {
     {"vid trans %d\n", &GAME_SETTINGS::m_VidTrans},
     {"anim trans %d\n", &GAME_SETTINGS::m_AnimTrans},
     {"global sound %d\n", &GAME_SETTINGS::m_GlobalSound},
@@ -36,6 +29,8 @@ constexpr OptionLine OPTION_LINES[13] = {
     {"orientation %d\n", &GAME_SETTINGS::m_Orientation},
     {"invulnerability %d\n", &GAME_SETTINGS::m_Invulnerability},
 };
+
+namespace {
 
 // The file's lines, each read whole whatever its length; the newline and a
 // carriage return before it are not part of the line.
@@ -59,14 +54,6 @@ class LineReader {
   size_t pos_ = 0;
 };
 
-// One value of a "key %d" line: false (value untouched) when the line is
-// missing or does not parse.
-bool scan_int(LineReader& in, const char* format, int* value) {
-  std::string line;
-  if (!in.next(&line)) return false;
-  return std::sscanf(line.c_str(), format, value) == 1;
-}
-
 bool read_whole(std::FILE* f, std::string* out) {
   char buf[4096];
   size_t n;
@@ -86,63 +73,79 @@ void append(std::string* out, const char* format, ...) {
 
 }  // namespace
 
-int read_settings() {
-  std::FILE* f = ves::files::open("GLOM.FIX", "r");
-  if (!f) return 0;
-  std::string text;
-  read_whole(f, &text);
-  std::fclose(f);
-  LineReader in(std::move(text));
-
-  in.next(&game_settings.cd_path);
-  in.next(&game_settings.install_path);
-
-  int joy_on = 0, throttle_on = 0;
-  float dead = 0.1f;
-  int cx = 0, cy = 0, lx = 0, ly = 0, rx = 0, ry = 0;
-  int joy2 = 0, cy2 = 0, ly2 = 0, ry2 = 0;
-  int joy1 = 0;
-  scan_int(in, "JoyOn %d\n", &joy_on);
-  scan_int(in, "ThrottleOn %d\n", &throttle_on);
-  if (scan_int(in, "Joy %d\n", &joy1)) {
+SETTINGS_READING parse_settings(const std::string& text, const GAME_SETTINGS& before) {
+  SETTINGS_READING r;
+  r.m_Settings = before;
+  GAME_SETTINGS& s = r.m_Settings;
+  LineReader in(text);
+  int32_t line_number = 0;
+  // One "key %d" (or %f) line: false when the file has ended; a line that
+  // is there but does not read is noted.
+  auto scan = [&](const char* format, auto* value) {
     std::string line;
-    bool dead_read = in.next(&line) && std::sscanf(line.c_str(), "Joy Dead %f\n", &dead) == 1;
+    if (!in.next(&line)) return false;
+    ++line_number;
+    if (std::sscanf(line.c_str(), format, value) == 1) return true;
+    r.m_BadLines.push_back(line_number);
+    return false;
+  };
+  if (in.next(&s.cd_path)) ++line_number;
+  if (in.next(&s.install_path)) ++line_number;
+
+  scan("JoyOn %d\n", &r.m_JoyOn);
+  scan("ThrottleOn %d\n", &r.m_ThrottleOn);
+  if (scan("Joy %d\n", &r.m_Joy1)) {
+    const bool dead_read = scan("Joy Dead %f\n", &r.m_Dead);
     if (!dead_read) {
-      dead = 0.1f;
-      joy_on = throttle_on = 0;
+      r.m_Dead = 0.1f;
+      r.m_JoyOn = r.m_ThrottleOn = 0;
     }
     // Lines 7 to 16 are read in any case; without a dead zone their values
     // count as 0.
     struct {
       const char* format;
       int* value;
-    } const lines[] = {{"Joy cx %d\n", &cx},  {"Joy cy %d\n", &cy},   {"Joy lx %d\n", &lx},
-                       {"Joy ly %d\n", &ly},  {"Joy rx %d\n", &rx},   {"Joy ry %d\n", &ry},
-                       {"Joy2 %d\n", &joy2},  {"Joy2 cy %d\n", &cy2}, {"Joy2 ly %d\n", &ly2},
-                       {"Joy2 ry %d\n", &ry2}};
+    } const lines[] = {{"Joy cx %d\n", &r.m_CentreX},  {"Joy cy %d\n", &r.m_CentreY},
+                       {"Joy lx %d\n", &r.m_LowX},     {"Joy ly %d\n", &r.m_LowY},
+                       {"Joy rx %d\n", &r.m_HighX},    {"Joy ry %d\n", &r.m_HighY},
+                       {"Joy2 %d\n", &r.m_Joy2},       {"Joy2 cy %d\n", &r.m_ThrottleCentre},
+                       {"Joy2 ly %d\n", &r.m_ThrottleLow}, {"Joy2 ry %d\n", &r.m_ThrottleHigh}};
     for (const auto& l : lines) {
-      scan_int(in, l.format, l.value);
+      scan(l.format, l.value);
       if (!dead_read) *l.value = 0;
     }
   } else {
-    joy1 = 0;  // lines 6 to 16 are not read: the next line is taken as line 17
+    r.m_Joy1 = 0;  // lines 6 to 16 are not read: the next line is taken as line 17
   }
-  // The mode word (joy1 + 4 x joy2) is handed over in the file's design, but
-  // the mode is set from the joystick's presence, not from these selectors.
-  set_joystick_calibration(&joystick_calibration, dead, lx, ly, cx, cy, rx, ry, ly2, cy2, ry2,
-                           joy_on, throttle_on);
-  prepare_joystick_bands(&joystick_calibration);
-
   for (size_t i = 0; i < 13; ++i) {
+    int v;
     std::string line;
     if (!in.next(&line)) {
-      if (i == 12) game_settings.m_Invulnerability = 0;
+      if (i == 12) s.m_Invulnerability = 0;
       continue;
     }
-    int v;
-    if (std::sscanf(line.c_str(), OPTION_LINES[i].format, &v) == 1)
-      game_settings.*(OPTION_LINES[i].value) = uint8_t(v);
+    ++line_number;
+    if (std::sscanf(line.c_str(), SETTINGS_OPTION_LINES[i].format, &v) == 1) s.*(SETTINGS_OPTION_LINES[i].value) = uint8_t(v);
+    else r.m_BadLines.push_back(line_number);
   }
+  return r;
+}
+
+int read_settings() {
+  std::FILE* f = ves::files::open("GLOM.FIX", "r");
+  if (!f) return 0;
+  std::string text;
+  read_whole(f, &text);
+  std::fclose(f);
+  SETTINGS_READING r = parse_settings(text, game_settings);
+  game_settings = r.m_Settings;
+  settings_bad_lines = r.m_BadLines;
+  // The mode word (joy1 + 4 x joy2) is handed over in the file's design, but
+  // the mode is set from the joystick's presence, not from these selectors.
+  set_joystick_calibration(&joystick_calibration, r.m_Dead, r.m_LowX, r.m_LowY, r.m_CentreX, r.m_CentreY,
+                           r.m_HighX, r.m_HighY, r.m_ThrottleLow, r.m_ThrottleCentre, r.m_ThrottleHigh, r.m_JoyOn,
+                           r.m_ThrottleOn);
+  prepare_joystick_bands(&joystick_calibration);
   return 1;
 }
 
@@ -164,9 +167,32 @@ std::string format_settings(const GAME_SETTINGS& s, const JOYSTICK_CALIBRATION& 
   append(&out, "Joy2 cy %d\n", c.m_ThrottleCentre);
   append(&out, "Joy2 ly %d\n", c.m_ThrottleLow);
   append(&out, "Joy2 ry %d\n", c.m_ThrottleHigh);
-  for (const auto& line : OPTION_LINES) append(&out, line.format, int(s.*(line.value)));
+  for (const auto& line : SETTINGS_OPTION_LINES) append(&out, line.format, int(s.*(line.value)));
   return out;
 }
+
+namespace {
+
+// A file read at start with lines that did not read is kept whole as
+// GLOM.FIX.bak before the first write replaces it, and the pilot is told
+// which lines they were: the writer puts every value back in its place.
+void keep_damaged_settings() {
+  if (settings_bad_lines.empty()) return;
+  std::string old_text;
+  if (std::FILE* f = ves::files::open("GLOM.FIX", "r")) {
+    read_whole(f, &old_text);
+    std::fclose(f);
+  }
+  if (!ves::files::write_atomic("GLOM.FIX.bak", old_text)) return;
+  std::string lines;
+  for (size_t i = 0; i < settings_bad_lines.size(); ++i)
+    lines += (i ? ", " : "") + std::to_string(settings_bad_lines[i]);
+  std::fprintf(stderr, "GLOM.FIX: line%s %s did not read; the old file is kept as GLOM.FIX.bak\n",
+               settings_bad_lines.size() > 1 ? "s" : "", lines.c_str());
+  settings_bad_lines.clear();
+}
+
+}  // namespace
 
 int write_settings(const JOYSTICK_CALIBRATION& calibration) {
   // A failure keeps the old file whole and is said on standard error, for
@@ -175,6 +201,7 @@ int write_settings(const JOYSTICK_CALIBRATION& calibration) {
     std::fprintf(stderr, "GLOM.FIX: cannot be written: no directory %s\n", game_settings.install_path.c_str());
     return 0;
   }
+  keep_damaged_settings();
   errno = 0;
   if (ves::files::write_atomic("GLOM.FIX", format_settings(game_settings, calibration))) return 1;
   const int error = errno;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct JOYSTICK_CALIBRATION;
 
@@ -27,6 +28,33 @@ struct GAME_SETTINGS {
 };
 
 extern GAME_SETTINGS game_settings;
+
+// The option lines 17 to 29: their format ("key %d\n") and their byte.
+struct SETTINGS_OPTION_LINE {
+  const char* format;
+  uint8_t GAME_SETTINGS::*value;
+};
+constexpr int32_t SETTINGS_OPTION_COUNT = 13;
+extern const SETTINGS_OPTION_LINE SETTINGS_OPTION_LINES[SETTINGS_OPTION_COUNT];
+
+// What the reader takes from a settings file's text: the settings (those
+// whose lines are missing or do not read kept as they were), the joystick
+// switches and calibration as the file holds them, and the numbers of the
+// lines that are there but did not read (a file that ends early is an older
+// one, not a damaged one).
+struct SETTINGS_READING {
+  GAME_SETTINGS m_Settings;
+  int32_t m_JoyOn = 0, m_ThrottleOn = 0, m_Joy1 = 0, m_Joy2 = 0;
+  float m_Dead = 0.1f;
+  int32_t m_CentreX = 0, m_CentreY = 0, m_LowX = 0, m_LowY = 0, m_HighX = 0, m_HighY = 0;
+  int32_t m_ThrottleCentre = 0, m_ThrottleLow = 0, m_ThrottleHigh = 0;
+  std::vector<int32_t> m_BadLines;
+};
+SETTINGS_READING parse_settings(const std::string& text, const GAME_SETTINGS& before);
+
+// The lines of GLOM.FIX that did not read at start; the first write keeps
+// the old file as GLOM.FIX.bak and clears them.
+extern std::vector<int32_t> settings_bad_lines;
 
 // Reads GLOM.FIX from the current directory into game_settings and the
 // joystick calibration. 1 when the file was read, 0 when it does not exist.

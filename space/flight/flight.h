@@ -24,6 +24,9 @@ void tear_down_flight(SPACE_WORLD* world);
 // Frame start = now, end = now + 20, frame time 20, after a full-screen
 // interruption.
 void reset_frame_clock(SPACE_WORLD* world);
+// With sound and space music on: binds the music variables, zeroes them,
+// starts the flight's music cue and raises the music flag.
+void start_flight_music(SPACE_WORLD* world);
 // The mouse position and buttons into the world.
 void read_flight_mouse(SPACE_WORLD* world);
 // Every object, projectile and effect actor without a model is hidden.

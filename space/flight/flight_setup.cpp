@@ -208,7 +208,9 @@ bool joystick_uncalibrated(const SPACE_WORLD* world) {
          j.m_HighY == 0 && game_settings.m_ControlMethod != 0;
 }
 
-void start_music(SPACE_WORLD* world) {
+}  // namespace
+
+void start_flight_music(SPACE_WORLD* world) {
   if (!sound_on(game_settings.m_SpaceMusic)) return;
   const int32_t* bound[6] = {&world->m_MusicThreat,       &world->m_MusicMystery,      &world->m_MusicAttackerNear,
                              &world->m_MusicAttackerLoud, &world->m_MusicAttackerHeight, &world->m_MusicPlanet};
@@ -218,8 +220,6 @@ void start_music(SPACE_WORLD* world) {
   play_music_cue(world->m_MusicCue);
   world->m_fMusic = 1;
 }
-
-}  // namespace
 
 GEO_CELL departure_cell(int32_t location, int32_t* nav) {
   // Base rows end at 46; a script may set any location.
@@ -301,7 +301,7 @@ void set_up_flight(SPACE_WORLD* world) {
   const bool want_options = joystick_uncalibrated(world);
   SPACE_OBJECT& p = world->m_Objects[world->m_PlayerObject];
   p.m_Speed = p.m_WantedSpeed = object_type_table[p.m_Type].m_MaxSpeed;
-  start_music(world);
+  start_flight_music(world);
 
   world->m_fLeave = 0;
   if (world->m_Mode != 0) {

@@ -88,8 +88,10 @@ Install::Install(bool with_settings, bool with_movies, bool with_saves) : m_Root
   copy_demo_disc(1, disc, with_movies);
   if (!with_settings) return;
   std::string text = disc.string() + "\n" + m_Install.string() + "\n";
-  text += "JoyOn 0\nThrottleOn 0\nJoy 0\nJoy Dead 0.100000\nJoy cx 0\nJoy cy 0\nJoy lx 0\nJoy ly 0\n"
-          "Joy rx 0\nJoy ry 0\nJoy2 0\nJoy2 cy 0\nJoy2 ly 0\nJoy2 ry 0\n";
+  // A joystick calibrated over its whole range, so that the joystick method
+  // does not open the options screen at launch.
+  text += "JoyOn 0\nThrottleOn 0\nJoy 0\nJoy Dead 0.100000\nJoy cx 32767\nJoy cy 32767\nJoy lx 0\nJoy ly 0\n"
+          "Joy rx 65535\nJoy ry 65535\nJoy2 0\nJoy2 cy 0\nJoy2 ly 0\nJoy2 ry 0\n";
   for (const char* key : {"vid trans", "anim trans", "global sound", "planet music", "space music", "space sfx",
                           "booth sfx", "comp speech", "engine noise", "graphic detail", "control method",
                           "orientation", "invulnerability"})

@@ -62,6 +62,7 @@ class SettingsTest : public ::testing::Test {
     ASSERT_TRUE(change_dir(dir.c_str()));
     game_settings = GAME_SETTINGS{};
     joystick_calibration = JOYSTICK_CALIBRATION{};
+    settings_bad_lines.clear();
   }
   void TearDown() override {
     change_dir(saved.c_str());
@@ -224,6 +225,49 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(read(), FULL_FILE);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_EQ(game_settings.m_VidTrans, 0);  // still in force
+  }
+}
+
+// A damaged file used to be rewritten without a word, its unread values
+// lost: the first write keeps it as GLOM.FIX.bak and names the lines.
+TEST_F(SettingsTest, ADamagedFileIsKeptAsBakAtTheFirstWrite) {
+  const std::string ended_early = FULL_FILE;
+  const struct {
+    std::string text;
+    std::vector<int32_t> bad;
+    const char* said;
+  } cases[] = {
+      {replaced(FULL_FILE, "anim trans 0", "anim trans x"), {18}, "line 18"},
+      {replaced(FULL_FILE, "Joy Dead 0.250000", "Joy Dead"), {6}, "line 6"},
+      {replaced(replaced(FULL_FILE, "Joy cx 500", "Joy cx ?"), "orientation 0", "orient 0"), {7, 28}, "lines 7, 28"},
+      {ended_early.substr(0, ended_early.find("invulnerability")), {}, nullptr},  // an older file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove(dir / "GLOM.FIX.bak");
+    write(c.text);
+    ASSERT_EQ(read_settings(), 1);
+    EXPECT_EQ(settings_bad_lines, c.bad);
+    game_settings.install_path = dir.string();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(write_settings(joystick_calibration), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::ifstream bak_in(dir / "GLOM.FIX.bak", std::ios::binary);
+    std::stringstream bak;
+    bak << bak_in.rdbuf();
+    if (c.said) {
+      EXPECT_EQ(said, std::string("GLOM.FIX: ") + c.said + " did not read; the old file is kept as GLOM.FIX.bak\n");
+      EXPECT_EQ(bak.str(), c.text);
+    } else {
+      EXPECT_EQ(said, "");
+      EXPECT_FALSE(fs::exists(dir / "GLOM.FIX.bak"));
+    }
+    // A whole file now, and the next write says nothing more.
+    const std::string rewritten = read();
+    EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), '\n'), 29);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(write_settings(joystick_calibration), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
 

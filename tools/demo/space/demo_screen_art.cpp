@@ -1,5 +1,7 @@
 // The demo's art of the flight's screens in the space shapes, drawn here on
 // the space palette, each anchored at its top left corner unless said:
+//   30-32     the help page's key caps, 22, 46 and 86 wide and 12 high:
+//             the key's label is drawn over them
 //   52        the pointer: an arrow whose tip is the draw point, within the
 //             28 x 28 the screens save under it
 //   211, 212  the buttons, 28 x 15: lit (amber) and unlit (dark); 211 is
@@ -36,6 +38,18 @@ IndexedImage button(bool lit) {
   return img;
 }
 
+// A key cap: a raised dark key, lighter at its top and left, under a white
+// label.
+IndexedImage key_cap(int32_t width) {
+  IndexedImage img = image(width, 12, GREY_DARK);
+  for (int32_t y = 0; y < img.height; ++y)
+    for (int32_t x = 0; x < img.width; ++x) {
+      if (y == 0 || x == 0) img.at(x, y) = GREY_LIGHT;
+      else if (y == img.height - 1 || x == img.width - 1) img.at(x, y) = 2;
+    }
+  return img;
+}
+
 // An arrow, white edged and filled light grey, its tip at the top left.
 IndexedImage pointer() {
   static const char* const rows[] = {
@@ -56,7 +70,9 @@ IndexedImage pointer() {
 
 bool add_screen_shape(tools::ShapeSetWriter& set, int32_t n) {
   IndexedImage img;
-  if (n == 52) img = pointer();
+  static constexpr int32_t CAP_WIDTHS[3] = {22, 46, 86};
+  if (n >= 30 && n <= 32) img = key_cap(CAP_WIDTHS[n - 30]);
+  else if (n == 52) img = pointer();
   else if (n == 211 || n == 212) img = button(n == 211);
   else return false;
   set.add_shape(img, 0, 0, 0);
