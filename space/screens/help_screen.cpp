@@ -85,7 +85,7 @@ constexpr HELP_PAGE HELP_PAGES[2] = {
     {PAGE2_SHAPES, std::size(PAGE2_SHAPES), PAGE2_TEXTS, std::size(PAGE2_TEXTS)},
 };
 
-constexpr int32_t TEXT_HELP_TITLE = 86, SCAN_ESCAPE = 1;
+constexpr int32_t TEXT_HELP_TITLE = 86;
 
 // The two buttons, screen coordinates, inclusive.
 enum class HELP_HIT { NONE, PAGE, LEAVE };
