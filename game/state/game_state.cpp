@@ -10,6 +10,7 @@ const uint16_t flag_masks[16] = {0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020,
 PLAYER_STATE player_state;
 int16_t landed_location = -1;
 int16_t departure_location = -1;
+int32_t mission_event_round = 1;
 SHIP_MOUNTS ship_mounts;
 int16_t aliv_block[ALIV_COUNT];
 

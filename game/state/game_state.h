@@ -96,6 +96,9 @@ extern PLAYER_STATE player_state;
 // location recorded at take-off.
 extern int16_t landed_location;
 extern int16_t departure_location;
+// k of the random mission events in flight (script 4 x k): 1 at a new game,
+// then 2 ... 16 and back to 1; not saved.
+extern int32_t mission_event_round;
 
 // The ship's equipment lists as saved (chunk MOUN, 192 bytes): three lists
 // of 8 entries {s32 kind, s32 count}: 0 equipment and countermeasures, 1

@@ -101,6 +101,7 @@ int32_t init_new_game() {
   std::fill(std::begin(aliv_block), std::end(aliv_block), int16_t(1));
   for (MISSION_SLOT& s : mission_slots) reset_mission_slot(s);
   for (MAIL_SLOT& m : mail_slots) m.m_Countdown = 0;
+  mission_event_round = 1;
 
   LAND = MILE = 0;
   CURR = START_NEWS_ITEM;

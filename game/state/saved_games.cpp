@@ -144,6 +144,7 @@ enum SAVE_ROW {
   ROW_PLAY = 2,
   ROW_MOUN = 3,
   ROW_MISN = 5,
+  ROW_MAIL = 6,
   ROW_PSHI = 7,
   ROW_PEQU = 8,
   ROW_BBS = 11,
@@ -296,6 +297,14 @@ bool check_save_records(const uint8_t* image, const char* file, std::string* rea
   check.chunk(save_chunk_table[ROW_MISN].m_Id);
   for (int32_t i = 0; i < MISSION_SLOT_COUNT; ++i)
     check.field(indexed("mission slot", i) + " state", slots[i].m_State, MISSION_FREE, MISSION_FAILED);
+
+  // A pending message's mission slot reaches the flight's mail screen.
+  MAIL_SLOT mail[MAIL_SLOT_COUNT];
+  ves::read_record(image + save_record_offset(ROW_MAIL), mail, mail_slots_fields);
+  check.chunk(save_chunk_table[ROW_MAIL].m_Id);
+  for (int32_t i = 0; i < MAIL_SLOT_COUNT; ++i)
+    if (mail[i].m_Countdown > 0)
+      check.field(indexed("mail slot", i) + " mission slot", mail[i].m_MissionSlot, 0, MISSION_SLOT_COUNT - 1);
 
   const auto ships = decode<PSHI>(image, ROW_PSHI, pshi_fields);
   check.chunk(save_chunk_table[ROW_PSHI].m_Id);

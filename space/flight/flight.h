@@ -12,6 +12,8 @@
 
 #include "space/geo/geography.h"
 
+struct KIT_ACTOR;
+
 struct SPACE_WORLD;
 
 void run_space_flight(SPACE_WORLD* world);
@@ -31,6 +33,9 @@ void start_flight_music(SPACE_WORLD* world);
 void read_flight_mouse(SPACE_WORLD* world);
 // Every object, projectile and effect actor without a model is hidden.
 void hide_empty_actors(SPACE_WORLD* world);
+// A z-buffered scene of the root seen by the camera into the flight's
+// pixelmaps; with hide_empty, hide_empty_actors first.
+void render_flight_scene(KIT_ACTOR* root, KIT_ACTOR* camera, SPACE_WORLD* world, bool hide_empty);
 
 // Location codes 0-35 (planets, 18 + base, the time-out) and the scene
 // landed in at each.

@@ -28,6 +28,7 @@
 #include "space/flight/situation_scan.h"
 #include "space/local/flight_events.h"
 #include "space/local/local_space.h"
+#include "space/local/mail_alerts.h"
 #include "space/render/changed_cells.h"
 #include "space/resources/model_cache.h"
 #include "space/resources/space_resources.h"
@@ -69,13 +70,6 @@ void wait_pause_answer(SPACE_WORLD* world) {
   world->m_fPaused = 0;
 }
 
-void render_scene(KIT_ACTOR* root, KIT_ACTOR* camera, SPACE_WORLD* world, bool hide_empty) {
-  if (BrZbSceneRender(root, camera, flight_colour_pixelmap, flight_depth_pixelmap) != 0) return;
-  if (hide_empty) hide_empty_actors(world);
-  kit_zb_scene_add(root);
-  kit_zb_scene_end();
-}
-
 bool encounters_forbidden(const SPACE_WORLD* world) {
   for (const SPACE_OBJECT& o : world->m_Objects)
     if (o.m_Type > 0 && o.m_Loc && o.m_Strat == STRAT_NO_ENCOUNTERS) return true;
@@ -110,6 +104,13 @@ void drop_tractor(SPACE_WORLD* world) {
 }
 
 }  // namespace
+
+void render_flight_scene(KIT_ACTOR* root, KIT_ACTOR* camera, SPACE_WORLD* world, bool hide_empty) {
+  if (BrZbSceneRender(root, camera, flight_colour_pixelmap, flight_depth_pixelmap) != 0) return;
+  if (hide_empty) hide_empty_actors(world);
+  kit_zb_scene_add(root);
+  kit_zb_scene_end();
+}
 
 void close_frame_clock(SPACE_WORLD* world) {
   world->m_FrameEnd = timer_ticks;
@@ -199,13 +200,13 @@ void run_flight_frame(SPACE_WORLD* world) {
   draw_starfield(world);
   update_backdrop(world);
   select_detail_levels(world);
-  render_scene(backdrop_root, world->m_pBackdropCamera, world, false);
+  render_flight_scene(backdrop_root, world->m_pBackdropCamera, world, false);
   mark_depth_cells();
   clear_depth_cells();
   keep_depth_cells();
   draw_space_dust(world);
   update_effects(world);
-  render_scene(main_root, world->m_pCameraActor, world, true);
+  render_flight_scene(main_root, world->m_pCameraActor, world, true);
   draw_target_overlay(world);
   draw_lens_flare(world);
   update_hull_condition(world);

@@ -3,7 +3,9 @@
 #include "engine/core/settings.h"
 #include "engine/sound/sound.h"
 #include "game/state/mail_slots.h"
+#include "space/flight/flight.h"
 #include "space/resources/space_resources.h"
+#include "space/screens/mail_screen.h"
 #include "space/speech/pilots.h"
 #include "space/world/space_world.h"
 
@@ -34,5 +36,23 @@ void post_mail(SPACE_WORLD* world, int16_t script, int16_t text, int16_t mission
       world->m_Slides[SLIDE_MAIL_ALERT].m_Active = 1;
     }
     return;
+  }
+}
+
+void tick_mail(SPACE_WORLD* world) {
+  int32_t pending = 0;
+  for (const MAIL_SLOT& m : mail_slots) pending += m.m_Countdown > 0;
+  for (int32_t slot = 0; slot < MAIL_SLOT_COUNT; ++slot) {
+    MAIL_SLOT& m = mail_slots[slot];
+    if (m.m_Countdown <= 0) continue;
+    if (--m.m_Countdown != 0) continue;
+    if (pending == 1) {
+      if (world->m_MailAlertVoice != -1) stop_voice(world->m_MailAlertVoice);
+      world->m_MailAlertVoice = -1;
+      world->m_Slides[SLIDE_MAIL_ALERT].m_Active = 0;
+    }
+    mail_screen(world, slot);
+    reset_frame_clock(world);
+    --pending;
   }
 }

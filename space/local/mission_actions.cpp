@@ -18,7 +18,6 @@ constexpr int16_t ROLE_RELEASED = 5;
 constexpr int16_t DAMAGE_RELEASED = 16;
 constexpr int16_t TYPE_UNRELEASED = 134;
 constexpr int16_t JUMP_WAIT = 50;
-constexpr int16_t STRAT_JUMP_AWAY = 12;
 
 bool live(const SPACE_WORLD* world, int32_t slot) {
   return is_object(slot) && world->m_Objects[slot].m_Type > 0;
@@ -33,7 +32,7 @@ int16_t type_strategy(const SPACE_OBJECT& o) {
 void jump_away(SPACE_WORLD* world, int32_t slot, int16_t wait) {
   SPACE_OBJECT& o = world->m_Objects[slot];
   o.m_SavedStrat = o.m_Strat;
-  set_strategy(world, slot, STRAT_JUMP_AWAY);
+  set_strategy(world, slot, STRAT_JUMP);
   o.m_DestNav = int16_t((o.m_Nav + 1) % NAV_POINT_COUNT);
   o.m_Wait = wait;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/state/missions.h"
+#include "space/local/local_space.h"
 #include "space/speech/pilots.h"
 #include "space/world/object_table.h"
 
@@ -87,14 +88,6 @@ int32_t create_from_record(SPACE_WORLD* world, int32_t record) {
   return slot;
 }
 
-// The cell of a position on one axis, as the bubble counts it: the position
-// truncated toward zero, divided by 16 rounding down, plus the centre.
-int32_t cell_of(float position, int32_t centre) {
-  const float limit = 1073741824.0f;
-  const float p = std::isfinite(position) ? std::fmax(-limit, std::fmin(limit, position)) : 0.0f;
-  return (int32_t(p) >> 4) + centre;
-}
-
 int16_t code_of(const SPACE_WORLD* world, int32_t record, int32_t linked) {
   if (linked < 0 || linked >= SPACE_OBJECT_COUNT) return CODE_NONE;
   if (linked == world->m_PlayerObject) return CODE_PLAYER;
@@ -119,9 +112,9 @@ void store_record(const SPACE_WORLD* world, const SPACE_OBJECT& o, int32_t recor
   if (o.m_Loc) {
     // A local object's cell follows its position; the cell fields hold
     // whatever the slot kept from before.
-    r.m_Cell[0] = cell_of(o.m_pPosition[0], world->m_CentreX);
-    r.m_Cell[1] = cell_of(o.m_pPosition[1], world->m_CentreY);
-    r.m_Cell[2] = cell_of(o.m_pPosition[2], world->m_CentreZ);
+    r.m_Cell[0] = position_cell(o.m_pPosition[0], world->m_CentreX);
+    r.m_Cell[1] = position_cell(o.m_pPosition[1], world->m_CentreY);
+    r.m_Cell[2] = position_cell(o.m_pPosition[2], world->m_CentreZ);
   } else {
     r.m_Cell[0] = o.m_X;
     r.m_Cell[1] = o.m_Y;

@@ -55,9 +55,9 @@ TEST(Combat, UnderTheMouseTheLeftButtonFiresAtTheRaiderAheadAndSpaceDoesNot) {
     if (!c.down.empty()) script += at(6500, c.down);
     script += at(7000, "shot firing");
     if (!c.up.empty()) script += at(9000, c.up);
-    // A seed whose draws (the star field's among them) leave the raider
-    // ahead of the guns.
-    Result r = run_program(Launch{install.dir(), script + at(9500, "close"), {{"VESSARION_SEED", "8"}}, {}});
+    // A seed whose draws (the ships' names, the encounters at launch, the
+    // programs' choices) bring the raider ahead into the gunsight.
+    Result r = run_program(Launch{install.dir(), script + at(9500, "close"), {{"VESSARION_SEED", "12"}}, {}});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");

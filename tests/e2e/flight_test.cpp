@@ -177,7 +177,6 @@ TEST(Flight, TheLeavePromptResumesOnNAndEndsInDeathOnY) {
   // A death ends the pass: the title again (the pointer, where the pass
   // left it, aside).
   EXPECT_EQ(check_golden_picture("title.png", r.shots / "title.png", {{300, 225, 40, 40}}), "");
-  EXPECT_NE(r.out.find("placeholder: kill_player\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 

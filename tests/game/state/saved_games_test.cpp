@@ -237,6 +237,12 @@ TEST(SaveFile, LoadRefusesBadFilesAndChangesNothing) {
        "GAME06.IFF: chunk MOUN: list[2] entry[3] kind 7 outside -1..6"},
       {"mission state", file_with([](SaveState& s) { s.slots[4].m_State = 4; }),
        "GAME06.IFF: chunk MISN: mission slot[4] state 4 outside 0..3"},
+      // A pending message's mission slot reaches the mail screen; a free
+      // slot's is not read.
+      {"mail mission slot", file_with([](SaveState& s) { s.mail[3] = {5, 1, 2, 5, 0}; }),
+       "GAME06.IFF: chunk MAIL: mail slot[3] mission slot 5 outside 0..4"},
+      {"mail mission slot below", file_with([](SaveState& s) { s.mail[0] = {1, 1, 2, -1, 0}; }),
+       "GAME06.IFF: chunk MAIL: mail slot[0] mission slot -1 outside 0..4"},
       {"clock", file_with([](SaveState& s) { s.clock.m_Hundredths = 6001; }),
        "GAME06.IFF: chunk CLOK: hundredths 6001 outside 0..6000"},
       {"hourly events", file_with([](SaveState& s) { s.timed.m_HourlyCount = 10; }),

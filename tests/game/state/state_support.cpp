@@ -103,6 +103,7 @@ tools::SaveState random_state(uint32_t seed) {
   for (int32_t& c : p.m_CargoCommodity) c = in_range(-1, 34);
   p.m_Rank = in_range(0, 15);
   for (MISSION_SLOT& slot : s.slots) slot.m_State = in_range(0, 3);
+  for (MAIL_SLOT& m : s.mail) m.m_MissionSlot = int16_t(in_range(0, MISSION_SLOT_COUNT - 1));
   s.ships.m_Count = in_range(0, 19);
   for (EQUIPMENT_LIST& list : s.equipment.m_Lists) list.m_Count = in_range(0, 31);
   s.clock.m_Hundredths = in_range(0, 6000);

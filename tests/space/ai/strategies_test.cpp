@@ -222,18 +222,25 @@ TEST_F(Strategies, ACarrierLaunchesAgainstThePlayer) {
   const int32_t pilot = 48 + rand15() % 10;  // drawn first
   const int32_t type = 112 + rand15() % 3;
   srand15(99);
+  const auto launched = [&] {
+    int32_t n = 0;
+    for (const SPACE_OBJECT& o : world->m_Objects)
+      n += o.m_Type == type && o.m_Pilot == pilot && o.m_Clan == 3 && o.m_Duration == DUR_LOCAL;
+    return n;
+  };
   frames(1);
-  EXPECT_TRUE(called("launch_from_carrier 40 " + std::to_string(type) + " 3 " + std::to_string(pilot)));
+  EXPECT_EQ(launched(), 1);
   EXPECT_EQ(c.m_Anger, 0);
   EXPECT_EQ(world->m_ClanRelations[3][0], 15);
   // Ten encounter ships, or no encounters, and nothing is launched.
   for (auto limit : {std::pair{10, 0}, std::pair{0, 1}}) {
-    ves::clear_placeholder_calls();
+    world->m_CarrierCooldown = 0;
     world->m_EncounterCount = limit.first;
     world->m_fNoEncounters = limit.second;
     c.m_Anger = 150;
+    srand15(99);
     frames(1);
-    EXPECT_EQ(ves::placeholder_calls().size(), 0u);
+    EXPECT_EQ(launched(), 1);
   }
 }
 

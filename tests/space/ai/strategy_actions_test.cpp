@@ -69,10 +69,11 @@ TEST_F(StrategyActions, AJumpingPlayerTakesItsFollowers) {
     EXPECT_EQ(f.m_fJump, 1) << slot;
     EXPECT_EQ(f.m_Target, -1) << slot;
   }
-  // A flash where the player was.
+  // The flash where the player was is local-only: the bubble it stays in
+  // is left, and it goes with it.
   bool flash = false;
   for (const SPACE_OBJECT& o : world->m_Objects) flash |= o.m_Type == 67;
-  EXPECT_TRUE(flash);
+  EXPECT_FALSE(flash);
 }
 
 TEST_F(StrategyActions, AShipJumpingOutOfTheBubbleParksInItsSavedProgram) {
@@ -85,6 +86,10 @@ TEST_F(StrategyActions, AShipJumpingOutOfTheBubbleParksInItsSavedProgram) {
   EXPECT_EQ(o.m_Nav, route_table[5][200]) << "one hop on the way";
   EXPECT_EQ(o.m_Loc, 0);
   EXPECT_EQ(o.m_Strat, 47);
+  // A flash where it was.
+  bool flash = false;
+  for (const SPACE_OBJECT& f : world->m_Objects) flash |= f.m_Type == 67;
+  EXPECT_TRUE(flash);
 }
 
 TEST_F(StrategyActions, ThePlayersMouseControls) {

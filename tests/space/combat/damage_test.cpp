@@ -168,8 +168,9 @@ TEST_F(DamageTest, ThePlayersDeathGoesToTheDeathSequence) {
   const int32_t p = player();
   set(p, {0, 0, 0, 0}, {10, 300, 300, 300});
   EXPECT_EQ(apply_damage(world.get(), p, 50, 0), 1);
-  EXPECT_TRUE(called("kill_player"));
   EXPECT_EQ(restart_flag, 1);
+  EXPECT_EQ(world->m_DeathCount, 350);
+  EXPECT_EQ(object(p).m_Type, 69) << "the wreck";
   EXPECT_TRUE(sounded(6, 128) || sounded(7, 128) || sounded(8, 128));
 }
 

@@ -10,6 +10,8 @@
 #include "space/flight/flight.h"
 #include "space/flight/flight_state.h"
 #include "space/local/flight_events.h"
+#include "space/local/local_space.h"
+#include "space/world/object_table.h"
 #include "tests/space/flight/flight_fixture.h"
 #include "tests/space/world/world_fixture.h"
 
@@ -48,6 +50,29 @@ TEST_F(FlightTest, AFrameWithoutAnEndRunsToItsEndAndCountsItself) {
   EXPECT_EQ(flight_frame_counter, 2);
   EXPECT_EQ(world->m_FrameCount, 2);
   tear_down_flight(world.get());
+}
+
+// Encounters come in flight, one roll in 256 frames, unless a local ship
+// runs the strategy that forbids them.
+TEST_F(FlightTest, AShipInStrategyTwentyStopsTheFramesEncounters) {
+  for (bool forbidden : {true, false}) {
+    SCOPED_TRACE(forbidden);
+    set_up_flight(world.get());
+    srand15(3);
+    const int32_t quiet = create_space_object(world.get(), 90, -1, 2, -1, 0.0f, 0.0f, -300.0f);
+    ASSERT_GE(quiet, 0);
+    int32_t met = 0;
+    for (int frame = 0; frame < 3000 && !met; ++frame) {
+      object(quiet).m_Strat = forbidden ? STRAT_NO_ENCOUNTERS : 0;
+      run_flight_frame(world.get());
+      for (int32_t s = FIRST_SHIP_SLOT; s < SPACE_OBJECT_COUNT; ++s)
+        met += s != world->m_PlayerObject && s != quiet && object(s).m_Duration == DUR_LOCAL &&
+               object(s).m_Type != TYPE_STELLAR && object(s).m_Flags & OBJECT_SHIP;
+    }
+    EXPECT_EQ(met == 0, forbidden);
+    tear_down_flight(world.get());
+    world = std::make_unique<SPACE_WORLD>();
+  }
 }
 
 TEST_F(WorldTest, AFrameOfNoTicksCountsFive) {

@@ -262,6 +262,28 @@ TEST_F(MailTest, EleventhPostIsDropped) {
   }
 }
 
+TEST_F(MailTest, MailOpensAfter200FramesAndTheLastStopsTheAlert) {
+  std::vector<std::string> opened;
+  set_placeholder_observer([&](const std::string& c) {
+    if (c.rfind("mail_screen", 0) == 0) opened.push_back(c);
+  });
+  post_mail(world.get(), 1, 2, 3, 0);
+  world->m_MailAlertVoice = 5;  // the alert as though it sounded
+  for (int frame = 0; frame < 100; ++frame) tick_mail(world.get());
+  post_mail(world.get(), 4, 5, 0, 0);
+  for (int frame = 0; frame < 99; ++frame) tick_mail(world.get());
+  EXPECT_TRUE(opened.empty());
+  tick_mail(world.get());
+  EXPECT_EQ(opened, std::vector<std::string>{"mail_screen 0"});
+  EXPECT_EQ(world->m_MailAlertVoice, 5) << "one more is pending";
+  EXPECT_EQ(world->m_Slides[SLIDE_MAIL_ALERT].m_Active, 1);
+  for (int frame = 0; frame < 100; ++frame) tick_mail(world.get());
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(world->m_MailAlertVoice, -1);
+  EXPECT_EQ(world->m_Slides[SLIDE_MAIL_ALERT].m_Active, 0);
+  set_placeholder_observer({});
+}
+
 TEST(KeyWait, ReturnsTheFirstLatchedKeyOtherThanShift) {
   clear_keys();
   key_state.m_Pressed[42] = 1;
