@@ -2,7 +2,8 @@
 // (run_flight_frame) of the same scene in the same run (x_frame):
 // - BM_BubbleWork: the bubble's per-frame work (cull, re-centre check,
 //   arrival, time-out, mail, chase-camera step) with 1, 16, 64 and 118
-//   local ships; goal at most 0.01 of a frame at 118.
+//   local ships, fifty frames a run of which it counts a fiftieth; goal at
+//   most 0.01 of a frame at 118.
 // - BM_Recentre: one re-centring that parks half of 1, 16, 64 and 118 ships
 //   and activates the other half, their models cached; goal at most 0.25
 //   of a frame at 118.
@@ -33,6 +34,9 @@ constexpr int32_t EMPTY_SPACE = 50000;
 // on the other activated.
 constexpr int32_t MOVE = 200;
 constexpr int16_t RAIDERS = 52, PATROLS = 56;
+// The bubble's work of a timed run, in frames: reading the processor-time
+// clock costs microseconds on a virtual machine, far above one frame's.
+constexpr int32_t FRAMES = 50;
 
 // The ratio of each run by benchmark and ship count.
 std::map<std::string, std::map<int32_t, double>> ratios;
@@ -50,6 +54,9 @@ void launch(int32_t n, bool split) {
   ves::bench::launch_from_halden();
   copy_clan_relations(&space_world);
   recentre_bubble(&space_world, EMPTY_SPACE, EMPTY_SPACE, EMPTY_SPACE, ENCOUNTERS_NONE);
+  // The player and the camera at the new centre, as the launch puts them.
+  for (int32_t slot : {space_world.m_PlayerObject, space_world.m_CameraObject})
+    for (int a = 0; a < 3; ++a) space_world.m_Objects[slot].m_pPosition[a] = 0.0f;
   for (int32_t k = 0; k < n; ++k) {
     const int16_t type = int16_t(TYPE_FIRST_PLAYER_SHIP + (k / 2) % 18);
     const float z = -60.0f - 6.0f * float(k), spread = -z * 0.35f;
@@ -101,21 +108,23 @@ void BM_BubbleWork(benchmark::State& state) {
   const double ratio = ves::bench::paired_ratio(
       state, [&] { scene.restore(); },
       [&] {
-        cull_out_of_bubble(w);
-        check_recentre(w);
-        check_arrival(w);
-        check_flight_timeout(w);
-        tick_mail(w);
-        step_chase_camera(w);
+        for (int32_t f = 0; f < FRAMES; ++f) {
+          cull_out_of_bubble(w);
+          check_recentre(w);
+          check_arrival(w);
+          check_flight_timeout(w);
+          tick_mail(w);
+          step_chase_camera(w);
+        }
       },
       [&] { run_flight_frame(w); }, &work_ns);
   ves::set_placeholders_quiet(false);
   scene.restore();
   tear_down_flight(w);
   state.counters["ships"] = ships;
-  state.counters["x_frame"] = ratio;
-  state.counters["work_ns"] = work_ns;
-  print_growth(state, "bubble", ships, ratio);
+  state.counters["x_frame"] = ratio / FRAMES;
+  state.counters["work_ns"] = work_ns / FRAMES;
+  print_growth(state, "bubble", ships, ratio / FRAMES);
   if (ships == 118) ves::bench::print_goal(state, "x_frame", 0.01);
 }
 BENCHMARK(BM_BubbleWork)->Arg(1)->Arg(16)->Arg(64)->Arg(118)->Iterations(600);
