@@ -65,5 +65,11 @@ int32_t check_pad_text_list(const uint8_t* bytes, size_t size, std::string* prob
 }
 
 int32_t check_map_places(const uint8_t* bytes, size_t size, std::string* problem) {
-  return check_list(bytes, size, MAP_MAX_PLACES, problem, [](const uint8_t*) { return std::string(); });
+  const int32_t n = check_list(bytes, size, MAP_MAX_PLACES, problem, [](const uint8_t*) { return std::string(); });
+  // A map is shown with a place selected: one without places has none.
+  if (n == 0) {
+    say(problem, "no place before the end record");
+    return -1;
+  }
+  return n;
 }

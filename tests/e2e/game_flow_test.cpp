@@ -87,27 +87,28 @@ TEST(GameFlow, GameflowWithoutItsTextsIsRefused) {
 TEST(GameFlow, NewGameStartsWhereTheStartStateSays) {
   struct Case {
     ves::tools::StartState start;
-    const char* scene;  // what the first scene does, or nothing
+    const char* scene;  // the golden of what the first scene shows, or nothing
     const char* err;
   };
   const Case cases[] = {
       // MOON_01.IFF's film scene: its film (a movie not on the test's disc),
-      // then the area map.
-      {{{19}, {{16, 8}, {17, 2}}}, "placeholder: run_pad_map map 8 place 2\n", ""},
+      // then the area map, open on the moon's map when the run ends.
+      {{{19}, {{16, 8}, {17, 2}}}, "game_flow_moon_map.png", ""},
       {{{}, {{16, 5}, {49, 3}}}, nullptr, "GAMEFLOW.IFF chunk VARS: gamevar 49 outside 0-48\n"},
   };
   for (const Case& c : cases) {
     Install install;
     change_gameflow(install, "BITS", ves::tools::write_start_bits(c.start));
     change_gameflow(install, "VARS", ves::tools::write_start_vars(c.start));
-    Result r = run_program(Launch{install.dir(), "8100 close\n", {}, {}});
+    Result r = run_program(Launch{install.dir(), "12000 shot map\n12100 close\n", {}, {}});
     if (c.scene) {
       EXPECT_EQ(r.exit_code, 0);
-      EXPECT_NE(r.out.find(c.scene), std::string::npos) << r.out;
+      ASSERT_TRUE(r.has_shot("map"));
+      EXPECT_EQ(check_golden_picture(c.scene, r.shots / "map.png"), "");
     } else {
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.err, CAPTION + c.err);
-      EXPECT_EQ(r.out.find("placeholder: run_pad_map"), std::string::npos) << r.out;
+      EXPECT_FALSE(r.has_shot("map"));
     }
   }
 }

@@ -30,6 +30,7 @@
 #include "game/flow/game_objects.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/take_off.h"
+#include "game/pad/pad_map.h"
 #include "game/flow/planet_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/script/script_interpreter.h"
@@ -130,6 +131,8 @@ inline PLANET_SIDE& start_planet_side() {
     // The take-off's message boxes wait for the player: answered at once as
     // their exit ring answers.
     set_take_off_doubles(nullptr, [](PAD*, int32_t, int32_t) { return int32_t{0}; });
+    // So does the area map: it takes the current place at once.
+    set_pad_map_double([](PAD*, int32_t, int32_t place) { return place; });
     // The game's messages go on by the thousand: not to the terminal.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     s.m_Before = heap_blocks_in_use();

@@ -5,7 +5,8 @@
 // Shape colours: FLIC shape n is a pixel of colour 100 + n (0 the palette, a
 // grey ramp; 15 a 2 x 2 block); standard shape n a pixel of colour 200 + n
 // (the pointer frames 3 x 3); SCRN shape n a pixel of colour 150 + n; MESS
-// shape n a pixel of colour 170 + n. Fonts: every glyph 2 wide, 3 high,
+// shape n a pixel of colour 170 + n; TMAP shape n (a test's "map") a pixel of
+// colour 90 + n, a map picture's shape n ("picture") one of 60 + n. Fonts: every glyph 2 wide, 3 high,
 // ink 1. Sounds: 0.3 s each.
 #pragma once
 
@@ -21,6 +22,7 @@
 namespace pad_test {
 
 constexpr uint8_t FLIC_COLOUR = 100, STANDARD_COLOUR = 200, PAGE_COLOUR = 150, MESS_COLOUR = 170;
+constexpr uint8_t MAP_COLOUR = 90, PICTURE_COLOUR = 60;
 
 // The fixture's source: FLIC, FONT, STD_, SCRN (TXT1 status, TXT2 ship with
 // its second list, TXT3 cargo with its second list, TXT4, TXT5) and MESS.

@@ -109,6 +109,8 @@ ves::tools::PadAssetResolver fixture_assets() {
       if (name == "standard") return CHUNK_ASSET{standard_set(), false};
       if (name == "pages") return CHUNK_ASSET{pixel_set(PAGE_COLOUR, 6, false), false};
       if (name == "message") return CHUNK_ASSET{pixel_set(MESS_COLOUR, 5, false), false};
+      if (name == "map") return CHUNK_ASSET{pixel_set(MAP_COLOUR, 4, false), false};
+      if (name == "picture") return CHUNK_ASSET{pixel_set(PICTURE_COLOUR, 21, false), false};
     }
     if (kind == PAD_CHUNK_KIND::FONT && name == "small") return CHUNK_ASSET{small_font(), false};
     if (kind == PAD_CHUNK_KIND::BANK && name == "sounds") return CHUNK_ASSET{sound_bank(), false};

@@ -15,6 +15,7 @@
 #include "engine/sound/sound.h"
 #include "game/flow/game_thread.h"
 #include "game/flow/take_off.h"
+#include "game/pad/pad_map.h"
 #include "game/flow/planet_screen.h"
 #include "game/scenes/scenes.h"
 #include "game/state/game_state.h"
@@ -144,6 +145,11 @@ void SceneTest::SetUp() {
     ves::placeholder_call("pad_message %d %d", n, buttons);
     return int32_t{0};
   });
+  // So does the area map, which answers place 1.
+  set_pad_map_double([](PAD*, int32_t map, int32_t place) {
+    ves::placeholder_call("run_pad_map map %d place %d", map, place);
+    return int32_t{1};
+  });
   ASSERT_FALSE(g_sound_file.empty());
   ASSERT_EQ(start_display(), 0);
   ASSERT_EQ(mem_init(), 1);
@@ -160,6 +166,7 @@ void SceneTest::SetUp() {
 
 void SceneTest::TearDown() {
   set_take_off_doubles(nullptr, nullptr);
+  set_pad_map_double(nullptr);
   free_scene();
   free_scene_sound_bank();
   stop_ambients();

@@ -6,6 +6,7 @@
 #include "engine/core/display.h"
 #include "engine/core/placeholder_log.h"
 #include "game/flow/take_off.h"
+#include "game/pad/pad_map.h"
 #include "engine/core/settings.h"
 #include "engine/data/iff_packed.h"
 #include "engine/input/input.h"
@@ -39,6 +40,11 @@ void ScriptTest::SetUp() {
     ves::placeholder_call("pad_message %d %d", n, buttons);
     return int32_t{0};
   });
+  // So does the area map, which answers place 1.
+  set_pad_map_double([](PAD*, int32_t map, int32_t place) {
+    ves::placeholder_call("run_pad_map map %d place %d", map, place);
+    return int32_t{1};
+  });
   ASSERT_TRUE(g_headless);
   ASSERT_EQ(start_display(), 0);
   ASSERT_EQ(mem_init(), 1);
@@ -57,6 +63,7 @@ void ScriptTest::SetUp() {
 
 void ScriptTest::TearDown() {
   set_take_off_doubles(nullptr, nullptr);
+  set_pad_map_double(nullptr);
   ves::set_placeholder_observer({});
   close_space_resources();
   free_screen_buffers();

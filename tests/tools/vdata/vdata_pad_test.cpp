@@ -74,6 +74,7 @@ const char* const EVERY_KIND = R"(FORM BOOT
     END
     PIC0 shapes any
     DAT2 places
+      text=427 place=1 flag=121 x=5 y=6 side=1
     END
     PIC1 shapes any
   END
@@ -149,6 +150,27 @@ TEST(VdataPad, DrawsAPageWithItsLists) {
     EXPECT_EQ(png->image.width, 640);
   }
   EXPECT_EQ(run_vdata("pad " + DEMO_PAD + " 4 " + dir.file("x.png")).code, 2);
+}
+
+TEST(VdataPad, DrawsAMapAfterItsBuildUpWithItsPlaces) {
+  ScratchDir dir(false);
+  const std::string gameflow = std::string(VES_DEMO_DIR) + "/install/GAMEFLOW.IFF";
+  std::vector<ves::tools::Bytes> pictures;
+  for (const char* known : {"all", "none"}) {
+    const std::string out = dir.file(std::string("map_") + known + ".png");
+    auto r = run_vdata("pad " + DEMO_PAD + " map 0 " + out + " --texts " + gameflow + " --known " + known);
+    ASSERT_EQ(r.code, 0) << r.out;
+    pictures.push_back(*read_file(out));
+  }
+  EXPECT_EQ(ves::test::check_golden_picture("pad_map_0.png", pictures[0]), "");
+  // Without known places the names and markers are gone.
+  EXPECT_NE(pictures[0], pictures[1]);
+  // A map past TMAP's last is refused as the game refuses it.
+  auto r = run_vdata("pad " + DEMO_PAD + " map 9 " + dir.file("x.png"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("Pad IFF - chunk MAP8, map 9"), std::string::npos) << r.out;
+  for (const char* bad : {" map x ", " map 1 x.png --known some ", " map -1 "})
+    EXPECT_EQ(run_vdata("pad " + DEMO_PAD + bad + dir.file("x.png")).code, 2) << bad;
 }
 
 }  // namespace

@@ -19,10 +19,9 @@ namespace {
 using tools::IndexedImage;
 using tools::ShapeSetWriter;
 
-constexpr uint8_t CLEAR = 255;  // transparent in every set
-constexpr uint8_t INK = 1;      // 1-4: the fonts' ink levels, 4 the pad's text colour
-// Ramps of the pad's palette.
-constexpr Ramp CASING{16, 32}, SCREEN{48, 48}, AMBER{96, 32}, RED{128, 32}, BLUE{160, 32}, GREY{192, 63};
+using namespace pad_art;
+
+constexpr uint8_t INK = 1;  // 1-4: the fonts' ink levels, 4 the pad's text colour
 
 // The screen area (screen coordinates) and the exit ring's centre.
 constexpr int32_t AREA_X = 60, AREA_Y = 23, AREA_W = 532, AREA_H = 375;
@@ -115,16 +114,16 @@ void draw_tab(IndexedImage& img, int32_t tab, bool lit) {
   }
 }
 
-// A panel outline (screen coordinates).
-void draw_panel(IndexedImage& img, double x0, double y0, double x1, double y1) {
+}  // namespace
+
+void draw_pad_panel(IndexedImage& img, double x0, double y0, double x1, double y1) {
   paint(img, AREA_X, AREA_Y, [&](double x, double y) {
     if (!inside_rounded(x, y, x0, y0, x1, y1, 5)) return -1;
     return inside_rounded(x, y, x0 + 1, y0 + 1, x1 - 1, y1 - 1, 4) ? int(SCREEN.at(0.3)) : int(SCREEN.at(0.62));
   });
 }
 
-// The screen area: glow, grid, tabs (own lit, -1 none) and the ring.
-IndexedImage screen_area(int32_t own, double level) {
+IndexedImage pad_screen_area(int32_t own, double level) {
   IndexedImage img = blank_image(AREA_W, AREA_H, SCREEN.first);
   paint(img, AREA_X, AREA_Y, [&](double x, double y) {
     const int r = ring_colour(x, y, 1.0);
@@ -134,26 +133,45 @@ IndexedImage screen_area(int32_t own, double level) {
   return img;
 }
 
+namespace {
+
+// Faint strips under rows of a list: count rows of the given step from y0,
+// x0-x1 (screen coordinates).
+void row_strips(IndexedImage& img, double x0, double x1, double y0, double step, int32_t count) {
+  for (int32_t r = 0; r < count; r += 2) {
+    const double top = y0 + r * step;
+    paint(img, AREA_X, AREA_Y, [&](double x, double y) {
+      return x >= x0 && x <= x1 && y >= top && y < top + step ? int(SCREEN.at(0.36)) : -1;
+    });
+  }
+}
+
 // Page backgrounds: the panels the page's texts stand in.
 IndexedImage page(int32_t which) {
-  IndexedImage img = screen_area(which, 1.0);
+  IndexedImage img = pad_screen_area(which == 5 ? 3 : which, 1.0);
   switch (which) {
     case 0:  // status: objective, worth, rank
-      draw_panel(img, 100, 80, 370, 330);
-      draw_panel(img, 380, 80, 550, 180);
-      draw_panel(img, 380, 195, 550, 305);
+      draw_pad_panel(img, 100, 80, 370, 330);
+      draw_pad_panel(img, 380, 80, 550, 180);
+      draw_pad_panel(img, 380, 195, 550, 305);
       break;
     case 1:  // ship: items, systems
-      draw_panel(img, 100, 80, 330, 330);
-      draw_panel(img, 335, 80, 550, 270);
-      draw_panel(img, 335, 280, 550, 330);
+      draw_pad_panel(img, 100, 80, 330, 330);
+      draw_pad_panel(img, 335, 80, 550, 270);
+      draw_pad_panel(img, 335, 280, 550, 330);
       break;
     case 2:  // cargo: goods, hold
-      draw_panel(img, 100, 80, 550, 268);
-      draw_panel(img, 100, 272, 550, 330);
+      draw_pad_panel(img, 100, 80, 550, 268);
+      draw_pad_panel(img, 100, 272, 550, 330);
       break;
-    default:  // options and the slot list
-      draw_panel(img, 150, 80, 470, 340);
+    case 3:  // options: eleven rows of 18 from y 124
+      draw_pad_panel(img, 170, 112, 470, 326);
+      row_strips(img, 176, 464, 120, 18, 11);
+      break;
+    default:  // the slot list: ten rows of 23 from y 104, the button below
+      draw_pad_panel(img, 140, 96, 480, 334);
+      row_strips(img, 146, 474, 102, 23, 10);
+      draw_pad_panel(img, 270, 338, 390, 364);
   }
   return img;
 }
@@ -171,7 +189,7 @@ IndexedImage base_picture() {
     return int(CASING.at(rim ? light + 0.3 : grill ? 0.1 : light));
   });
   fill_disc(img, LAMP_X, LAMP_Y, 9, CASING.at(0.08));
-  const IndexedImage area = screen_area(-1, 0.35);
+  const IndexedImage area = pad_screen_area(-1, 0.35);
   for (int32_t y = 0; y < AREA_H; ++y)
     for (int32_t x = 0; x < AREA_W; ++x) img.at(AREA_X + x, AREA_Y + y) = area.at(x, y);
   return img;
@@ -190,7 +208,7 @@ IndexedImage shrunk(const IndexedImage& full, double scale) {
 
 // The screen area lighting up: 1 a line, 2 a band, 3 most of it, 4 lit.
 IndexedImage lighting(int32_t step, const tools::Bytes& font) {
-  IndexedImage img = screen_area(-1, 0.35);
+  IndexedImage img = pad_screen_area(-1, 0.35);
   if (step < 4) {
     const double half = step == 1 ? 1.5 : step == 2 ? 40 : 140;
     paint(img, AREA_X, AREA_Y, [&](double, double y) {
@@ -210,7 +228,7 @@ IndexedImage message_box(int32_t step, const tools::Bytes& font) {
   if (step == 0) return img;
   const double grow = step / 4.0;
   const double cx = 326, cy = 200, hw = 220 * grow, hh = 140 * grow;
-  draw_panel(img, cx - hw, cy - hh, cx + hw, cy + hh + (step == 4 ? 0 : 0));
+  draw_pad_panel(img, cx - hw, cy - hh, cx + hw, cy + hh + (step == 4 ? 0 : 0));
   return img;
 }
 
@@ -299,7 +317,7 @@ tools::Bytes standard_set() {
 tools::Bytes pages_set() {
   ShapeSetWriter set;
   // 0 cargo, 1 status, 2 ship, 3 options, 4 unused, 5 the slot list.
-  for (int32_t which : {2, 0, 1, 3, 3, 3}) set.add_shape(page(which), CLEAR, 0, 0);
+  for (int32_t which : {2, 0, 1, 3, 3, 5}) set.add_shape(page(which), CLEAR, 0, 0);
   return set.finish();
 }
 
@@ -317,7 +335,7 @@ std::optional<tools::Bytes> pad_shape_set(const std::string& name) {
   if (name == "standard") return standard_set();
   if (name == "pages") return pages_set();
   if (name == "message") return message_set(font);
-  return std::nullopt;
+  return pad_map_shape_set(name);
 }
 
 }  // namespace ves::demo

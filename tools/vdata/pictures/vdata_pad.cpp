@@ -4,8 +4,9 @@
 // full, and shape sets, fonts and sound banks named by their chunk
 // (FILE@OFFSET) with their entries, heights or sounds in a comment.
 // vdata pad FILE PAGE OUT.png [--texts GAMEFLOW.IFF] draws page 0-3 (status,
-// ship, cargo, options) as its background with its text lists
-// (vdata_pad_page.cpp).
+// ship, cargo, options) as its background with its text lists, and
+// vdata pad FILE map K OUT.png [--texts GAMEFLOW.IFF] [--known all|none]
+// the area map K after its build-up with its places (vdata_pad_page.cpp).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,7 +31,9 @@ using ves::tools::IffEntry;
 using ves::tools::PAD_CHUNK_KIND;
 using ves::tools::PadRecord;
 
-const char USAGE[] = "[--json] FILE | FILE PAGE OUT.png [--texts GAMEFLOW.IFF]";
+const char USAGE[] =
+    "[--json] FILE | FILE PAGE OUT.png [--texts GAMEFLOW.IFF] | FILE map K OUT.png [--texts GAMEFLOW.IFF] "
+    "[--known all|none]";
 
 using ves::vdata::listing_id_text;
 using ves::vdata::refuse_chunk;
@@ -195,24 +198,31 @@ void print_json(IFF_FILE& f, const std::string& file) {
 int run(int argc, char** argv) {
   bool json = false, bad = false;
   std::vector<std::string> names;
-  std::string texts;
+  std::string texts, known;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--json"))
       json = true;
     else if (!std::strcmp(argv[i], "--texts") && i + 1 < argc)
       texts = argv[++i];
+    else if (!std::strcmp(argv[i], "--known") && i + 1 < argc)
+      known = argv[++i];
     else if (argv[i][0] == '-')
       bad = true;
     else
       names.emplace_back(argv[i]);
   }
-  int32_t page = -1;
-  if (names.size() == 3) bad |= json || !ves::vdata::parse_pad_page(names[1].c_str(), &page);
-  if (bad || (names.size() != 1 && names.size() != 3) || (names.size() == 1 && !texts.empty())) {
+  int32_t page = -1, map = -1;
+  const bool drawn_map = names.size() == 4 && names[1] == "map";
+  if (names.size() == 3) bad |= json || !known.empty() || !ves::vdata::parse_pad_page(names[1].c_str(), &page);
+  if (drawn_map) bad |= json || !ves::vdata::parse_pad_map(names[2].c_str(), &map);
+  bad |= !known.empty() && known != "all" && known != "none";
+  if (bad || (names.size() != 1 && names.size() != 3 && !drawn_map) ||
+      (names.size() == 1 && (!texts.empty() || !known.empty()))) {
     std::fprintf(stderr, "usage: vdata pad %s\n", USAGE);
     return 2;
   }
   if (names.size() == 3) return ves::vdata::render_pad_page({names[0], page, names[2], texts});
+  if (drawn_map) return ves::vdata::render_pad_page({names[0], 0, names[3], texts, map, known != "none"});
   IFF_FILE f;
   ves::tools::DataName name;
   name.file = names[0];

@@ -86,9 +86,48 @@ std::optional<Bytes> record_chunk(PAD_CHUNK_KIND kind, const SOURCE_NODE& n, std
   return bytes;
 }
 
+// FORM TMAP as the area map reads it: SHP1 shapes, DAT1 places, then per
+// further map a places chunk, and after each places chunk its picture (a
+// shape set). Empty when it is so, else what is wrong.
+std::string tmap_problem(const SOURCE_NODE& tmap) {
+  // A data chunk stands for bytes the writer does not judge: with one the
+  // form is written as it stands (damaged maps for tests).
+  for (const SOURCE_NODE& c : tmap.children)
+    if (!c.form && c.kind == pad_kind_word(PAD_CHUNK_KIND::DATA)) return "";
+  bool shapes = false;
+  int32_t after_dat1 = -1;  // chunks since DAT1
+  for (const SOURCE_NODE& c : tmap.children) {
+    const std::string at = "line " + std::to_string(c.line) + ": ";
+    if (after_dat1 < 0) {
+      if (c.form) return at + "a FORM in TMAP";
+      if (c.id == "SHP1") shapes = c.kind == pad_kind_word(PAD_CHUNK_KIND::SHAPES);
+      if (c.id != "DAT1") continue;
+      after_dat1 = 0;
+    } else {
+      ++after_dat1;
+    }
+    const bool places = after_dat1 % 2 == 0;
+    const PAD_CHUNK_KIND want = places ? PAD_CHUNK_KIND::PLACES : PAD_CHUNK_KIND::SHAPES;
+    if (c.form || c.kind != pad_kind_word(want))
+      return at + "map " + std::to_string(after_dat1 / 2) + "'s " + (places ? "places" : "picture") + " must be " +
+             pad_kind_word(want);
+  }
+  if (!shapes) return "FORM TMAP without SHP1 shapes";
+  if (after_dat1 < 0) return "FORM TMAP without DAT1";
+  if (after_dat1 % 2 == 0) return "map " + std::to_string(after_dat1 / 2) + " has no picture";
+  return "";
+}
+
 bool write_node(IffWriter& w, const SOURCE_NODE& n, const std::string& form, const PadAssetResolver& assets,
                 std::string* error) {
   if (n.form) {
+    if (n.id == "TMAP") {
+      const std::string problem = tmap_problem(n);
+      if (!problem.empty()) {
+        *error = problem;
+        return false;
+      }
+    }
     w.begin_form(n.id);
     for (const SOURCE_NODE& child : n.children)
       if (!write_node(w, child, n.id, assets, error)) return false;

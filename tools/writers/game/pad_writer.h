@@ -28,10 +28,15 @@
 //       END
 //     END
 //     FORM TMAP
-//       DAT1 places                   # MAP_PLACE records
+//       SHP1 shapes map-marks         # frame, place, current place, selection
+//       DAT1 places                   # map 0's MAP_PLACE records
 //         text=420 place=3 flag=100 x=200 y=150 side=0
 //       END
-//       MAP0 shapes map-0
+//       MAP0 shapes map-0             # its picture: build-up 0-10, highlights
+//       PLA1 places                   # map 1's places, then its picture ...
+//         text=421 place=1 flag=101 x=100 y=90 side=1
+//       END
+//       MAP1 shapes map-1
 //     END
 //   END
 //
@@ -42,7 +47,11 @@
 //
 // The writer refuses what the game's readers refuse: a bad shape set or
 // font, a text whose colour map lies outside 0-4 or whose alignment lies
-// outside 0-2, more than two lists in a chunk, and more than 10 places.
+// outside 0-2, more than two lists in a chunk, a map of no places or more
+// than 10, and a FORM TMAP without SHP1 shapes or DAT1, or whose chunks
+// after DAT1 are not places and picture (shapes) by turns, ending with a
+// picture (unless the form holds a data chunk, whose bytes it does not
+// judge).
 #pragma once
 
 #include <array>

@@ -76,7 +76,19 @@ TEST(PadWriter, MapPlacesEndWithTheirEndRecord) {
   EXPECT_EQ(read_map_place(chunk.data() + MAP_PLACE_SIZE).m_Text, PAD_LIST_END);
 }
 
+std::string tmap(const std::string& chunks) { return "FORM TMAP\n" + chunks + "END\n"; }
+
+TEST(PadWriter, AnAreaMapFormIsRecordsAndPicturesByTurns) {
+  const std::string one_place = "  text=1 place=1 flag=1 x=1 y=1 side=0\nEND\n";
+  std::string error;
+  EXPECT_TRUE(ves::tools::write_pad_source(tmap("SHP1 shapes one\nDAT1 places\n" + one_place + "MAP0 shapes one\n"
+                                                "PLA1 places\n" + one_place + "MAP1 shapes one\n"),
+                                           assets, &error))
+      << error;
+}
+
 TEST(PadWriter, RefusesWhatThePadRefuses) {
+  const std::string one_place = "  text=1 place=1 flag=1 x=1 y=1 side=0\n";
   std::string places;
   for (int i = 0; i < 11; ++i) places += "  text=1 place=1 flag=1 x=1 y=1 side=0\n";
   struct CASE {
@@ -91,6 +103,14 @@ TEST(PadWriter, RefusesWhatThePadRefuses) {
       {one_chunk("TXT1 texts\n  text=1 x=1 y=1 font=1 map=0\nEND\n"), "field align missing"},
       {one_chunk("TXT1 texts\n  text=1 x=1 y=1 font=1 map=0 align=0 side=1\nEND\n"), "side=1"},
       {one_chunk("DAT1 places\n" + places + "END\n"), "more than 10 records"},
+      {one_chunk("DAT1 places\nEND\n"), "no place before the end record"},
+      {tmap("DAT1 places\n" + one_place + "END\nMAP0 shapes one\n"), "FORM TMAP without SHP1 shapes"},
+      {tmap("SHP1 shapes one\n"), "FORM TMAP without DAT1"},
+      {tmap("SHP1 shapes one\nDAT1 places\n" + one_place + "END\n"), "map 0 has no picture"},
+      {tmap("SHP1 shapes one\nDAT1 places\n" + one_place + "END\nMAP0 shapes one\nMAP1 shapes one\n"),
+       "map 1's places must be places"},
+      {tmap("SHP1 shapes one\nDAT1 places\n" + one_place + "END\nPLA1 places\n" + one_place + "END\n"),
+       "map 0's picture must be shapes"},
       {one_chunk("SHP1 shapes missing\n"), "missing: no such asset"},
       {one_chunk("SHP1 shapes broken\n"), "bad shape set"},
       {one_chunk("FNT1 font broken\n"), "bad font"},
