@@ -4,6 +4,7 @@
 // written, a damaged slot, a settings file that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "run_support.h"
@@ -120,6 +121,73 @@ TEST(PadSave, ASlotThatCannotBeWrittenIsSaidNotSaved) {
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, files);
   }
+}
+
+// The options page writes GLOM.FIX only when it is left: a write failure
+// injected before the switches are clicked is taken by that one write, which
+// keeps the old file whole, says so, and leaves the new options in force for
+// the run; without it the file holds them. A switch clicked twice is back
+// where it was.
+TEST(PadOptions, SwitchesAreWrittenWhenThePageIsLeft) {
+  for (const bool fail : {true, false}) {
+    SCOPED_TRACE(fail);
+    Install install;
+    const auto before = ves::tools::read_file((install.dir() / "GLOM.FIX").string());
+    ASSERT_TRUE(before);
+    Script s;
+    if (fail) s.at(8000, "fail write full");
+    key(s, 8600, KEY_P);
+    s.click(11300, TO_OPTIONS)
+        .click(12300, "mouse move -28 -212")  // (300, 168): vid trans
+        .click(12900, "mouse move 0 0")
+        .click(13500, "mouse move 0 72")      // (300, 240): space music
+        .click(14100, "mouse move 224 90");   // the ring
+    key(s, 17500, KEY_P);
+    s.click(20300, "mouse move 8 80").shot(21200, "options").at(21300, "close");
+    const Result r = run_program(Launch{install.dir(), s.text(), {}, {}});
+    expect_clean_run(r);
+    const auto after = ves::tools::read_file((install.dir() / "GLOM.FIX").string());
+    ASSERT_TRUE(after);
+    const std::string text(after->begin(), after->end());
+    if (fail) {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(r.err, "GLOM.FIX: cannot be written: No space left on device\n");
+    } else {
+      EXPECT_EQ(r.err, "");
+      EXPECT_NE(text.find("vid trans 1\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("space music 0\n"), std::string::npos) << text;
+    }
+    // Either way the page shows space music off for the rest of the run.
+    expect_goldens(r, "pad_options_", {"options"});
+  }
+}
+
+// A slot the loader refuses (a save cut short) is listed with the name it
+// holds; loading it changes nothing of the game and reloads no scene, and
+// the pad says the slot is damaged (it used to answer as if loaded).
+TEST(PadSave, ADamagedSlotIsSaidNotLoaded) {
+  Install install;
+  auto save = ves::tools::read_file(std::string(VES_DEMO_DIR) + "/saves/GAME00.IFF");
+  ASSERT_TRUE(save);
+  save->resize(save->size() / 2);
+  ASSERT_TRUE(ves::tools::write_file((install.dir() / "GAME03.IFF").string(), *save));
+  Script s;
+  key(s, 2100, KEY_ESCAPE);  // the title lists the slot: a new game
+  key(s, 9500, KEY_P);
+  s.click(12200, TO_OPTIONS)
+      .click(13200, OPTIONS_TO_LOAD)
+      .click(14200, TO_LOAD_SLOT_3)
+      .click(14800, SLOT_TO_BUTTON)
+      .shot(15100, "not_loaded")
+      .click(16000, "mouse move 204 -30")    // the ring: back to the options
+      .click(17300, "mouse move -196 -290")  // the status tab
+      .shot(18200, "status_new")
+      .at(18300, "close");
+  const Result r = run_program(Launch{install.dir(), s.text(), {}, {}});
+  expect_clean_run(r);
+  EXPECT_NE(r.err.find("GAME03.IFF"), std::string::npos) << r.err;
+  // The new game's credits: nothing was loaded.
+  expect_goldens(r, "pad_save_", {"not_loaded", "status_new"});
 }
 
 }  // namespace
