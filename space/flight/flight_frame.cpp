@@ -236,7 +236,9 @@ void run_flight_frame(SPACE_WORLD* world) {
   if (world->m_fEventRoll) trigger_mission_event(world);
   if (world->m_CarrierCooldown > 0) --world->m_CarrierCooldown;
   step_tractor(world);
-  if (timer_ticks > world->m_MessageTimeout) world->m_MessageFrames = 0;
+  // The cockpit's message flag, not the message line, which counts its own
+  // frames: a booking of credits would never show.
+  if (timer_ticks > world->m_MessageTimeout) world->m_fCockpitMessage = 0;
   clear_missile_warning(world);
   count_down_death(world);
 }

@@ -219,6 +219,7 @@ struct SPACE_WORLD {
   int32_t m_NearestPlanet = -1;
   int32_t m_IncomingMissiles = 0, m_IncomingSeen = 0;
   int32_t m_MessageTimeout = 0;
+  int32_t m_fCockpitMessage = 0;  // cleared once the ticks pass the time-out; not the message line
   int32_t m_MessageFrames = 0;
   char m_MessageText[MESSAGE_TEXT_SIZE] = {};
   uint8_t m_PanelMode = 255;

@@ -7,6 +7,7 @@
 #include "engine/sound/game_clock.h"
 #include "game/flow/game_thread.h"
 #include "game/state/game_state.h"
+#include "space/combat/collisions.h"
 #include "space/flight/flight.h"
 #include "space/flight/flight_state.h"
 #include "space/local/flight_events.h"
@@ -73,6 +74,17 @@ TEST_F(FlightTest, AShipInStrategyTwentyStopsTheFramesEncounters) {
     tear_down_flight(world.get());
     world = std::make_unique<SPACE_WORLD>();
   }
+}
+
+// The message time-out clears the cockpit's message flag, never the line a
+// booking of credits shows for its 75 frames.
+TEST_F(FlightTest, ACreditLineShowsForItsSeventyFiveFrames) {
+  set_up_flight(world.get());
+  timer_ticks = 1000;  // a flight under way: the ticks are past the time-out
+  change_credits(world.get(), 50);
+  for (int k = 0; k < 10; ++k) run_flight_frame(world.get());
+  EXPECT_EQ(world->m_MessageFrames, 65);
+  tear_down_flight(world.get());
 }
 
 TEST_F(WorldTest, AFrameOfNoTicksCountsFive) {
