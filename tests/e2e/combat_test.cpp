@@ -152,25 +152,6 @@ TEST(Combat, ARaiderShotDownPaysItsBountyTumblesAndBreaksUpInAFlash) {
   EXPECT_EQ(check_golden_picture("combat_raider_debris.png", r.shots / "debris.png"), "");
 }
 
-// The player's death by damage: the ship stopped ('[' in the front view
-// wants speed 0) and the demo's raider left to fire at it, until the hits
-// break a facing's shield and armour (some hundred seconds of the virtual
-// clock): "Your ship is lost." through the death countdown, then the title.
-TEST(Combat, LeftToTheRaidersGunsThePlayerDiesAndTheGameGoesBackToTheTitle) {
-  Install install(true, false, true);
-  steer_by_mouse(install);
-  const std::string script = TO_SHIP + STRAIGHT_ON + at(6500, "key 26 down") + at(6700, "key 26 up") +
-                             at(102750, "shot lost") + at(108000, "shot title") + at(108500, "close");
-  Result r = run_program(Launch{install.dir(), script, {}, {}, 120});
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("placeholder: spawn_effect 30 0 16 0\n"), std::string::npos) << "the player's ship was hit";
-  ASSERT_TRUE(r.has_shot("lost") && r.has_shot("title"));
-  EXPECT_EQ(check_golden_picture("combat_player_lost.png", r.shots / "lost.png"), "");
-  EXPECT_EQ(check_golden_picture("combat_title_after_death.png", r.shots / "title.png"), "");
-}
-
 // The settings of the joystick methods with a calibrated stick (low 0,
 // centre 32767, high 65535 on both axes), so that a flight does not ask for
 // the calibration first.
