@@ -10,6 +10,8 @@ namespace {
 
 constexpr int64_t SHIP_TYPE_LAST = 17;
 constexpr int64_t SKILL_LAST = 10;
+constexpr int64_t SPEECH_MEMBER_LAST = 353;
+constexpr int32_t UNREAD_WORDS[3] = {0, 2, 3};
 constexpr int64_t OFFER_PICTURE_LAST = MISSION_OFFER_PICTURES - 1;
 
 PILOT_RECORD empty_pilot() {
@@ -37,7 +39,26 @@ bool parse_pilot(SourceCursor& c, PilotSource& s, std::vector<int>& seen) {
   if (!c.expect("skills")) return false;
   for (int32_t k = 0; k < PILOT_SKILL_COUNT; ++k)
     if (!c.integer("skill", 0, SKILL_LAST, &h[PILOT_WORD_SKILLS + k])) return false;
+  if (c.accept("words"))
+    for (int32_t w : UNREAD_WORDS)
+      if (!c.integer("word", -32768, 32767, &h[w])) return false;
   return c.end();
+}
+
+bool parse_lines_record(SourceCursor& c, PilotSource& s, const std::vector<int>& seen) {
+  int32_t n = 0, k = 0;
+  if (!c.integer("pilot", 0, PILOT_RECORD_COUNT - 1, &n) || !c.integer("category", 0, PILOT_LINE_CATEGORIES - 1, &k))
+    return false;
+  if (!seen[size_t(n)]) return c.fail("lines of pilot " + std::to_string(n) + " before its pilot line");
+  PILOT_LINES& l = s[size_t(n)].m_Lines[k];
+  if (l.m_Count) return c.fail("category " + std::to_string(k) + " of pilot " + std::to_string(n) + " given twice");
+  while (!c.at_end()) {
+    if (l.m_Count == PILOT_LINES_PER_CATEGORY) return c.fail("more than 8 lines in a category");
+    if (!c.integer("member", 0, SPEECH_MEMBER_LAST, &l.m_Member[l.m_Count])) return false;
+    ++l.m_Count;
+  }
+  if (!l.m_Count) return c.fail("a category without lines");
+  return true;
 }
 
 bool parse_offer(SourceCursor& c, OfferSource& s, std::vector<int>& seen) {
@@ -80,7 +101,21 @@ std::optional<PilotSource> parse_pilot_source(const std::string& text, std::stri
   PilotSource s;
   s.fill(empty_pilot());
   std::vector<int> seen(PILOT_RECORD_COUNT, 0);
-  if (!parse_lines(text, "pilot", s, seen, parse_pilot, error)) return std::nullopt;
+  const auto lines = split_source(text, error);
+  if (!lines) return std::nullopt;
+  for (const SourceLine& line : *lines) {
+    SourceCursor c(line);
+    if (c.accept("pilot"))
+      parse_pilot(c, s, seen);
+    else if (c.accept("lines"))
+      parse_lines_record(c, s, seen);
+    else
+      c.fail("unknown record '" + line.words[0].text + "'");
+    if (!c.ok()) {
+      *error = c.error();
+      return std::nullopt;
+    }
+  }
   return s;
 }
 
@@ -94,6 +129,44 @@ std::optional<OfferSource> parse_offer_source(const std::string& text, std::stri
       return std::nullopt;
     }
   return s;
+}
+
+std::string check_pilot_members(const PilotSource& pilots, const std::set<int32_t>& spoken) {
+  for (int32_t n = 0; n < PILOT_RECORD_COUNT; ++n)
+    for (int32_t k = 0; k < PILOT_LINE_CATEGORIES; ++k) {
+      const PILOT_LINES& l = pilots[size_t(n)].m_Lines[k];
+      for (int32_t m = 0; m < l.m_Count && m < PILOT_LINES_PER_CATEGORY; ++m)
+        if (!spoken.count(l.m_Member[m]))
+          return "pilot " + std::to_string(n) + " category " + std::to_string(k) + ": member " +
+                 std::to_string(l.m_Member[m]) + " has no line in the voice source";
+    }
+  return "";
+}
+
+std::string format_pilot_source(const PilotSource& pilots) {
+  std::string out;
+  for (int32_t n = 0; n < PILOT_RECORD_COUNT; ++n) {
+    const PILOT_RECORD& r = pilots[size_t(n)];
+    bool used = false;
+    for (int16_t w : r.m_Header) used = used || w;
+    for (const PILOT_LINES& l : r.m_Lines) used = used || l.m_Count;
+    if (!used) continue;
+    const int16_t* h = r.m_Header;
+    const int64_t fee = int64_t(uint16_t(h[PILOT_WORD_FEE_LOW])) | (int64_t(uint16_t(h[PILOT_WORD_FEE_HIGH])) << 16);
+    append_format(out, "pilot %d role %d fee %lld ship %d flag %d skills %d %d %d %d", n, h[PILOT_WORD_ROLE],
+                  static_cast<long long>(fee), h[PILOT_WORD_SHIP], h[PILOT_WORD_FLAG], h[PILOT_WORD_SKILLS],
+                  h[PILOT_WORD_SKILLS + 1], h[PILOT_WORD_SKILLS + 2], h[PILOT_WORD_SKILLS + 3]);
+    if (h[0] || h[2] || h[3]) append_format(out, " words %d %d %d", h[0], h[2], h[3]);
+    out += "\n";
+    for (int32_t k = 0; k < PILOT_LINE_CATEGORIES; ++k) {
+      const PILOT_LINES& l = r.m_Lines[k];
+      if (l.m_Count <= 0) continue;
+      append_format(out, "lines %d %d", n, k);
+      for (int32_t m = 0; m < l.m_Count && m < PILOT_LINES_PER_CATEGORY; ++m) append_format(out, " %d", l.m_Member[m]);
+      out += "\n";
+    }
+  }
+  return out;
 }
 
 std::string write_pilot_tables(const PilotSource& pilots) {

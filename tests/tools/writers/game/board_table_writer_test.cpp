@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
+
+const std::string PILOT_1 = "pilot 1 role 0 fee 0 ship 0 flag 0 skills 0 0 0 0\n";
 
 using ves::tools::parse_offer_source;
 using ves::tools::parse_pilot_source;
@@ -89,6 +92,12 @@ TEST(BoardTables, RefusedSources) {
       {"picture 12", false, all_offers(5, "offer 5 reward 1 picture 12 flag 0\n"),
        "line 100: picture 12 is out of range (0 to 11)"},
       {"an unknown record", false, "pilot 1\n", "line 1: unknown record 'pilot'"},
+      {"lines before the pilot", true, "lines 1 0 5\n", "line 1: lines of pilot 1 before its pilot line"},
+      {"a category twice", true, PILOT_1 + "lines 1 4 5\nlines 1 4 6\n", "line 3: category 4 of pilot 1 given twice"},
+      {"category 12", true, PILOT_1 + "lines 1 12 5\n", "line 2: category 12 is out of range (0 to 11)"},
+      {"member 354", true, PILOT_1 + "lines 1 0 354\n", "line 2: member 354 is out of range (0 to 353)"},
+      {"nine lines", true, PILOT_1 + "lines 1 0 1 2 3 4 5 6 7 8 9\n", "line 2: more than 8 lines in a category"},
+      {"no lines", true, PILOT_1 + "lines 1 0\n", "line 2: a category without lines"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,6 +108,31 @@ TEST(BoardTables, RefusedSources) {
       EXPECT_FALSE(parse_offer_source(c.source, &error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(BoardTables, LineCategoriesAndTheWordsNotReadInFlight) {
+  std::string error;
+  const auto p = parse_pilot_source(PILOT_1.substr(0, PILOT_1.size() - 1) + " words 7 -8 9\nlines 1 0 314 315 316 317\n" +
+                                        "lines 1 8 225\n",
+                                    &error);
+  ASSERT_TRUE(p) << error;
+  const PILOT_RECORD& r = (*p)[1];
+  EXPECT_EQ(r.m_Header[0], 7);
+  EXPECT_EQ(r.m_Header[2], -8);
+  EXPECT_EQ(r.m_Header[3], 9);
+  EXPECT_EQ(r.m_Lines[0].m_Count, 4);
+  EXPECT_EQ(r.m_Lines[0].m_Member[3], 317);
+  EXPECT_EQ(r.m_Lines[0].m_Member[4], -1);
+  EXPECT_EQ(r.m_Lines[8].m_Count, 1);
+  EXPECT_EQ(r.m_Lines[5].m_Count, 0);
+  // Read back through the source form.
+  const auto again = parse_pilot_source(ves::tools::format_pilot_source(*p), &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(std::memcmp(again->data(), p->data(), sizeof(PILOT_RECORD) * PILOT_RECORD_COUNT), 0);
+  // Every member must be spoken by the voice source.
+  EXPECT_EQ(ves::tools::check_pilot_members(*p, {225, 314, 315, 316, 317}), "");
+  EXPECT_EQ(ves::tools::check_pilot_members(*p, {225, 314, 316, 317}),
+            "pilot 1 category 0: member 315 has no line in the voice source");
 }
 
 }  // namespace
