@@ -13,6 +13,7 @@
 #include "space/cockpit/targeting.h"
 #include "space/cockpit/vector_shapes.h"
 #include "space/controls/flight_keys.h"
+#include "space/world/object_table.h"
 #include "tests/space/cockpit/cockpit_fixture.h"
 
 namespace {
@@ -25,6 +26,11 @@ class TargetingTest : public ves::test::CockpitTest {
  protected:
   void SetUp() override {
     CockpitTest::SetUp();
+    // The ships the set-up's encounters brought would be candidates too.
+    for (int32_t s = FIRST_SHIP_SLOT; s < SPACE_OBJECT_COUNT; ++s)
+      if (s != world->m_PlayerObject && s != world->m_CameraObject && object(s).m_Type > 0 &&
+          object(s).m_Flags & OBJECT_SHIP)
+        remove_space_object(world.get(), s);
     face_forward();
     for (int a = 0; a < 3; ++a) player().m_pPosition[a] = 0.0f;
     // The camera sits on the player and looks along -Z.

@@ -62,12 +62,15 @@ TEST_F(FlightTest, AShipInStrategyTwentyStopsTheFramesEncounters) {
     srand15(3);
     const int32_t quiet = create_space_object(world.get(), 90, -1, 2, -1, 0.0f, 0.0f, -300.0f);
     ASSERT_GE(quiet, 0);
+    // Ships the set-up's own encounters brought are not counted.
+    bool there[SPACE_OBJECT_COUNT] = {};
+    for (int32_t s = 0; s < SPACE_OBJECT_COUNT; ++s) there[s] = object(s).m_Type > 0;
     int32_t met = 0;
     for (int frame = 0; frame < 3000 && !met; ++frame) {
       object(quiet).m_Strat = forbidden ? STRAT_NO_ENCOUNTERS : 0;
       run_flight_frame(world.get());
       for (int32_t s = FIRST_SHIP_SLOT; s < SPACE_OBJECT_COUNT; ++s)
-        met += s != world->m_PlayerObject && s != quiet && object(s).m_Duration == DUR_LOCAL &&
+        met += !there[s] && s != world->m_PlayerObject && object(s).m_Duration == DUR_LOCAL &&
                object(s).m_Type != TYPE_STELLAR && object(s).m_Flags & OBJECT_SHIP;
     }
     EXPECT_EQ(met == 0, forbidden);
