@@ -152,23 +152,19 @@ TEST(Combat, ARaiderShotDownPaysItsBountyTumblesAndBreaksUpInAFlash) {
   EXPECT_EQ(check_golden_picture("combat_raider_debris.png", r.shots / "debris.png"), "");
 }
 
-// The settings of the joystick methods with a calibrated stick (low 0,
-// centre 32767, high 65535 on both axes), so that a flight does not ask for
-// the calibration first.
+// The settings of the joystick methods with the joystick on (the test
+// install's stick is calibrated over its whole range), so that a flight does
+// not ask for the calibration first.
 void calibrate_joystick(const Install& install) {
   const std::string path = (install.dir() / "GLOM.FIX").string();
   const auto bytes = ves::tools::read_file(path);
   ASSERT_TRUE(bytes);
   std::string text(bytes->begin(), bytes->end());
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"Joy 0\n", "Joy 1\n"},
-                                 {"Joy cx 0\n", "Joy cx 32767\n"},
-                                 {"Joy cy 0\n", "Joy cy 32767\n"},
-                                 {"Joy rx 0\n", "Joy rx 65535\n"},
-                                 {"Joy ry 0\n", "Joy ry 65535\n"}}) {
-    const size_t p = text.find(from);
-    ASSERT_NE(p, std::string::npos) << from;
-    text.replace(p, from.size(), to);
-  }
+  for (const char* line : {"Joy cx 32767\n", "Joy cy 32767\n", "Joy rx 65535\n", "Joy ry 65535\n"})
+    ASSERT_NE(text.find(line), std::string::npos) << line;
+  const size_t p = text.find("Joy 0\n");
+  ASSERT_NE(p, std::string::npos);
+  text.replace(p, 6, "Joy 1\n");
   ASSERT_NE(text.find("control method 1\n"), std::string::npos);
   ASSERT_TRUE(ves::tools::write_file(path, ves::tools::Bytes(text.begin(), text.end())));
 }
