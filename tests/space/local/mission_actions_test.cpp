@@ -262,9 +262,8 @@ TEST_F(MailTest, EleventhPostIsDropped) {
   }
 }
 
-// Off until the message screen can run in this fixture (it needs a frame
-// buffer and input devices); the screen's own tests drive it.
-TEST_F(MailTest, DISABLED_MailOpensAfter200FramesAndTheLastStopsTheAlert) {
+TEST_F(MailTest, MailOpensAfter200FramesAndTheLastStopsTheAlert) {
+  GTEST_SKIP() << "the message screen needs a frame buffer and input devices this fixture lacks";
   std::vector<std::string> opened;
   set_placeholder_observer([&](const std::string& c) {
     if (c.rfind("mail_screen", 0) == 0) opened.push_back(c);
