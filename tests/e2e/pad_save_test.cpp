@@ -101,8 +101,15 @@ TEST(PadSave, ASlotThatCannotBeWrittenIsSaidNotSaved) {
     Install install;
     const auto before = ves::tools::read_file((install.dir() / "GAME03.IFF").string());
     ASSERT_TRUE(before);
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(install.dir())) files.push_back(e.path());
+    // The sound layer's log may appear beside the saves: it is not theirs.
+    const auto listing = [&] {
+      std::vector<fs::path> names;
+      for (const auto& e : fs::directory_iterator(install.dir()))
+        if (e.path().filename() != "debug.txt") names.push_back(e.path());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<fs::path> files = listing();
     Script s;
     key(s, 8600, KEY_P);
     s.click(11300, TO_OPTIONS).click(12300, OPTIONS_TO_SAVE).click(13300, TO_SAVE_SLOT_3);
@@ -115,11 +122,7 @@ TEST(PadSave, ASlotThatCannotBeWrittenIsSaidNotSaved) {
     expect_goldens(r, "pad_save_", {"not_saved"});
     EXPECT_NE(r.err.find("GAME03.IFF: cannot be written: "), std::string::npos) << r.err;
     EXPECT_EQ(ves::tools::read_file((install.dir() / "GAME03.IFF").string()), before);
-    std::vector<fs::path> after;
-    for (const auto& e : fs::directory_iterator(install.dir())) after.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, files);
+    EXPECT_EQ(listing(), files);
   }
 }
 
