@@ -48,14 +48,6 @@ void expect_clean_run(const Result& r) {
   EXPECT_EQ(r.out.find("Memory Leak!"), std::string::npos) << r.out;
 }
 
-void expect_goldens(const Result& r, const std::string& prefix, const std::vector<std::string>& shots) {
-  for (const std::string& s : shots) {
-    SCOPED_TRACE(s);
-    ASSERT_TRUE(r.has_shot(s));
-    EXPECT_EQ(check_golden_picture(prefix + s + ".png", r.shots / (s + ".png")), "");
-  }
-}
-
 TEST(Pad, OpensOverTheSceneShowsItsPagesAndClosesThroughTheRing) {
   Install install;
   Script s;

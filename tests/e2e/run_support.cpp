@@ -250,6 +250,14 @@ bool write_png(const fs::path& file, const std::vector<uint8_t>& rgb, int width,
   return png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+void expect_goldens(const Result& r, const std::string& prefix, const std::vector<std::string>& shots) {
+  for (const std::string& s : shots) {
+    SCOPED_TRACE(s);
+    ASSERT_TRUE(r.has_shot(s));
+    EXPECT_EQ(check_golden_picture(prefix + s + ".png", r.shots / (s + ".png")), "");
+  }
+}
+
 std::string check_golden_picture(const std::string& name, const fs::path& shot, const std::vector<BOX>& ignore) {
   std::vector<uint8_t> got, want;
   int gw, gh, ww, wh;

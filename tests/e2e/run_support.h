@@ -127,6 +127,8 @@ struct BOX {
 // With VESSARION_UPDATE_GOLDEN=1 the golden is rewritten instead (and the
 // check passes). Empty when equal, else what differs.
 std::string check_golden_picture(const std::string& name, const fs::path& shot, const std::vector<BOX>& ignore = {});
+// Each shot taken and equal to its golden PREFIX + SHOT.png (gtest checks).
+void expect_goldens(const Result& r, const std::string& prefix, const std::vector<std::string>& shots);
 // The demo's first scene (HERMES.IFF scene 2, the pointer at the centre)
 // against first_scene.png, its animated objects left out: they show the
 // frame of the shot's time.
